@@ -61,7 +61,7 @@ TEST(DuplicateItemsTest, OnlyCopiesCountAndOnlyExactCopiesAreTickedInAdvance) {
 
 TEST(PrivacyItemsTest, EachKindGetsItsDeletionAndSubcategory) {
     model::PrivacyGroup cookies{"cookie:chrome:Default", model::PrivacyKind::trackerCookie, model::BrowserKind::chrome,
-                                "Chrome \u2014 Default", "t.com", {{"s", "1 tracker cookies", "/c/Cookies", {"t.com"}, 10, true}}, 1};
+                                "Chrome \u2014 Default", "t.com", {{"s", "3 tracker cookies", "/c/Cookies", {"t.com"}, 10, true, false, 3}}, 1};
     model::PrivacyGroup orphan = cookies;
     orphan.browser.reset();
     model::PrivacyGroup history{"recents:terminal_history", model::PrivacyKind::recentsList, std::nullopt, "Terminal History",
@@ -78,6 +78,7 @@ TEST(PrivacyItemsTest, EachKindGetsItsDeletionAndSubcategory) {
     EXPECT_EQ(items[0].deletionMethod,
               model::DeletionMethod::clearTrackerCookies("/c/Cookies", {"t.com"}, model::BrowserKind::chrome));
     EXPECT_TRUE(items[0].isSelected);
+    EXPECT_EQ(items[0].privacyCookieCount, 3) << "cookies, not hosts";
     EXPECT_EQ(items[1].deletionMethod, model::DeletionMethod::truncateFile());
     EXPECT_FALSE(items[1].isSelected);
     EXPECT_EQ(items[1].warningMessage, "Review before clearing \u2014 you can undo within 24 hours");
@@ -90,14 +91,14 @@ TEST(PrivacyItemsTest, EachKindGetsItsDeletionAndSubcategory) {
 
 TEST(PrivacyItemsTest, ABusyStoreIsShownButNeverChosen) {
     model::PrivacyGroup busy{"cookie:firefox:a", model::PrivacyKind::trackerCookie, model::BrowserKind::firefox,
-                             "Firefox \u2014 a", "Firefox is running: quit Firefox and scan again",
+                             "Firefox \u2014 a", "Firefox is using this cookie store: quit Firefox and try again",
                              {{"s", "Cookie store in use", "/f/cookies.sqlite", {}, 0, true, true}}, 0};
     const auto items = privacyItems({busy});
     ASSERT_EQ(items.size(), 1u);
     EXPECT_TRUE(items[0].privacyStoreBusy);
     EXPECT_FALSE(items[0].isSelected);
     EXPECT_FALSE(items[0].isRecommended);
-    EXPECT_EQ(items[0].warningMessage, "Firefox is running: quit Firefox and scan again");
+    EXPECT_EQ(items[0].warningMessage, "Firefox is using this cookie store: quit Firefox and try again");
 }
 
 TEST(DuplicateAndPrivacyScannersTest, ScansReplaceTheCachedGroupsAndLeaveOptionalTracesOut) {

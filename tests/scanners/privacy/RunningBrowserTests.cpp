@@ -3,6 +3,7 @@
 #include "doubles/CookieStoreFixtures.hpp"
 #include "doubles/FakeProcessSystem.hpp"
 #include "doubles/HeldFileLock.hpp"
+#include "doubles/ListeningSocket.hpp"
 #include "doubles/TempDir.hpp"
 #include "platform/files/PosixFileSystem.hpp"
 #include "scanners/privacy/PrivacyCookieStore.hpp"
@@ -21,14 +22,14 @@ namespace fs = std::filesystem;
 using platform::FileLockState;
 using platform::SocketAnswer;
 
-// What the checks are told, and whether the store counts as held.
+// What the checks are told, and whether the store counts as in use.
 struct HoldCase {
     const char* label;
     const char* store;          // relative to the home
     const char* lock;           // the lock link, relative to the home
     const char* lockTarget;     // what it names
     std::function<void(testing::FakeProcessSystem&, const std::string& home)> system;
-    std::optional<BrowserHold> held;
+    bool inUse;
 };
 
 const std::vector<HoldCase>& holdCases() {
@@ -41,91 +42,90 @@ const std::vector<HoldCase>& holdCases() {
     static const char* flatpakLock = ".var/app/org.chromium.Chromium/config/chromium/SingletonLock";
     const auto nothing = [](testing::FakeProcessSystem&, const std::string&) {};
     static const std::vector<HoldCase> cases = {
-        {"a pid no process of this system has", chromeStore, chromeLock, "desk-4242", nothing, BrowserHold::maybeSandboxed},
-        {"a pid of another program here", chromeStore, chromeLock, "desk-7",
-         [](auto& system, const auto&) { system.running.push_back(Record{7, "bash", {"bash"}}); },
-         BrowserHold::maybeSandboxed},
-        {"a lock of another computer", chromeStore, chromeLock, "laptop-7",
-         [](auto& system, const auto&) { system.running.push_back(Record{7, "chromium", {"chromium"}}); },
-         BrowserHold::maybeSandboxed},
+        {"a lock of this computer, nothing else: stale", chromeStore, chromeLock, "desk-4242", nothing, false},
+        {"a lock naming another program here: stale", chromeStore, chromeLock, "desk-7",
+         [](auto& system, const auto&) { system.running.push_back(Record{7, "bash", {"bash"}}); }, false},
+        {"a lock of another computer", chromeStore, chromeLock, "laptop-7", nothing, true},
         {"a Chromium on another profile", chromeStore, chromeLock, "desk-7",
          [](auto& system, const auto& home) {
              system.running.push_back(Record{7, "chromium", {"chromium", "--user-data-dir=" + home + "/other"}});
+             system.open[7] = {home + "/other/Default/History"};
          },
-         std::nullopt},
-        {"a Chromium named on this profile", chromeStore, chromeLock, "desk-4242",
+         false},
+        {"any process with a file of this profile open", chromeStore, chromeLock, "desk-7",
          [](auto& system, const auto& home) {
-             system.running.push_back(Record{8, "chromium", {"chromium", "--user-data-dir", home + "/.config/chromium/"}});
-         },
-         BrowserHold::running},
-        {"a Chromium with files of this profile open", chromeStore, chromeLock, "desk-7",
-         [](auto& system, const auto& home) {
-             system.running.push_back(Record{7, "chrome", {"chrome"}});
+             system.running.push_back(Record{7, "zypak-sandbox", {"zypak-sandbox"}});
              system.open[7] = {home + "/.config/chromium/Default/History"};
          },
-         BrowserHold::running},
+         true},
         {"the singleton socket answers", chromeStore, chromeLock, "desk-7",
          [](auto& system, const auto& home) {
-             system.running.push_back(Record{7, "chromium", {"chromium", "--user-data-dir=" + home + "/other"}});
              system.sockets[home + "/.config/chromium/SingletonSocket"] = SocketAnswer::answers;
          },
-         BrowserHold::running},
+         true},
         {"the singleton socket refuses", chromeStore, chromeLock, "desk-4242",
          [](auto& system, const auto& home) {
              system.sockets[home + "/.config/chromium/SingletonSocket"] = SocketAnswer::refused;
          },
-         std::nullopt},
+         false},
         {"Firefox's lock is held", firefoxStore, firefoxLock, "127.0.1.1:+4242",
          [](auto& system, const auto& home) {
              system.locks[home + "/.mozilla/firefox/abc.default/.parentlock"] = FileLockState::locked;
          },
-         BrowserHold::running},
+         true},
         {"Firefox's lock is free, its pid a Firefox", firefoxStore, firefoxLock, "127.0.1.1:+7",
          [](auto& system, const auto& home) {
              system.running.push_back(Record{7, "firefox", {"firefox"}});
              system.locks[home + "/.mozilla/firefox/abc.default/.parentlock"] = FileLockState::unlocked;
          },
-         std::nullopt},
-        {"Firefox's lock is free, its pid unknown", firefoxStore, firefoxLock, "127.0.1.1:+4242",
-         [](auto& system, const auto& home) {
-             system.locks[home + "/.mozilla/firefox/abc.default/.parentlock"] = FileLockState::unlocked;
-         },
-         std::nullopt},
+         false},
         {"a content process of another profile", firefoxStore, firefoxLock, "127.0.1.1:+7",
          [](auto& system, const auto& home) {
              system.running.push_back(Record{7, "firefox-esr", {"firefox-esr", "-contentproc", "-profile", home + "/p2"}});
              system.open[7] = {home + "/p2/places.sqlite"};
          },
-         std::nullopt},
-        {"a Firefox named on this profile", firefoxStore, firefoxLock, "127.0.1.1:+4242",
+         false},
+        {"a Firefox with this profile open, its lock free", firefoxStore, firefoxLock, "127.0.1.1:+4242",
          [](auto& system, const auto& home) {
-             system.running.push_back(Record{9, "firefox", {"firefox", "-profile", home + "/.mozilla/firefox/abc.default"}});
+             system.running.push_back(Record{9, "firefox", {"firefox"}});
+             system.open[9] = {home + "/.mozilla/firefox/abc.default/places.sqlite"};
              system.locks[home + "/.mozilla/firefox/abc.default/.parentlock"] = FileLockState::unlocked;
          },
-         BrowserHold::running},
-        {"only a lock link, naming a pid no process has", firefoxStore, firefoxLock, "127.0.1.1:+4242", nothing,
-         BrowserHold::maybeSandboxed},
-        {"a lock link naming nothing", firefoxStore, firefoxLock, "garbage", nothing, std::nullopt},
+         true},
+        {"only a lock link, naming a pid no process has", firefoxStore, firefoxLock, "127.0.1.1:+4242", nothing, false},
         {"a sandbox instance runs", flatpakStore, flatpakLock, "desk-2",
          [](auto& system, const auto& home) {
              system.runtime = home + "/run";
              system.locks[home + "/run/.flatpak/1234/.ref"] = FileLockState::locked;
          },
-         BrowserHold::running},
+         true},
         {"a sandbox instance ended", flatpakStore, flatpakLock, "desk-2",
          [](auto& system, const auto& home) {
              system.runtime = home + "/run";
              system.locks[home + "/run/.flatpak/1234/.ref"] = FileLockState::unlocked;
          },
-         std::nullopt},
-        {"no sandbox instance of the app", flatpakStore, flatpakLock, "desk-2",
-         [](auto& system, const auto& home) { system.runtime = home + "/run-none"; }, std::nullopt},
-        {"no runtime folder to ask", flatpakStore, flatpakLock, "desk-4242", nothing, BrowserHold::maybeSandboxed},
+         false},
+        {"no sandbox record, nothing else", flatpakStore, flatpakLock, "desk-2",
+         [](auto& system, const auto& home) { system.runtime = home + "/run-none"; }, false},
+        {"no sandbox record, but the socket answers", flatpakStore, flatpakLock, "desk-2",
+         [](auto& system, const auto& home) {
+             system.runtime = home + "/run-none";
+             system.sockets[home + "/.var/app/org.chromium.Chromium/config/chromium/SingletonSocket"] = SocketAnswer::answers;
+         },
+         true},
+        {"no sandbox record, but a file of the profile is open", flatpakStore, flatpakLock, "desk-2",
+         [](auto& system, const auto& home) {
+             system.runtime = home + "/run-none";
+             system.running.push_back(Record{3, "bwrap", {"bwrap"}});
+             system.open[3] = {home + "/.var/app/org.chromium.Chromium/config/chromium/Default/Cookies"};
+         },
+         true},
+        {"no runtime folder to ask", flatpakStore, flatpakLock, "desk-4242", nothing, false},
     };
     return cases;
 }
 
-TEST(RunningBrowserTest, AStoreIsHeldByWhatItsLockAndItsSandboxSay) {
+TEST(RunningBrowserTest, AStoreIsInUseByWhatItsLocksSocketOpenFilesAndSandboxSay) {
     for (const auto& each : holdCases()) {
         SCOPED_TRACE(each.label);
         testing::TempDir home;
@@ -136,8 +136,13 @@ TEST(RunningBrowserTest, AStoreIsHeldByWhatItsLockAndItsSandboxSay) {
         home.makeDirectory("run-none/.flatpak");
         testing::FakeProcessSystem system;
         each.system(system, home.path().string());
+        for (const auto& [pid, files] : system.open) {
+            for (const auto& file : files) {
+                if (!fs::exists(file)) home.write(fs::path(file).lexically_relative(home.path()), "");
+            }
+        }
         platform::PosixFileSystem fileSystem;
-        EXPECT_EQ(RunningBrowsers(system, fileSystem).holdOn((home / each.store).string()), each.held);
+        EXPECT_EQ(RunningBrowsers(system, fileSystem).isInUse((home / each.store).string()), each.inUse);
     }
 }
 
@@ -147,36 +152,42 @@ TEST(RunningBrowserTest, TheDataFolderOfAFlatpakNamesItsApplication) {
     EXPECT_EQ(flatpakAppOfPath("/home/an/.var/app"), std::nullopt);
 }
 
-// The real system: a lock held by another process, seen through its lock
-// file; a Flatpak instance whose process lives in a pid namespace of its own.
-TEST(RunningBrowserTest, ALockHeldByAnotherProcessOrNamespaceHoldsTheStore) {
+// The real system: a lock, a listening socket and an open file, each held by
+// another process, some in a pid namespace of their own as a sandbox runs a
+// browser; no Flatpak record says so.
+TEST(RunningBrowserTest, ALockSocketOrOpenFileOfAnyNamespaceHoldsTheStore) {
     testing::TempDir home;
     const auto store = home.write(".mozilla/firefox/abc.default/cookies.sqlite", "");
     home.write(".mozilla/firefox/abc.default/.parentlock", "");
+    home.makeDirectory("run/.flatpak");
     platform::PosixFileSystem fileSystem;
     const platform::LinuxProcessSystem system("/proc", (home / "run").string());
     const RunningBrowsers browsers(system, fileSystem);
     {
         testing::HeldFileLock firefox(home / ".mozilla/firefox/abc.default/.parentlock");
         ASSERT_TRUE(firefox.started());
-        EXPECT_EQ(browsers.holdOn(store.string()), BrowserHold::running);
+        EXPECT_TRUE(browsers.isInUse(store.string()));
     }
-    EXPECT_EQ(browsers.holdOn(store.string()), std::nullopt);
+    EXPECT_FALSE(browsers.isInUse(store.string()));
 
+    const fs::path userData = home / ".var/app/org.chromium.Chromium/config/chromium";
     const auto sandboxed = home.write(".var/app/org.chromium.Chromium/config/chromium/Default/Cookies", "");
-    home.write("run/.flatpak/77/info", "[Application]\nname=org.chromium.Chromium\n");
-    const auto ref = home.write("run/.flatpak/77/.ref", "");
-    testing::HeldFileLock instance(ref, true);
-    if (!instance.started()) GTEST_SKIP() << "no pid namespace can be made here";
-    EXPECT_EQ(instance.pidInItsNamespace(), 1);
-    // The lock names the browser's pid as its namespace numbers it.
-    fs::create_symlink(system.hostName() + "-2", home / ".var/app/org.chromium.Chromium/config/chromium/SingletonLock");
-    EXPECT_EQ(browsers.holdOn(sandboxed.string()), BrowserHold::running);
-    const auto outside = home.write(".config/chromium/Default/Cookies", "");
-    fs::create_symlink(system.hostName() + "-2", home / ".config/chromium/SingletonLock");
-    EXPECT_EQ(browsers.holdOn(outside.string()), BrowserHold::maybeSandboxed);
-    instance.release();
-    EXPECT_EQ(browsers.holdOn(sandboxed.string()), std::nullopt);
+    // A lock of this computer naming the browser's pid as its namespace numbers it.
+    fs::create_symlink(system.hostName() + "-2", userData / "SingletonLock");
+    EXPECT_FALSE(browsers.isInUse(sandboxed.string())) << "a lock nothing stands behind is stale";
+
+    testing::ListeningSocket socket;
+    fs::create_symlink(socket.path(), userData / "SingletonSocket");
+    EXPECT_TRUE(browsers.isInUse(sandboxed.string()));
+    socket.close();
+    EXPECT_FALSE(browsers.isInUse(sandboxed.string()));
+
+    testing::HeldFileLock history(home.write(".var/app/org.chromium.Chromium/config/chromium/Default/History", ""), true);
+    if (!history.started()) GTEST_SKIP() << "no pid namespace can be made here";
+    EXPECT_EQ(history.pidInItsNamespace(), 1);
+    EXPECT_TRUE(browsers.isInUse(sandboxed.string()));
+    history.release();
+    EXPECT_FALSE(browsers.isInUse(sandboxed.string()));
 }
 
 TEST(RunningBrowserTest, AStoreBelongsToTheBrowserWhoseFolderHoldsIt) {

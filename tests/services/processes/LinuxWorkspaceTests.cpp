@@ -1,6 +1,7 @@
 #include "services/processes/LinuxWorkspace.hpp"
 
 #include "doubles/FakeProcTree.hpp"
+#include "doubles/HeldFileLock.hpp"
 #include "doubles/ManualExecutor.hpp"
 #include "doubles/RecordingProcessSignaller.hpp"
 #include "doubles/TempDir.hpp"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <unistd.h>
@@ -16,6 +18,8 @@ namespace zentrel::services {
 namespace {
 
 using testing::FakeProcTree;
+
+ThisSession windowSession() { return FakeProcTree::windowSession(::getuid()); }
 
 class LinuxWorkspaceTest : public ::testing::Test {
 protected:
@@ -30,7 +34,8 @@ protected:
     testing::TempDir temp;
     FakeProcTree tree{temp / "proc"};
     testing::RecordingProcessSignaller signaller;
-    LinuxWorkspace workspace{{.procRoot = tree.root(), .applicationFolders = {temp / "apps"}, .userId = ::getuid()},
+    LinuxWorkspace workspace{{.procRoot = tree.root(), .applicationFolders = {temp / "apps"}, .userId = ::getuid(),
+                              .session = windowSession()},
                              signaller};
 };
 
@@ -49,22 +54,78 @@ TEST_F(LinuxWorkspaceTest, ListsProcessesThatRunADesktopEntrysProgram) {
     EXPECT_FALSE(listed[0].isTerminated);
 }
 
-TEST_F(LinuxWorkspaceTest, ApplicationsOfAnotherSessionOfTheUserAreNotListed) {
-    LinuxWorkspace session{{.procRoot = tree.root(), .applicationFolders = {temp / "apps"}, .userId = ::getuid(),
-                            .display = ":1", .waylandDisplay = "wayland-1"},
-                           signaller};
-    const auto editor = [&](std::int32_t pid, std::vector<std::string> environment) {
-        tree.addProcess({.pid = pid, .name = "editor", .commandLine = FakeProcTree::commandLineOf({"editor"}),
-                         .environment = FakeProcTree::commandLineOf(environment)});
+TEST_F(LinuxWorkspaceTest, OnlyApplicationsShownToBeOfThisSessionMayBeQuit) {
+    auto displays = windowSession();
+    displays.sessionId = displays.sessionGroup = displays.serviceManagerGroup = "";  // a system without sessions
+    displays.display = ":1";
+    displays.waylandDisplay = "wayland-1";
+    struct Case {
+        const char* label;
+        const ThisSession& session;
+        FakeProcTree::Process process;
+        bool ofThisSession;
     };
-    editor(40, {"DISPLAY=:1", "WAYLAND_DISPLAY=wayland-1"});
-    editor(41, {"DISPLAY=:0"});
-    editor(42, {"WAYLAND_DISPLAY=wayland-0"});
-    editor(43, {"HOME=/h"});
-    std::vector<std::int32_t> pids;
-    for (const auto& listed : session.runningApplications()) pids.push_back(listed.processIdentifier);
-    EXPECT_EQ(pids, (std::vector<std::int32_t>{40, 43})) << "one on no display is not of another session";
-    EXPECT_EQ(applications().size(), 4u) << "with no display known, every one is listed";
+    const auto session = windowSession();
+    const auto editor = [](std::vector<std::string> environment) {
+        return FakeProcTree::Process{.pid = 40, .name = "editor", .commandLine = FakeProcTree::commandLineOf({"editor"}),
+                                     .environment = FakeProcTree::commandLineOf(environment)};
+    };
+    const auto with = [](FakeProcTree::Process process, auto change) { change(process); return process; };
+    const std::vector<Case> cases = {
+        {"the same login session", session, editor({"HOME=/h"}), true},
+        {"the user's service manager", session,
+         with(editor({"HOME=/h"}), [](auto& p) { p.sessionId = "4294967295", p.controlGroup = "/user.slice/user-1000.slice/user@1000.service/app.slice/x.scope"; }), true},
+        {"another login session", session,
+         with(editor({"HOME=/h", "DISPLAY=:0"}), [](auto& p) { p.sessionId = "5", p.controlGroup = "/user.slice/user-1000.slice/session-5.scope"; }), false},
+        {"another HOME", session, editor({"HOME=/tmp/scratch"}), false},
+        {"another pid namespace", session, with(editor({"HOME=/h"}), [](auto& p) { p.pidNamespace = "pid:[4026532999]"; }), false},
+        {"this display, no sessions", displays, editor({"DISPLAY=:1"}), true},
+        {"this Wayland display, no sessions", displays, editor({"WAYLAND_DISPLAY=wayland-1"}), true},
+        {"no display, no sessions", displays, editor({"HOME=/h"}), false},
+        {"another display, no sessions", displays, editor({"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0"}), false},
+        {"another pid namespace on this display", displays,
+         with(editor({"DISPLAY=:1"}), [](auto& p) { p.pidNamespace = "pid:[4026532999]"; }), false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.label);
+        tree.addProcess(each.process);
+        LinuxWorkspace listing{{.procRoot = tree.root(), .applicationFolders = {temp / "apps"}, .userId = ::getuid(),
+                                .session = each.session},
+                               signaller};
+        const auto listed = listing.runningApplications();
+        ASSERT_EQ(listed.size(), 1u) << "every one is listed";
+        EXPECT_EQ(listed[0].isOfThisSession, each.ofThisSession);
+        EXPECT_EQ(listing.terminate(listed[0], false), each.ofThisSession);
+    }
+    EXPECT_EQ(signaller.sent.size(), 4u);
+}
+
+TEST_F(LinuxWorkspaceTest, AProcessThatLeftTheSessionSinceItWasListedIsNotSignalled) {
+    tree.addProcess({.pid = 45, .name = "editor", .commandLine = FakeProcTree::commandLineOf({"editor"})});
+    const auto listed = applications();
+    ASSERT_EQ(listed.size(), 1u);
+    ASSERT_TRUE(listed[0].isOfThisSession);
+    tree.addProcess({.pid = 45, .name = "editor", .commandLine = FakeProcTree::commandLineOf({"editor"}),
+                     .pidNamespace = "pid:[4026532999]"});
+    EXPECT_FALSE(workspace.terminate(listed[0], false));
+    EXPECT_TRUE(signaller.sent.empty());
+}
+
+// A real process in a pid namespace of its own (made where this test may),
+// beside one forked here: only the latter is of this session.
+TEST(ThisSessionTest, AProcessInAnotherPidNamespaceIsNeverThisSessions) {
+    testing::TempDir temp;
+    const testing::HeldFileLock sandboxed(temp / "lock", true);
+    if (!sandboxed.started()) GTEST_SKIP() << "no pid namespace can be made here";
+    auto session = ThisSession::ofProcess("/proc", ::getpid());
+    // Whatever sessions this machine keeps, the test's own control group is one all three share.
+    std::ifstream groups("/proc/self/cgroup");
+    for (std::string line; std::getline(groups, line);) {
+        if (line.starts_with("0::")) session.sessionGroup = line.substr(3);
+    }
+    EXPECT_TRUE(session.owns("/proc/" + std::to_string(::getpid())));
+    EXPECT_TRUE(session.owns("/proc/" + std::to_string(sandboxed.childPid())));
+    EXPECT_FALSE(session.owns("/proc/" + std::to_string(sandboxed.pid())));
 }
 
 TEST_F(LinuxWorkspaceTest, HelpersOfTheSameApplicationAreNotListedAgain) {
@@ -107,6 +168,7 @@ TEST_F(LinuxWorkspaceTest, NewDesktopEntriesAreSeenOnTheNextListing) {
 }
 
 TEST_F(LinuxWorkspaceTest, QuittingSendsTerminateOrKillThroughTheSignaller) {
+    tree.addProcess({.pid = 60, .name = "editor", .commandLine = FakeProcTree::commandLineOf({"editor"})});
     RunningApplication application;
     application.processIdentifier = 60;
     EXPECT_TRUE(workspace.terminate(application, false));
