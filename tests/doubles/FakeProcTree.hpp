@@ -35,11 +35,9 @@ public:
     explicit FakeProcTree(std::filesystem::path root);
 
     // The window's session as the tree's processes show it by default (HOME=/h where they name one).
-    [[nodiscard]] static services::ThisSession windowSession(uid_t userId) {
-        return {.userId = userId, .pidNamespace = "pid:[4026531836]", .home = "/h", .sessionId = "2",
-                .sessionGroup = "/user.slice/user-1000.slice/session-2.scope",
-                .serviceManagerGroup = "/user.slice/user-1000.slice/user@1000.service", .display = {},
-                .waylandDisplay = {}};
+    [[nodiscard]] static services::ThisSession windowSession(uid_t user) {
+        return {user, "pid:[4026531836]", "/h", "2", "/user.slice/user-1000.slice/session-2.scope",
+                "/user.slice/user-1000.slice/user@1000.service", {}, {}};
     }
 
     [[nodiscard]] const std::filesystem::path& root() const { return root_; }

@@ -25,16 +25,11 @@ public:
         return std::nullopt;
     }
     [[nodiscard]] std::vector<platform::ProcessRecord> processes() const override { return running; }
-    // The files of `open` that exist, by what they are on disk.
     [[nodiscard]] std::vector<platform::FileIdentity> openFiles(std::int64_t pid) const override {
-        std::vector<platform::FileIdentity> files;
-        const auto found = open.find(pid);
-        if (found == open.end()) return files;
-        for (const auto& path : found->second) {
-            struct stat status {};
-            if (::stat(path.c_str(), &status) == 0)
-                files.push_back({static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)});
-        }
+        std::vector<platform::FileIdentity> files;  // those of `open` that exist
+        struct stat status {};
+        for (const auto& path : open.contains(pid) ? open.at(pid) : std::vector<std::string>{})
+            if (::stat(path.c_str(), &status) == 0) files.push_back({status.st_dev, status.st_ino});
         return files;
     }
     [[nodiscard]] platform::FileLockState fileLock(const std::string& path) const override {

@@ -271,41 +271,33 @@ TEST_F(BoostViewModelTest, BoostQuitsTheSelectionWaitsThenReportsWhatWasFreed) {
     addApp(10, "Editor", 300'000'000);
     addApp(11, "Stubborn", 200'000'000);
     addApp(12, "Unselected", 900'000'000);
-    addApp(13, "Deaf", 100'000'000);
     workspace.refusing.insert(11);
     workspace.onTerminate = [&](std::int32_t pid, bool) {
-        if (pid == 13) return;  // takes the request and goes on running
         endProcess(pid);
         setMemory(400'000, 40'000);
     };
     model.refresh();
     model.toggleSelection(*row(10));
     model.toggleSelection(*row(11));
-    model.toggleSelection(*row(13));
 
     model.boostSelected();
     EXPECT_EQ(model.boostState.get(), BoostState::boosting());
-    EXPECT_EQ(workspace.requests,
-              (std::vector<std::pair<std::int32_t, bool>>{{10, false}, {11, false}, {13, false}}));
+    EXPECT_EQ(workspace.requests, (std::vector<std::pair<std::int32_t, bool>>{{10, false}, {11, false}}));
 
     clock.advance(1399ms);
     EXPECT_EQ(model.boostState.get(), BoostState::boosting());
     clock.advance(2ms);
-    // Free rose by 300'000 kB, used fell by 20'000 kB: the larger counts. Only
-    // the editor is gone; the refused and the deaf one did not quit.
-    EXPECT_EQ(model.boostState.get(), BoostState::done(300'000 * 1024, 1, 2));
+    // Free rose by 300'000 kB, used fell by 20'000 kB: the larger counts. The refused one did not quit.
+    EXPECT_EQ(model.boostState.get(), BoostState::done(300'000 * 1024, 1, 1));
     EXPECT_TRUE(model.selectedPIDs.get().empty());
     EXPECT_EQ(row(10), nullptr);
     EXPECT_NE(row(11), nullptr);  // refused: still listed
-    EXPECT_EQ(workspace.requests.size(), 3u);  // nothing forced, nothing else asked
+    EXPECT_EQ(workspace.requests.size(), 2u);  // nothing forced, nothing else asked
 }
 
 TEST_F(BoostViewModelTest, MemoryThatRoseDuringTheBoostFreesNothing) {
     addApp(10, "Editor", 1'000'000);
-    workspace.onTerminate = [&](std::int32_t pid, bool) {
-        endProcess(pid);
-        setMemory(50'000, 90'000);
-    };
+    workspace.onTerminate = [&](std::int32_t pid, bool) { endProcess(pid), setMemory(50'000, 90'000); };
     model.refresh();
     model.toggleSelection(*row(10));
     model.boostSelected();

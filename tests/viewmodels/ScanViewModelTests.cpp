@@ -305,10 +305,10 @@ TEST_F(ScanViewModelTest, ASweepRecordCanBeUndoneActionByAction) {
     h.restorer.alsoUndone.clear();
 
     const auto stateBefore = vm->scanState();
-    h.restorer.failure = "Chrome is using this cookie store: quit Chrome and try again";
+    h.restorer.failure = "Chrome is running: quit Chrome and undo again";
     vm->undoSweep(withSibling.actions[0], withSibling);
     EXPECT_EQ(vm->sweepUndoRefusal(),
-              (viewmodels::SweepUndoRefusal{withSibling.actions[0].id, "Chrome is using this cookie store: quit Chrome and try again"}));
+              (viewmodels::SweepUndoRefusal{withSibling.actions[0].id, "Chrome is running: quit Chrome and undo again"}));
     EXPECT_EQ(vm->scanState(), stateBefore) << "the window behind the sweep log keeps its page";
     h.restorer.failure.reset();
     vm->undoSweep(action, record);

@@ -29,7 +29,7 @@ struct HoldCase {
     const char* lock;           // the lock link, relative to the home
     const char* lockTarget;     // what it names
     std::function<void(testing::FakeProcessSystem&, const std::string& home)> system;
-    bool inUse;
+    bool held;
 };
 
 const std::vector<HoldCase>& holdCases() {
@@ -42,24 +42,31 @@ const std::vector<HoldCase>& holdCases() {
     static const char* flatpakLock = ".var/app/org.chromium.Chromium/config/chromium/SingletonLock";
     const auto nothing = [](testing::FakeProcessSystem&, const std::string&) {};
     static const std::vector<HoldCase> cases = {
-        {"a lock of this computer, nothing else: stale", chromeStore, chromeLock, "desk-4242", nothing, false},
-        {"a lock naming another program here: stale", chromeStore, chromeLock, "desk-7",
+        {"a pid no process of this system has", chromeStore, chromeLock, "desk-4242", nothing, false},
+        {"a pid of another program here", chromeStore, chromeLock, "desk-7",
          [](auto& system, const auto&) { system.running.push_back(Record{7, "bash", {"bash"}}); }, false},
-        {"a lock of another computer", chromeStore, chromeLock, "laptop-7", nothing, true},
+        {"a lock of another computer", chromeStore, chromeLock, "laptop-7",
+         [](auto& system, const auto&) { system.running.push_back(Record{7, "chromium", {"chromium"}}); }, true},
         {"a Chromium on another profile", chromeStore, chromeLock, "desk-7",
          [](auto& system, const auto& home) {
              system.running.push_back(Record{7, "chromium", {"chromium", "--user-data-dir=" + home + "/other"}});
-             system.open[7] = {home + "/other/Default/History"};
          },
          false},
-        {"any process with a file of this profile open", chromeStore, chromeLock, "desk-7",
+        {"a Chromium named on this profile", chromeStore, chromeLock, "desk-4242",
          [](auto& system, const auto& home) {
-             system.running.push_back(Record{7, "zypak-sandbox", {"zypak-sandbox"}});
-             system.open[7] = {home + "/.config/chromium/Default/History"};
+             system.running.push_back(Record{8, "chromium", {"chromium", "--user-data-dir", home + "/.config/chromium/"}});
+             system.open[8] = {home + "/.config/chromium/Default/Cookies"};
+         },
+         true},
+        {"a Chromium with files of this profile open", chromeStore, chromeLock, "desk-7",
+         [](auto& system, const auto& home) {
+             system.running.push_back(Record{7, "chrome", {"chrome"}});
+             system.open[7] = {home + "/" + chromeStore};
          },
          true},
         {"the singleton socket answers", chromeStore, chromeLock, "desk-7",
          [](auto& system, const auto& home) {
+             system.running.push_back(Record{7, "chromium", {"chromium", "--user-data-dir=" + home + "/other"}});
              system.sockets[home + "/.config/chromium/SingletonSocket"] = SocketAnswer::answers;
          },
          true},
@@ -79,20 +86,27 @@ const std::vector<HoldCase>& holdCases() {
              system.locks[home + "/.mozilla/firefox/abc.default/.parentlock"] = FileLockState::unlocked;
          },
          false},
+        {"Firefox's lock is free, its pid unknown", firefoxStore, firefoxLock, "127.0.1.1:+4242",
+         [](auto& system, const auto& home) {
+             system.locks[home + "/.mozilla/firefox/abc.default/.parentlock"] = FileLockState::unlocked;
+         },
+         false},
         {"a content process of another profile", firefoxStore, firefoxLock, "127.0.1.1:+7",
          [](auto& system, const auto& home) {
              system.running.push_back(Record{7, "firefox-esr", {"firefox-esr", "-contentproc", "-profile", home + "/p2"}});
              system.open[7] = {home + "/p2/places.sqlite"};
          },
          false},
-        {"a Firefox with this profile open, its lock free", firefoxStore, firefoxLock, "127.0.1.1:+4242",
+        {"a Firefox named on this profile", firefoxStore, firefoxLock, "127.0.1.1:+4242",
          [](auto& system, const auto& home) {
-             system.running.push_back(Record{9, "firefox", {"firefox"}});
-             system.open[9] = {home + "/.mozilla/firefox/abc.default/places.sqlite"};
+             system.running.push_back(Record{9, "firefox", {"firefox", "-profile", home + "/.mozilla/firefox/abc.default"}});
+             system.open[9] = {home + "/.mozilla/firefox/abc.default/cookies.sqlite"};
              system.locks[home + "/.mozilla/firefox/abc.default/.parentlock"] = FileLockState::unlocked;
          },
          true},
-        {"only a lock link, naming a pid no process has", firefoxStore, firefoxLock, "127.0.1.1:+4242", nothing, false},
+        {"only a lock link, naming a pid no process has", firefoxStore, firefoxLock, "127.0.1.1:+4242", nothing,
+         false},
+        {"a lock link naming nothing", firefoxStore, firefoxLock, "garbage", nothing, false},
         {"a sandbox instance runs", flatpakStore, flatpakLock, "desk-2",
          [](auto& system, const auto& home) {
              system.runtime = home + "/run";
@@ -105,27 +119,21 @@ const std::vector<HoldCase>& holdCases() {
              system.locks[home + "/run/.flatpak/1234/.ref"] = FileLockState::unlocked;
          },
          false},
-        {"no sandbox record, nothing else", flatpakStore, flatpakLock, "desk-2",
+        {"no sandbox instance of the app", flatpakStore, flatpakLock, "desk-2",
          [](auto& system, const auto& home) { system.runtime = home + "/run-none"; }, false},
-        {"no sandbox record, but the socket answers", flatpakStore, flatpakLock, "desk-2",
-         [](auto& system, const auto& home) {
-             system.runtime = home + "/run-none";
-             system.sockets[home + "/.var/app/org.chromium.Chromium/config/chromium/SingletonSocket"] = SocketAnswer::answers;
-         },
-         true},
-        {"no sandbox record, but a file of the profile is open", flatpakStore, flatpakLock, "desk-2",
+        {"no runtime folder to ask", flatpakStore, flatpakLock, "desk-4242", nothing, false},
+        {"no sandbox record, a file of the profile open", flatpakStore, flatpakLock, "desk-2",
          [](auto& system, const auto& home) {
              system.runtime = home + "/run-none";
              system.running.push_back(Record{3, "bwrap", {"bwrap"}});
-             system.open[3] = {home + "/.var/app/org.chromium.Chromium/config/chromium/Default/Cookies"};
+             system.open[3] = {home + "/" + flatpakStore};
          },
          true},
-        {"no runtime folder to ask", flatpakStore, flatpakLock, "desk-4242", nothing, false},
     };
     return cases;
 }
 
-TEST(RunningBrowserTest, AStoreIsInUseByWhatItsLocksSocketOpenFilesAndSandboxSay) {
+TEST(RunningBrowserTest, AStoreIsHeldByWhatItsLockAndItsSandboxSay) {
     for (const auto& each : holdCases()) {
         SCOPED_TRACE(each.label);
         testing::TempDir home;
@@ -136,13 +144,8 @@ TEST(RunningBrowserTest, AStoreIsInUseByWhatItsLocksSocketOpenFilesAndSandboxSay
         home.makeDirectory("run-none/.flatpak");
         testing::FakeProcessSystem system;
         each.system(system, home.path().string());
-        for (const auto& [pid, files] : system.open) {
-            for (const auto& file : files) {
-                if (!fs::exists(file)) home.write(fs::path(file).lexically_relative(home.path()), "");
-            }
-        }
         platform::PosixFileSystem fileSystem;
-        EXPECT_EQ(RunningBrowsers(system, fileSystem).isInUse((home / each.store).string()), each.inUse);
+        EXPECT_EQ(RunningBrowsers(system, fileSystem).isInUse((home / each.store).string()), each.held);
     }
 }
 
@@ -152,14 +155,13 @@ TEST(RunningBrowserTest, TheDataFolderOfAFlatpakNamesItsApplication) {
     EXPECT_EQ(flatpakAppOfPath("/home/an/.var/app"), std::nullopt);
 }
 
-// The real system: a lock, a listening socket and an open file, each held by
-// another process, some in a pid namespace of their own as a sandbox runs a
-// browser; no Flatpak record says so.
-TEST(RunningBrowserTest, ALockSocketOrOpenFileOfAnyNamespaceHoldsTheStore) {
+// The real system: a lock held by another process, seen through its lock
+// file; a file of the profile held open by a process in a pid namespace of
+// its own, as a sandbox runs a browser, with no Flatpak record; a listening socket.
+TEST(RunningBrowserTest, ALockHeldByAnotherProcessOrNamespaceHoldsTheStore) {
     testing::TempDir home;
     const auto store = home.write(".mozilla/firefox/abc.default/cookies.sqlite", "");
     home.write(".mozilla/firefox/abc.default/.parentlock", "");
-    home.makeDirectory("run/.flatpak");
     platform::PosixFileSystem fileSystem;
     const platform::LinuxProcessSystem system("/proc", (home / "run").string());
     const RunningBrowsers browsers(system, fileSystem);
@@ -170,23 +172,20 @@ TEST(RunningBrowserTest, ALockSocketOrOpenFileOfAnyNamespaceHoldsTheStore) {
     }
     EXPECT_FALSE(browsers.isInUse(store.string()));
 
-    const fs::path userData = home / ".var/app/org.chromium.Chromium/config/chromium";
     const auto sandboxed = home.write(".var/app/org.chromium.Chromium/config/chromium/Default/Cookies", "");
-    // A lock of this computer naming the browser's pid as its namespace numbers it.
-    fs::create_symlink(system.hostName() + "-2", userData / "SingletonLock");
-    EXPECT_FALSE(browsers.isInUse(sandboxed.string())) << "a lock nothing stands behind is stale";
-
+    testing::HeldFileLock instance(sandboxed, true);
+    if (!instance.started()) GTEST_SKIP() << "no pid namespace can be made here";
+    EXPECT_EQ(instance.pidInItsNamespace(), 1);
+    // The lock names the browser's pid as its namespace numbers it.
+    fs::create_symlink(system.hostName() + "-2", home / ".var/app/org.chromium.Chromium/config/chromium/SingletonLock");
+    EXPECT_TRUE(browsers.isInUse(sandboxed.string()));
+    const auto outside = home.write(".config/chromium/Default/Cookies", "");
+    fs::create_symlink(system.hostName() + "-2", home / ".config/chromium/SingletonLock");
+    EXPECT_FALSE(browsers.isInUse(outside.string())) << "a lock of this computer nothing stands behind is stale";
     testing::ListeningSocket socket;
-    fs::create_symlink(socket.path(), userData / "SingletonSocket");
-    EXPECT_TRUE(browsers.isInUse(sandboxed.string()));
-    socket.close();
-    EXPECT_FALSE(browsers.isInUse(sandboxed.string()));
-
-    testing::HeldFileLock history(home.write(".var/app/org.chromium.Chromium/config/chromium/Default/History", ""), true);
-    if (!history.started()) GTEST_SKIP() << "no pid namespace can be made here";
-    EXPECT_EQ(history.pidInItsNamespace(), 1);
-    EXPECT_TRUE(browsers.isInUse(sandboxed.string()));
-    history.release();
+    fs::create_symlink(socket.path(), home / ".config/chromium/SingletonSocket");
+    EXPECT_TRUE(browsers.isInUse(outside.string()));
+    instance.release();
     EXPECT_FALSE(browsers.isInUse(sandboxed.string()));
 }
 

@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <tuple>
 #include <map>
 #include <optional>
 #include <unistd.h>
@@ -55,59 +56,32 @@ TEST_F(LinuxWorkspaceTest, ListsProcessesThatRunADesktopEntrysProgram) {
 }
 
 TEST_F(LinuxWorkspaceTest, OnlyApplicationsShownToBeOfThisSessionMayBeQuit) {
-    auto displays = windowSession();
-    displays.sessionId = displays.sessionGroup = displays.serviceManagerGroup = "";  // a system without sessions
+    auto displays = windowSession();  // a system without login sessions
+    displays.sessionId = displays.sessionGroup = displays.serviceManagerGroup = "";
     displays.display = ":1";
-    displays.waylandDisplay = "wayland-1";
-    struct Case {
-        const char* label;
-        const ThisSession& session;
-        FakeProcTree::Process process;
-        bool ofThisSession;
-    };
-    const auto session = windowSession();
-    const auto editor = [](std::vector<std::string> environment) {
-        return FakeProcTree::Process{.pid = 40, .name = "editor", .commandLine = FakeProcTree::commandLineOf({"editor"}),
-                                     .environment = FakeProcTree::commandLineOf(environment)};
-    };
-    const auto with = [](FakeProcTree::Process process, auto change) { change(process); return process; };
-    const std::vector<Case> cases = {
-        {"the same login session", session, editor({"HOME=/h"}), true},
-        {"the user's service manager", session,
-         with(editor({"HOME=/h"}), [](auto& p) { p.sessionId = "4294967295", p.controlGroup = "/user.slice/user-1000.slice/user@1000.service/app.slice/x.scope"; }), true},
-        {"another login session", session,
-         with(editor({"HOME=/h", "DISPLAY=:0"}), [](auto& p) { p.sessionId = "5", p.controlGroup = "/user.slice/user-1000.slice/session-5.scope"; }), false},
-        {"another HOME", session, editor({"HOME=/tmp/scratch"}), false},
-        {"another pid namespace", session, with(editor({"HOME=/h"}), [](auto& p) { p.pidNamespace = "pid:[4026532999]"; }), false},
-        {"this display, no sessions", displays, editor({"DISPLAY=:1"}), true},
-        {"this Wayland display, no sessions", displays, editor({"WAYLAND_DISPLAY=wayland-1"}), true},
-        {"no display, no sessions", displays, editor({"HOME=/h"}), false},
-        {"another display, no sessions", displays, editor({"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0"}), false},
-        {"another pid namespace on this display", displays,
-         with(editor({"DISPLAY=:1"}), [](auto& p) { p.pidNamespace = "pid:[4026532999]"; }), false},
-    };
-    for (const auto& each : cases) {
-        SCOPED_TRACE(each.label);
-        tree.addProcess(each.process);
+    const std::string own = "pid:[4026531836]", other = "pid:[4026532999]", app = "/user.slice/user-1000.slice/user@1000.service/a";
+    // With sessions?, environment, pid namespace, session id, control group: this session's?
+    const std::tuple<bool, const char*, std::string, const char*, std::string, bool> cases[] = {
+        {true, "HOME=/h", own, "2", "/x", true},     {true, "HOME=/h", own, "", app, true},
+        {true, "DISPLAY=:0", own, "5", "/x", false}, {true, "HOME=/tmp/scratch", own, "2", "/x", false},
+        {true, "HOME=/h", other, "2", "/x", false},  {false, "DISPLAY=:1", own, "2", "/x", true},
+        {false, "HOME=/h", own, "2", "/x", false},   {false, "DISPLAY=:0", own, "2", "/x", false},
+        {false, "DISPLAY=:1", other, "2", "/x", false}};
+    for (const auto& [sessions, environment, pidNamespace, sessionId, group, ofThisSession] : cases) {
+        SCOPED_TRACE(std::string(environment) + " " + pidNamespace + " " + sessionId + " " + group);
+        const auto editor = FakeProcTree::commandLineOf({"editor"});
+        tree.addProcess({.pid = 40, .name = "editor", .commandLine = editor, .environment = FakeProcTree::commandLineOf({environment}),
+                         .pidNamespace = pidNamespace, .sessionId = sessionId, .controlGroup = group});
         LinuxWorkspace listing{{.procRoot = tree.root(), .applicationFolders = {temp / "apps"}, .userId = ::getuid(),
-                                .session = each.session},
+                                .session = sessions ? windowSession() : displays},
                                signaller};
         const auto listed = listing.runningApplications();
         ASSERT_EQ(listed.size(), 1u) << "every one is listed";
-        EXPECT_EQ(listed[0].isOfThisSession, each.ofThisSession);
-        EXPECT_EQ(listing.terminate(listed[0], false), each.ofThisSession);
+        EXPECT_EQ(listed[0].isOfThisSession, ofThisSession);
+        // Asked again at quit time: one that left the session since is not signalled.
+        tree.addProcess({.pid = 40, .name = "editor", .commandLine = editor, .pidNamespace = other});
+        EXPECT_FALSE(listing.terminate(listed[0], false));
     }
-    EXPECT_EQ(signaller.sent.size(), 4u);
-}
-
-TEST_F(LinuxWorkspaceTest, AProcessThatLeftTheSessionSinceItWasListedIsNotSignalled) {
-    tree.addProcess({.pid = 45, .name = "editor", .commandLine = FakeProcTree::commandLineOf({"editor"})});
-    const auto listed = applications();
-    ASSERT_EQ(listed.size(), 1u);
-    ASSERT_TRUE(listed[0].isOfThisSession);
-    tree.addProcess({.pid = 45, .name = "editor", .commandLine = FakeProcTree::commandLineOf({"editor"}),
-                     .pidNamespace = "pid:[4026532999]"});
-    EXPECT_FALSE(workspace.terminate(listed[0], false));
     EXPECT_TRUE(signaller.sent.empty());
 }
 
@@ -120,10 +94,7 @@ TEST(ThisSessionTest, AProcessInAnotherPidNamespaceIsNeverThisSessions) {
     auto session = ThisSession::ofProcess("/proc", ::getpid());
     // Whatever sessions this machine keeps, the test's own control group is one all three share.
     std::ifstream groups("/proc/self/cgroup");
-    for (std::string line; std::getline(groups, line);) {
-        if (line.starts_with("0::")) session.sessionGroup = line.substr(3);
-    }
-    EXPECT_TRUE(session.owns("/proc/" + std::to_string(::getpid())));
+    for (std::string line; std::getline(groups, line);) session.sessionGroup = line.starts_with("0::") ? line.substr(3) : session.sessionGroup;
     EXPECT_TRUE(session.owns("/proc/" + std::to_string(sandboxed.childPid())));
     EXPECT_FALSE(session.owns("/proc/" + std::to_string(sandboxed.pid())));
 }

@@ -76,10 +76,10 @@ TEST_F(SweepLogViewTest, ARefusedUndoIsToldBesideItsRowUntilAnUndoSucceeds) {
     sweep({action(SweepActionKind::cookieDomain, "doubleclick.net", true, false),
            action(SweepActionKind::fileTruncated, std::nullopt, true, false)});
     SweepLogView view(*vm, h.clock);
-    h.restorer.failure = "Chrome is using this cookie store: quit Chrome and try again";
+    h.restorer.failure = "Chrome is running: quit Chrome and undo again";
     view.rows()[0]->undoButton()->click();
     ASSERT_NE(view.rows()[0]->refusalLabel(), nullptr);
-    EXPECT_EQ(view.rows()[0]->refusalLabel()->text(), "Chrome is using this cookie store: quit Chrome and try again");
+    EXPECT_EQ(view.rows()[0]->refusalLabel()->text(), "Chrome is running: quit Chrome and undo again");
     EXPECT_NE(view.rows()[0]->undoButton(), nullptr) << "it can be tried again once the browser quits";
     EXPECT_EQ(view.rows()[1]->refusalLabel(), nullptr);
     EXPECT_FALSE(std::holds_alternative<model::scan_state::Error>(vm->scanState()));

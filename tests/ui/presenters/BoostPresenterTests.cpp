@@ -175,18 +175,18 @@ TEST(BoostTexts, TextsAboutAnotherDesktopReadAsThisOnes) {
 
 TEST(BoostRows, KindPillFollowsTheFirstRuleThatHolds) {
     struct Case {
-        bool isApp, isActive, isCurrentApp, isOfThisSession;
+        bool isApp, isActive, isCurrentApp;
         PillContent pill;
     };
-    for (const auto& c : std::vector<Case>{{true, true, true, true, {"This app", PillTone::neutral}},
-                                           {true, true, false, true, {"Active", PillTone::review}},
-                                           {true, false, false, false, {"Other session", PillTone::neutral}},
-                                           {true, false, false, true, {"App", PillTone::safe}},
-                                           {false, true, false, false, {"Background", PillTone::neutral}}}) {
+    for (const auto& c : std::vector<Case>{{true, true, true, {"This app", PillTone::neutral}},
+                                           {true, true, false, {"Active", PillTone::review}},
+                                           {true, false, false, {"App", PillTone::safe}},
+                                           {false, true, false, {"Background", PillTone::neutral}}}) {
         const BoostProcess process{.isApp = c.isApp, .isActive = c.isActive, .isCurrentApp = c.isCurrentApp,
-                                   .isOfThisSession = c.isOfThisSession};
+                                   .isOfThisSession = true};
         EXPECT_EQ(processKind(process), c.pill) << c.pill.text;
     }
+    EXPECT_EQ(processKind(BoostProcess{.isApp = true}), (PillContent{"Other session", PillTone::neutral}));
 }
 
 TEST_F(BoostPresenterTest, RowsLockWhatCannotBePickedAndDivideAllButTheLast) {
@@ -262,9 +262,7 @@ TEST_F(BoostPresenterTest, ActionAreaFromNoSelectionThroughTheBoostToDone) {
     EXPECT_EQ(confirmation.confirmLabel, "Quit & free memory");
 
     // The editor ends; the player takes SIGTERM and goes on running.
-    signaller.onSignal = [&](std::int32_t pid, int) {
-        if (pid == 10) tree.removeProcess(10);
-    };
+    signaller.onSignal = [&](std::int32_t pid, int) { pid == 10 ? tree.removeProcess(10) : void(); };
     confirmQuit(vm, confirmation);
     EXPECT_EQ(actionArea(vm).form, Form::boosting);
     clock.advance(BoostViewModel::kSettleWait);
