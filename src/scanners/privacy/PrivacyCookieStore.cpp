@@ -229,7 +229,13 @@ std::int64_t PrivacyCookieStore::removeTrackerCookiesFromSQLite(const std::strin
     if (domains.empty()) return 0;
     if (!isStoreInsideHome(path)) throw PrivacySweepError::cookieStoreOpenFailed(path);
     if (isStoreInUse(path)) throw PrivacySweepError::cookieStoreBusy(path, storeInUseNotice(browser));
-    return SQLiteCookieDatabase(layoutFor(browser), busyTimeout_).deleteHosts(path, domains);
+    try {
+        return SQLiteCookieDatabase(layoutFor(browser), busyTimeout_).deleteHosts(path, domains);
+    } catch (const PrivacySweepError& error) {
+        // A database the browser holds locked is in use, in the same words.
+        if (error.kind() != PrivacySweepError::Kind::cookieStoreBusy) throw;
+        throw PrivacySweepError::cookieStoreBusy(path, storeInUseNotice(browser));
+    }
 }
 
 }  // namespace zentrel::scanners
