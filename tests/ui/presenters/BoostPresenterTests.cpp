@@ -273,6 +273,8 @@ TEST_F(BoostPresenterTest, ActionAreaFromNoSelectionThroughTheBoostToDone) {
     vm.boostState.set(BoostViewModel::BoostState::done(3 << 20, 1));
     EXPECT_EQ(actionArea(vm).headline, "Freed " + memory(3 << 20) + " of RAM");
     EXPECT_EQ(actionArea(vm).detail, "Quit 1 app(s)");
+    vm.boostState.set(BoostViewModel::BoostState::done(0, 0, 2));
+    EXPECT_EQ(actionArea(vm).headline, "No app quit");
     vm.boostState.set(BoostViewModel::BoostState::idle());
     EXPECT_EQ(actionArea(vm).form, Form::idle);
 }
