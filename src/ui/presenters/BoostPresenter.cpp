@@ -139,9 +139,12 @@ BoostActionArea actionArea(const BoostViewModel& vm) {
     case Phase::boosting: area.form = BoostActionArea::Form::boosting; break;
     case Phase::done:
         area.form = BoostActionArea::Form::done;
-        area.headline = state.freedBytes >= 1 ? platform::localizedFormat("Freed %@ of RAM", {memoryText(state.freedBytes)})
-                        : state.count < 1     ? platform::localized("No app quit")
-                                              : platform::localized("Apps quit — RAM returned to the system");
+        if (state.freedBytes >= 1)
+            area.headline = platform::localizedFormat("Freed %@ of RAM", {memoryText(state.freedBytes)});
+        else if (state.count < 1)
+            area.headline = platform::localized("No app quit");
+        else
+            area.headline = platform::localized("Apps quit — RAM returned to the system");
         area.detail = platform::localizedFormat(N_COUNTED("Quit %lld app(s)"), {platform::formatCount(state.count)});
         if (state.notQuit > 0) {
             area.detail += " \u00b7 " + platform::localizedFormat(N_COUNTED("%lld app(s) did not quit"),

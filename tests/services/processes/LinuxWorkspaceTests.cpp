@@ -94,7 +94,9 @@ TEST(ThisSessionTest, AProcessInAnotherPidNamespaceIsNeverThisSessions) {
     auto session = ThisSession::ofProcess("/proc", ::getpid());
     // Whatever sessions this machine keeps, the test's own control group is one all three share.
     std::ifstream groups("/proc/self/cgroup");
-    for (std::string line; std::getline(groups, line);) session.sessionGroup = line.starts_with("0::") ? line.substr(3) : session.sessionGroup;
+    for (std::string line; std::getline(groups, line);) {
+        if (line.starts_with("0::")) session.sessionGroup = line.substr(3);
+    }
     EXPECT_TRUE(session.owns("/proc/" + std::to_string(sandboxed.childPid())));
     EXPECT_FALSE(session.owns("/proc/" + std::to_string(sandboxed.pid())));
 }
