@@ -377,11 +377,9 @@ private:
 
     std::int64_t clearTrackerCookies(const CleanItem& item) {
         const auto& cookies = *item.deletionMethod.trackerCookies();
-        if (item.privacyStoreBusy) throw CleanFailure(scanners::busyStoreNotice(cookies.browser));
-        if (cookies.browser != model::BrowserKind::safari) {
-            if (const auto hold = scanners::runningBrowserHold(cookies.storePath))
-                throw CleanFailure(scanners::busyStoreNotice(cookies.browser, *hold));
-        }
+        if (item.privacyStoreBusy ||
+            (cookies.browser != model::BrowserKind::safari && scanners::isStoreInUse(cookies.storePath)))
+            throw CleanFailure(scanners::storeInUseNotice(cookies.browser));
         if (!sweepID_) return 0;
         refuseUnless(cookies.storePath, Use::changeInPlace);
         const auto backup = services_.journal.backupFile(cookies.storePath, *sweepID_);

@@ -98,6 +98,7 @@ std::vector<model::CleanItem> privacyItems(const std::vector<model::PrivacyGroup
             item.friendlyDescription = platform::localized(group.detail);
             item.privacyGroupId = group.id;
             item.privacyDomains = target.domains;
+            item.privacyCookieCount = target.cookieCount;
             item.privacyBrowser = group.browser;
             if (cookies && target.isBusy) {
                 item.privacyStoreBusy = true;

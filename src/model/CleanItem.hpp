@@ -39,6 +39,8 @@ struct CleanItem {
     bool isDuplicateKeeper = false;
     std::optional<std::string> privacyGroupId;
     std::vector<std::string> privacyDomains;
+    // The tracker cookies clearing the store removes (rows, not hosts).
+    std::int64_t privacyCookieCount = 0;
     std::optional<BrowserKind> privacyBrowser;
     // A browser's cookie store that the browser held locked during the scan:
     // shown so that the user can quit the browser, never cleaned.

@@ -39,6 +39,8 @@ struct PrivacyTarget {
     // A cookie store its running browser held locked: its trackers are not
     // known and it cannot be cleaned until the browser quits and a scan runs again.
     bool isBusy = false;
+    // Tracker cookies in the store: rows, of which one host may have many.
+    std::int64_t cookieCount = 0;
 
     bool operator==(const PrivacyTarget&) const = default;
 };

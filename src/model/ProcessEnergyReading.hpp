@@ -16,6 +16,8 @@ struct ProcessEnergyReading {
     std::int64_t residentBytes = 0;
     bool isActive = false;
     bool isApp = true;
+    // An application of the window's own session: only those may be quit.
+    bool isOfThisSession = false;
     // With the pid, which process this is; 0 when unknown.
     std::uint64_t startTime = 0;
 

@@ -66,6 +66,7 @@ void BoostViewModel::refresh() {
             row.bundleID = application->second.bundleIdentifier;
             row.isApp = true;
             row.isActive = application->second.isActive;
+            row.isOfThisSession = application->second.isOfThisSession;
         }
         row.residentBytes = sample.residentBytes;
         row.isCurrentApp = pid == ownPid;
@@ -115,7 +116,7 @@ std::vector<BoostProcess> BoostViewModel::visibleProcesses(std::vector<BoostProc
 }
 
 void BoostViewModel::toggleSelection(const BoostProcess& process) {
-    if (!process.isApp || process.isCurrentApp) return;
+    if (!process.isApp || !process.isOfThisSession || process.isCurrentApp) return;
     selectedPIDs.modify([&](std::set<std::int32_t>& selected) {
         if (!selected.erase(process.pid)) selected.insert(process.pid);
     });
@@ -137,7 +138,7 @@ void BoostViewModel::clearSelection() {
 std::vector<BoostProcess> BoostViewModel::selectableApps() const {
     std::vector<BoostProcess> apps;
     for (const auto& row : processes.get()) {
-        if (row.isApp && !row.isCurrentApp) apps.push_back(row);
+        if (row.isApp && row.isOfThisSession && !row.isCurrentApp) apps.push_back(row);
     }
     return apps;
 }
@@ -170,26 +171,34 @@ void BoostViewModel::boostSelected(const std::vector<BoostProcess>& confirmed) {
     if (settle_.isActive()) return;
     std::vector<BoostProcess> targets;
     for (const auto& row : confirmed) {
-        if (row.isApp && !row.isCurrentApp) targets.push_back(row);
+        if (row.isApp && row.isOfThisSession && !row.isCurrentApp) targets.push_back(row);
     }
     if (targets.empty()) return;
 
     boostState.set(BoostState::boosting());
     const services::MemorySnapshot before = memory.get();
-    // Exactly the rows the user chose; whether each request was delivered does
-    // not change the count.
+    // Exactly the rows the user chose; the count is of those gone once the wait is over.
     (void)sampler_.quitProcesses(targets);
-    const int count = static_cast<int>(targets.size());
-    settle_ = scheduler_.scheduleOnce(kSettleWait, [this, before, count] { finishBoost(before, count); });
+    settle_ = scheduler_.scheduleOnce(kSettleWait, [this, before, targets] { finishBoost(before, targets); });
 }
 
-void BoostViewModel::finishBoost(services::MemorySnapshot before, int count) {
+void BoostViewModel::finishBoost(services::MemorySnapshot before, const std::vector<BoostProcess>& asked) {
     settle_.cancel();  // fired: the next boost may start
     refresh();
     const auto& after = memory.get();
     const std::int64_t freed = std::max({after.free - before.free, before.used - after.used, std::int64_t{0}});
+    // A quit counts once the process is gone: its pid ended, or went to another process.
+    const auto applications = sampler_.runningAppsByPID();
+    const auto stillRuns = [&](const BoostProcess& row) {
+        const auto sample = prevSamples_.find(row.pid);
+        if (sample == prevSamples_.end() || (row.startTime != 0 && sample->second.startTime != row.startTime))
+            return false;
+        const auto application = applications.find(row.pid);
+        return application == applications.end() || !application->second.isTerminated;
+    };
+    const int notQuit = static_cast<int>(std::count_if(asked.begin(), asked.end(), stillRuns));
     clearSelection();
-    boostState.set(BoostState::done(freed, count));
+    boostState.set(BoostState::done(freed, static_cast<int>(asked.size()) - notQuit, notQuit));
 }
 
 }  // namespace zentrel::viewmodels

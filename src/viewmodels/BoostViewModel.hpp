@@ -2,7 +2,9 @@
 // The state behind the Boost screen: a live memory summary, the system CPU
 // load, the process list refreshed every 3 seconds while the screen is shown,
 // the user's choice of applications to quit, and the progress of one boost
-// (quit the chosen applications, wait 1.4 seconds, measure what was freed).
+// (quit the chosen applications, wait 1.4 seconds, measure what was freed and
+// count which applications are gone). Only applications of the window's own
+// session can be chosen.
 // It lives on the main thread, as long as its screen; timers go through the
 // scheduler, so tests drive it with a fake clock.
 
@@ -36,12 +38,13 @@ public:
         enum class Phase { idle, boosting, done };
         Phase phase = Phase::idle;
         std::int64_t freedBytes = 0;  // only when done
-        int count = 0;                // applications asked to quit; only when done
+        int count = 0;                // applications that quit; only when done
+        int notQuit = 0;              // applications asked that still run; only when done
 
         [[nodiscard]] static BoostState idle() { return {}; }
         [[nodiscard]] static BoostState boosting() { return {Phase::boosting}; }
-        [[nodiscard]] static BoostState done(std::int64_t freedBytes, int count) {
-            return {Phase::done, freedBytes, count};
+        [[nodiscard]] static BoostState done(std::int64_t freedBytes, int count, int notQuit = 0) {
+            return {Phase::done, freedBytes, count, notQuit};
         }
         bool operator==(const BoostState&) const = default;
     };
@@ -81,7 +84,7 @@ public:
     // The processors the last refresh counted; a row's CPU over this is its share of the machine.
     [[nodiscard]] int processorCount() const { return processors_; }
 
-    // Selects or deselects an application row; other rows change nothing.
+    // Selects or deselects an application row of this session; other rows change nothing.
     void toggleSelection(const services::BoostProcess& process);
     // The selection becomes the inactive applications using at least this many
     // (decimal) megabytes.
@@ -103,7 +106,7 @@ public:
 private:
     [[nodiscard]] std::vector<services::BoostProcess> visibleProcesses(std::vector<services::BoostProcess> rows) const;
     void updateSystemCPU();
-    void finishBoost(services::MemorySnapshot before, int count);
+    void finishBoost(services::MemorySnapshot before, const std::vector<services::BoostProcess>& asked);
 
     services::ProcessSampler& sampler_;
     const platform::Clock& clock_;

@@ -8,7 +8,7 @@ namespace zentrel::viewmodels {
 
 std::int64_t trackerCookieCount(const model::CleanItem& item) {
     if (item.deletionMethod.kind() != model::DeletionMethod::Kind::clearTrackerCookies || item.privacyStoreBusy) return 0;
-    return static_cast<std::int64_t>(item.privacyDomains.size());
+    return item.privacyCookieCount;
 }
 
 std::string cleanFigureText(std::int64_t bytes, std::int64_t trackerCookies) {

@@ -125,7 +125,7 @@ TEST_F(CleanCommandTest, ASweepTheSettingsCannotRecordFailsKeepsItsBackupsAndIsT
 
 TEST_F(CleanCommandTest, AStoreItsRunningBrowserHoldsIsReportedBusyInsteadOfDropped) {
     const auto firefox = home() / "Library/Application Support/Firefox/Profiles/a.default/cookies.sqlite";
-    const std::string notice = "Firefox is running: quit Firefox and scan again";
+    const std::string notice = "Firefox is using this cookie store: quit Firefox and try again";
     RunningBrowser running(firefox);
     const auto cookies = cli({"cookies"});
     EXPECT_NE(cookies.out.find("firefox\ta.default\t" + notice), std::string::npos) << cookies.out;

@@ -47,6 +47,11 @@ void FakeProcTree::addProcess(const Process& process) {
     write(folder + "/comm", process.name + "\n");
     write(folder + "/cmdline", process.commandLine);
     write(folder + "/environ", process.environment);
+    write(folder + "/sessionid", process.sessionId);
+    write(folder + "/cgroup", "0::" + process.controlGroup + "\n");
+    std::filesystem::create_directories(root_ / folder / "ns");
+    std::filesystem::remove(root_ / folder / "ns/pid");
+    std::filesystem::create_symlink(process.pidNamespace, root_ / folder / "ns/pid");
 }
 
 void FakeProcTree::removeProcess(std::int32_t pid) { std::filesystem::remove_all(root_ / std::to_string(pid)); }

@@ -1,6 +1,9 @@
 #pragma once
 // A fake /proc tree in a test folder: meminfo, stat and one folder per process
-// with stat, statm, comm, cmdline and environ, in the kernel's formats.
+// with stat, statm, comm, cmdline, environ, sessionid, cgroup and the ns/pid
+// link, in the kernel's formats.
+
+#include "services/processes/ThisSession.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,9 +27,18 @@ public:
         std::string commandLine;
         std::string environment;
         std::uint64_t startTicks = 5000;  // after boot; a reused pid gets another
+        std::string pidNamespace = "pid:[4026531836]";
+        std::string sessionId = "2";
+        std::string controlGroup = "/user.slice/user-1000.slice/session-2.scope";
     };
 
     explicit FakeProcTree(std::filesystem::path root);
+
+    // The window's session as the tree's processes show it by default (HOME=/h where they name one).
+    [[nodiscard]] static services::ThisSession windowSession(uid_t user) {
+        return {user, "pid:[4026531836]", "/h", "2", "/user.slice/user-1000.slice/session-2.scope",
+                "/user.slice/user-1000.slice/user@1000.service", {}, {}};
+    }
 
     [[nodiscard]] const std::filesystem::path& root() const { return root_; }
 

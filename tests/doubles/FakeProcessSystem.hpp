@@ -6,12 +6,14 @@
 
 #include <map>
 
+#include <sys/stat.h>
+
 namespace zentrel::testing {
 
 class FakeProcessSystem final : public platform::ProcessSystem {
 public:
     std::vector<platform::ProcessRecord> running;
-    std::map<std::int64_t, std::vector<std::string>> open;
+    std::map<std::int64_t, std::vector<std::string>> open;  // paths, as the process opened them
     std::map<std::string, platform::FileLockState> locks;  // unknown for any other path
     std::map<std::string, platform::SocketAnswer> sockets;  // unreachable for any other path
     std::string host = "desk";
@@ -23,9 +25,12 @@ public:
         return std::nullopt;
     }
     [[nodiscard]] std::vector<platform::ProcessRecord> processes() const override { return running; }
-    [[nodiscard]] std::vector<std::string> openFiles(std::int64_t pid) const override {
-        const auto found = open.find(pid);
-        return found == open.end() ? std::vector<std::string>{} : found->second;
+    [[nodiscard]] std::vector<platform::FileIdentity> openFiles(std::int64_t pid) const override {
+        std::vector<platform::FileIdentity> files;  // those of `open` that exist
+        struct stat status {};
+        for (const auto& path : open.contains(pid) ? open.at(pid) : std::vector<std::string>{})
+            if (::stat(path.c_str(), &status) == 0) files.push_back({status.st_dev, status.st_ino});
+        return files;
     }
     [[nodiscard]] platform::FileLockState fileLock(const std::string& path) const override {
         const auto found = locks.find(path);

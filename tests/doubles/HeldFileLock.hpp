@@ -18,6 +18,10 @@ public:
     HeldFileLock& operator=(const HeldFileLock&) = delete;
 
     [[nodiscard]] bool started() const { return holder_ > 0; }
+    // The holder's pid as this namespace numbers it, and the pid of the child
+    // forked here (the same process without a namespace of its own).
+    [[nodiscard]] pid_t pid() const { return holder_; }
+    [[nodiscard]] pid_t childPid() const { return child_; }
     // The holder's pid as its own namespace numbers it (1 in a namespace of its own).
     [[nodiscard]] pid_t pidInItsNamespace() const { return innerPid_; }
     // Ends the holder, which lets the lock go.

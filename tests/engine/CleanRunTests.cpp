@@ -255,7 +255,7 @@ TEST_F(CleanRunTest, AStoreHeldByItsBrowserDuringTheScanIsNeverCleaned) {
                        DeletionMethod::clearTrackerCookies(store, {}, model::BrowserKind::firefox));
     item.privacyStoreBusy = true;
     const auto result = harness.clean({item});
-    EXPECT_EQ(result.failureMessages.at(store), "Firefox is running: quit Firefox and scan again");
+    EXPECT_EQ(result.failureMessages.at(store), "Firefox is using this cookie store: quit Firefox and try again");
     EXPECT_FALSE(result.sweepRecord);
 }
 
@@ -456,7 +456,7 @@ TEST_F(CleanRunOnDiskTest, AChromiumRunningOnItsProfileIsNamedAndItsStoreLeftAlo
     const auto result = harness->clean({itemAt(store.string(), CategoryType::privacy, 10,
                                                DeletionMethod::clearTrackerCookies(store.string(), {"ads.example"},
                                                                                    model::BrowserKind::chrome))});
-    EXPECT_EQ(result.failureMessages.at(store.string()), "Chrome is running: quit Chrome and scan again");
+    EXPECT_EQ(result.failureMessages.at(store.string()), "Chrome is using this cookie store: quit Chrome and try again");
     EXPECT_EQ(testing::chromiumCookieHosts(store), (std::vector<std::string>{"ads.example", "news.example"}));
     EXPECT_FALSE(result.sweepRecord);
 }

@@ -61,7 +61,7 @@ TEST(DuplicateItemsTest, OnlyCopiesCountAndOnlyExactCopiesAreTickedInAdvance) {
 
 TEST(PrivacyItemsTest, EachKindGetsItsDeletionAndSubcategory) {
     model::PrivacyGroup cookies{"cookie:chrome:Default", model::PrivacyKind::trackerCookie, model::BrowserKind::chrome,
-                                "Chrome \u2014 Default", "t.com", {{"s", "1 tracker cookies", "/c/Cookies", {"t.com"}, 10, true}}, 1};
+                                "Chrome \u2014 Default", "t.com", {{"s", "3 tracker cookies", "/c/Cookies", {"t.com"}, 10, true, false, 3}}, 1};
     model::PrivacyGroup orphan = cookies;
     orphan.browser.reset();
     model::PrivacyGroup history{"recents:terminal_history", model::PrivacyKind::recentsList, std::nullopt, "Terminal History",
@@ -78,6 +78,7 @@ TEST(PrivacyItemsTest, EachKindGetsItsDeletionAndSubcategory) {
     EXPECT_EQ(items[0].deletionMethod,
               model::DeletionMethod::clearTrackerCookies("/c/Cookies", {"t.com"}, model::BrowserKind::chrome));
     EXPECT_TRUE(items[0].isSelected);
+    EXPECT_EQ(items[0].privacyCookieCount, 3) << "cookies, not hosts";
     EXPECT_EQ(items[1].deletionMethod, model::DeletionMethod::truncateFile());
     EXPECT_FALSE(items[1].isSelected);
     EXPECT_EQ(items[1].warningMessage, "Review before clearing \u2014 you can undo within 24 hours");

@@ -38,9 +38,10 @@ protected:
         processes[pid] = {.pid = pid, .name = name, .userTicks = cpuTicks, .residentPages = bytes / kPageSize};
         tree.addProcess(processes[pid]);
     }
-    void addApp(std::int32_t pid, const std::string& name, std::int64_t bytes, bool active = false) {
+    void addApp(std::int32_t pid, const std::string& name, std::int64_t bytes, bool active = false,
+                bool ofThisSession = true) {
         addProcess(pid, name, bytes);
-        workspace.add(pid, name, "org." + name, active);
+        workspace.add(pid, name, "org." + name, active, ofThisSession);
     }
     void setCpuTicks(std::int32_t pid, std::uint64_t ticks) {
         processes[pid].userTicks = ticks;
@@ -201,16 +202,22 @@ TEST_F(BoostViewModelTest, RefreshesEveryThreeSecondsWhileShown) {
     EXPECT_EQ(clock.activeTimerCount(), 0u);
 }
 
-TEST_F(BoostViewModelTest, OnlyApplicationRowsOtherThanThisProgramCanBeSelected) {
+TEST_F(BoostViewModelTest, OnlyApplicationRowsOfThisSessionOtherThanThisProgramCanBeSelected) {
     addApp(10, "Editor", 1'000'000);
     addApp(kOwnPid, "Zentrel", 1'000'000);
     addProcess(20, "daemon", 1'000'000);
+    addApp(30, "Elsewhere", 1'000'000, false, false);
     model.showBackground.set(true);
     model.refresh();
+    ASSERT_NE(row(30), nullptr) << "another session's application is listed";
 
     model.toggleSelection(*row(kOwnPid));
     model.toggleSelection(*row(20));
+    model.toggleSelection(*row(30));
     EXPECT_TRUE(model.selectedPIDs.get().empty());
+    // Nor does a confirmed row of it reach the workspace.
+    model.boostSelected({*row(30)});
+    EXPECT_TRUE(workspace.requests.empty());
     model.toggleSelection(*row(10));
     EXPECT_EQ(model.selectedPIDs.get(), (std::set<std::int32_t>{10}));
     EXPECT_EQ(model.selectedCount(), 1);
@@ -242,6 +249,7 @@ TEST_F(BoostViewModelTest, HeavyAppsAreTheInactiveOnesAtOrAboveTheThreshold) {
     addApp(11, "Frontmost", 900'000'000, true);
     addApp(12, "Light", 199'999'000);
     addApp(kOwnPid, "Zentrel", 900'000'000);
+    addApp(13, "Elsewhere", 900'000'000, false, false);
     model.refresh();
     model.toggleSelection(*row(12));
     model.selectHeavyApps(200);
@@ -279,8 +287,8 @@ TEST_F(BoostViewModelTest, BoostQuitsTheSelectionWaitsThenReportsWhatWasFreed) {
     clock.advance(1399ms);
     EXPECT_EQ(model.boostState.get(), BoostState::boosting());
     clock.advance(2ms);
-    // Free rose by 300'000 kB, used fell by 20'000 kB: the larger counts.
-    EXPECT_EQ(model.boostState.get(), BoostState::done(300'000 * 1024, 2));
+    // Free rose by 300'000 kB, used fell by 20'000 kB: the larger counts. The refused one did not quit.
+    EXPECT_EQ(model.boostState.get(), BoostState::done(300'000 * 1024, 1, 1));
     EXPECT_TRUE(model.selectedPIDs.get().empty());
     EXPECT_EQ(row(10), nullptr);
     EXPECT_NE(row(11), nullptr);  // refused: still listed
@@ -289,7 +297,7 @@ TEST_F(BoostViewModelTest, BoostQuitsTheSelectionWaitsThenReportsWhatWasFreed) {
 
 TEST_F(BoostViewModelTest, MemoryThatRoseDuringTheBoostFreesNothing) {
     addApp(10, "Editor", 1'000'000);
-    workspace.onTerminate = [&](std::int32_t, bool) { setMemory(50'000, 90'000); };
+    workspace.onTerminate = [&](std::int32_t pid, bool) { endProcess(pid), setMemory(50'000, 90'000); };
     model.refresh();
     model.toggleSelection(*row(10));
     model.boostSelected();
@@ -300,6 +308,7 @@ TEST_F(BoostViewModelTest, MemoryThatRoseDuringTheBoostFreesNothing) {
 TEST_F(BoostViewModelTest, ABoostKeepsToItsTargetsWhileTheListRefreshesDuringTheWait) {
     addApp(10, "Editor", 1'000'000);
     addApp(11, "Player", 2'000'000);
+    workspace.onTerminate = [&](std::int32_t pid, bool) { endProcess(pid); };
     model.start();
     model.toggleSelection(*row(10));
     model.boostSelected();

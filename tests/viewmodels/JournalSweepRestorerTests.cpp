@@ -59,11 +59,11 @@ TEST(JournalSweepRestorerTest, AnUndoWhileTheBrowserRunsNamesTheBrowserToQuitAnd
     };
     const std::vector<Case> cases = {
         {".config/google-chrome/Default/Cookies", ".config/google-chrome/SingletonLock", host + std::string("-4242"),
-         CookieSchema::chromium, "en", "Chrome is running: quit Chrome and undo again"},
+         CookieSchema::chromium, "en", "Chrome is using this cookie store: quit Chrome and try again"},
         {".config/BraveSoftware/Brave-Browser/Profile 1/Network/Cookies", ".config/BraveSoftware/Brave-Browser/SingletonLock",
-         host + std::string("-4242"), CookieSchema::chromium, "vi", "Brave \u0111ang ch\u1ea1y: h\u00e3y tho\u00e1t Brave r\u1ed3i ho\u00e0n t\u00e1c l\u1ea1i"},
+         host + std::string("-4242"), CookieSchema::chromium, "vi", "Brave \u0111ang d\u00f9ng kho cookie n\u00e0y: h\u00e3y tho\u00e1t Brave r\u1ed3i th\u1eed l\u1ea1i"},
         {".mozilla/firefox/abc.default/cookies.sqlite", ".mozilla/firefox/abc.default/lock", "127.0.1.1:+4242",
-         CookieSchema::firefox, "en", "Firefox is running: quit Firefox and undo again"},
+         CookieSchema::firefox, "en", "Firefox is using this cookie store: quit Firefox and try again"},
     };
     for (const auto& each : cases) {
         const testing::ScopedDesktopTexts texts(each.language);

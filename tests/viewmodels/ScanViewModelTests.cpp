@@ -420,6 +420,7 @@ TEST_F(ScanViewModelTest, ReadOnlyItemsAreNeverSelected) {
 TEST_F(ScanViewModelTest, ACleanOfTrackerCookiesCountsThemInItsResult) {
     auto cookies = scannedItem("/h/Cookies", CategoryType::privacy, 0);
     cookies.privacyDomains = {"x.com", "y.com"};
+    cookies.privacyCookieCount = 2;
     cookies.deletionMethod = model::DeletionMethod::clearTrackerCookies("/h/Cookies", cookies.privacyDomains,
                                                                         model::BrowserKind::chrome);
     cookies.isSelected = true;

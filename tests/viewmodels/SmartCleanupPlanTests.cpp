@@ -16,6 +16,7 @@ TEST(SmartCleanupPlanTest, TrackerCookiesAreCountedPerCategory) {
     const auto tracker = [](std::string store, std::vector<std::string> hosts) {
         auto item = scannedItem(store, CategoryType::privacy, 0);
         item.privacyDomains = hosts;
+        item.privacyCookieCount = static_cast<std::int64_t>(hosts.size());
         item.deletionMethod = model::DeletionMethod::clearTrackerCookies(store, hosts, model::BrowserKind::chrome);
         return item;
     };

@@ -1,5 +1,6 @@
 // zentrel-cli top: the memory snapshot, its pressure and the heaviest running
-// applications. It only reads /proc and the desktop entries; it quits nothing.
+// applications of the session it runs in. It only reads /proc and the desktop
+// entries; it quits nothing.
 
 #include "app/cli/CliCommand.hpp"
 #include "app/cli/TerminalText.hpp"
@@ -58,7 +59,8 @@ int runTop(const Arguments& arguments) {
     NoSignals signaller;
     services::LinuxWorkspace workspace(
         {.applicationFolders = services::LinuxWorkspace::applicationFoldersFor(layout.dataHome, layout.systemRoot),
-         .userId = ::getuid()},
+         .userId = ::getuid(),
+         .session = services::ThisSession::ofProcess("/proc", ::getpid())},
         signaller);
     services::ProcessSampler sampler(statistics, workspace, platform::SystemClock::shared());
 

@@ -75,7 +75,7 @@ AppServices::AppServices(QObject& context, platform::HostLayout hostLayout, plat
       activeProcess(activeProcessTracker(pool)),
       workspace({"/proc", services::LinuxWorkspace::applicationFoldersFor(layout.dataHome, layout.systemRoot),
                  ::getuid(), platform::Localization::shared().language(), &activeProcess,
-                 qEnvironmentVariable("DISPLAY").toStdString(), qEnvironmentVariable("WAYLAND_DISPLAY").toStdString()},
+                 services::ThisSession::ofProcess("/proc", ::getpid())},
                 signaller),
       processes(statistics, workspace, platform::SystemClock::shared()),
       power(energySource, platform::SystemClock::shared()),

@@ -93,14 +93,16 @@ std::vector<ProcessRecord> LinuxProcessSystem::processes() const {
     return records;
 }
 
-std::vector<std::string> LinuxProcessSystem::openFiles(std::int64_t pid) const {
-    std::vector<std::string> files;
+std::vector<FileIdentity> LinuxProcessSystem::openFiles(std::int64_t pid) const {
+    std::vector<FileIdentity> files;
     if (pid <= 0) return files;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(procRoot_ / std::to_string(pid) / "fd", error)) {
-        std::error_code unreadable;
-        auto target = fs::read_symlink(entry.path(), unreadable);
-        if (!unreadable && target.is_absolute()) files.push_back(target.string());
+        // The descriptor's link reaches the open file itself, whatever its path
+        // in the holder's namespace, and even once it is deleted.
+        struct stat status {};
+        if (::stat(entry.path().c_str(), &status) == 0 && S_ISREG(status.st_mode))
+            files.push_back({static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)});
     }
     return files;
 }

@@ -1,9 +1,12 @@
 #pragma once
-// What the system tells of running programs: the processes of this pid
-// namespace and the files they hold open, the fcntl locks on a file (seen
+// What the system tells of running programs: the processes this pid
+// namespace can see (its own and those of the namespaces below it) and the
+// files they hold open, the fcntl locks on a file (seen
 // from every namespace), whether a local socket answers, and the user's
 // runtime folder. The browser checks ask through this seam; tests hand it a
 // fake /proc root, or a double.
+
+#include "platform/files/FileAttributes.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -38,8 +41,9 @@ public:
     // The process `pid`; none for a thread's id, a pid no process has here, or a bad one.
     [[nodiscard]] virtual std::optional<ProcessRecord> process(std::int64_t pid) const = 0;
     [[nodiscard]] virtual std::vector<ProcessRecord> processes() const = 0;
-    // Where the files `pid` holds open lie, where that can be read.
-    [[nodiscard]] virtual std::vector<std::string> openFiles(std::int64_t pid) const = 0;
+    // The regular files `pid` holds open, by device and inode (the same file
+    // whatever path its namespace gives it), where that can be read.
+    [[nodiscard]] virtual std::vector<FileIdentity> openFiles(std::int64_t pid) const = 0;
     // The fcntl lock on a regular file (never through a link at the file itself).
     [[nodiscard]] virtual FileLockState fileLock(const std::string& path) const = 0;
     // A connect to the Unix-domain socket at `path`, through a link there.
@@ -58,7 +62,7 @@ public:
 
     [[nodiscard]] std::optional<ProcessRecord> process(std::int64_t pid) const override;
     [[nodiscard]] std::vector<ProcessRecord> processes() const override;
-    [[nodiscard]] std::vector<std::string> openFiles(std::int64_t pid) const override;
+    [[nodiscard]] std::vector<FileIdentity> openFiles(std::int64_t pid) const override;
     [[nodiscard]] FileLockState fileLock(const std::string& path) const override;
     [[nodiscard]] SocketAnswer connectTo(const std::string& path) const override;
     [[nodiscard]] std::string hostName() const override;

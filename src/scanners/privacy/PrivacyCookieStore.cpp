@@ -187,8 +187,8 @@ std::vector<std::string> PrivacyCookieStore::readBinaryCookieHosts(const std::st
 std::optional<PrivacyCookieStore::CookieProfile> PrivacyCookieStore::sqliteProfile(BrowserKind browser,
                                                                                   std::string profileName,
                                                                                   const std::string& storePath) const {
-    if (const auto hold = runningBrowserHold(storePath); hold && fileSystem_.exists(storePath)) {
-        return CookieProfile{browser, std::move(profileName), storePath, {}, 0, fileSize(storePath), true, *hold};
+    if (fileSystem_.exists(storePath) && isStoreInUse(storePath)) {
+        return CookieProfile{browser, std::move(profileName), storePath, {}, 0, fileSize(storePath), true};
     }
     const auto read = SQLiteCookieDatabase(layoutFor(browser), busyTimeout_).readHosts(storePath);
     if (read.status == CookieStoreHosts::Status::busy) {
@@ -228,11 +228,14 @@ std::int64_t PrivacyCookieStore::removeTrackerCookiesFromSQLite(const std::strin
                                                                 BrowserKind browser) const {
     if (domains.empty()) return 0;
     if (!isStoreInsideHome(path)) throw PrivacySweepError::cookieStoreOpenFailed(path);
-    if (const auto hold = runningBrowserHold(path)) {
-        if (*hold == BrowserHold::running) throw PrivacySweepError::cookieStoreBusy(path);
-        throw PrivacySweepError::cookieStoreBusy(path, busyStoreNotice(browser, *hold));
+    if (isStoreInUse(path)) throw PrivacySweepError::cookieStoreBusy(path, storeInUseNotice(browser));
+    try {
+        return SQLiteCookieDatabase(layoutFor(browser), busyTimeout_).deleteHosts(path, domains);
+    } catch (const PrivacySweepError& error) {
+        // A database the browser holds locked is in use, in the same words.
+        if (error.kind() != PrivacySweepError::Kind::cookieStoreBusy) throw;
+        throw PrivacySweepError::cookieStoreBusy(path, storeInUseNotice(browser));
     }
-    return SQLiteCookieDatabase(layoutFor(browser), busyTimeout_).deleteHosts(path, domains);
 }
 
 }  // namespace zentrel::scanners

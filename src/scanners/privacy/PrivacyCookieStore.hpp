@@ -36,8 +36,7 @@ public:
         std::vector<std::string> trackerDomains;  // as the store spells them, ascending
         std::int64_t trackerCount = 0;
         std::int64_t storeSizeBytes = 0;
-        bool isBusy = false;  // held by its running browser: no hosts read
-        BrowserHold busyHold = BrowserHold::running;  // why, when busy
+        bool isBusy = false;  // in use by its browser: no hosts read
 
         friend bool operator==(const CookieProfile&, const CookieProfile&) = default;
     };

@@ -54,18 +54,9 @@ std::string_view browserDisplayName(model::BrowserKind browser) {
     return "";
 }
 
-std::string busyStoreNotice(model::BrowserKind browser, BrowserHold hold) {
+std::string storeInUseNotice(model::BrowserKind browser) {
     const std::string name(browserDisplayName(browser));
-    if (hold == BrowserHold::maybeSandboxed)
-        return platform::localizedFormat("%@ may be running in a sandbox: quit %@ and scan again", {name, name});
-    return platform::localizedFormat("%@ is running: quit %@ and scan again", {name, name});
-}
-
-std::string busyUndoNotice(model::BrowserKind browser, BrowserHold hold) {
-    const std::string name(browserDisplayName(browser));
-    if (hold == BrowserHold::maybeSandboxed)
-        return platform::localizedFormat("%@ may be running in a sandbox: quit %@ and undo again", {name, name});
-    return platform::localizedFormat("%@ is running: quit %@ and undo again", {name, name});
+    return platform::localizedFormat("%@ is using this cookie store: quit %@ and try again", {name, name});
 }
 
 model::PrivacyGroup trackerCookieGroup(const PrivacyCookieStore::CookieProfile& profile) {
@@ -85,7 +76,7 @@ model::PrivacyGroup trackerCookieGroup(const PrivacyCookieStore::CookieProfile& 
     group.trackerDomainCount = static_cast<int>(model::distinctCookieDomainCount(domains));
     if (profile.isBusy) {
         // Nothing of it can be cleaned, so it weighs nothing in the totals.
-        group.detail = busyStoreNotice(profile.browser, profile.busyHold);
+        group.detail = storeInUseNotice(profile.browser);
         group.targets.push_back(
             {group.id + ":store", platform::localized("Cookie store in use"), profile.storePath, {}, 0, true, true});
         return group;
@@ -94,6 +85,7 @@ model::PrivacyGroup trackerCookieGroup(const PrivacyCookieStore::CookieProfile& 
     // until the browser compacts it): the target weighs nothing, its count says what goes.
     group.targets.push_back({group.id + ":store", platform::localizedFormat(N_COUNTED("%lld tracker cookies"), {platform::formatCount(profile.trackerCount)}),
                              profile.storePath, domains, 0, true});
+    group.targets.back().cookieCount = profile.trackerCount;
     return group;
 }
 

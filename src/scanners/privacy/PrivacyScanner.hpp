@@ -54,11 +54,9 @@ private:
 
 // "Safari", "Chrome", "Firefox", "Arc", "Microsoft Edge", "Chromium", "Brave".
 [[nodiscard]] std::string_view browserDisplayName(model::BrowserKind browser);
-// "Firefox is running: quit Firefox and scan again"; for a lock of a
-// process this system cannot see, "Chromium may be running in a sandbox: ...".
-[[nodiscard]] std::string busyStoreNotice(model::BrowserKind browser, BrowserHold hold = BrowserHold::running);
-// "Firefox is running: quit Firefox and undo again", and the same of a sandbox.
-[[nodiscard]] std::string busyUndoNotice(model::BrowserKind browser, BrowserHold hold = BrowserHold::running);
+// "Firefox is using this cookie store: quit Firefox and try again": the one
+// wording of a store in use, whether it is listed, cleaned or restored.
+[[nodiscard]] std::string storeInUseNotice(model::BrowserKind browser);
 [[nodiscard]] model::PrivacyGroup trackerCookieGroup(const PrivacyCookieStore::CookieProfile& profile);
 
 }  // namespace zentrel::scanners

@@ -2,10 +2,11 @@
 
 #include "platform/files/PosixFileSystem.hpp"
 
-#include <algorithm>
-#include <charconv>
-#include <span>
+#include <set>
 #include <string_view>
+#include <utility>
+
+#include <unistd.h>
 
 namespace zentrel::scanners {
 
@@ -22,27 +23,7 @@ std::optional<std::string> linkText(const fs::path& link) {
     return target.string();
 }
 
-// The program names of the browsers' own processes, as /proc shows them.
-constexpr std::string_view kFirefoxPrograms[] = {"firefox", "firefox-esr", "firefox-bin", "firefox.real"};
-constexpr std::string_view kChromiumPrograms[] = {"chrome", "chromium", "chromium-browser", "brave", "msedge"};
-
-std::optional<std::int64_t> pidOf(std::string_view text) {
-    std::int64_t pid = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pid);
-    if (error != std::errc() || end != text.data() + text.size() || pid <= 0) return std::nullopt;
-    return pid;
-}
-
-bool runs(const platform::ProcessRecord& process, bool firefox) {
-    const auto& programs = firefox ? std::span<const std::string_view>(kFirefoxPrograms)
-                                   : std::span<const std::string_view>(kChromiumPrograms);
-    return std::find(programs.begin(), programs.end(), process.program) != programs.end();
-}
-
-bool isWithin(const fs::path& path, const fs::path& folder) {
-    const auto relative = path.lexically_normal().lexically_relative(folder);
-    return !relative.empty() && *relative.begin() != "..";
-}
+using OpenFiles = std::set<std::pair<std::uint64_t, std::uint64_t>>;  // device, inode
 
 // The key/value of one group of a key file ("[Application]" / "name=...").
 std::optional<std::string> keyFileValue(std::string_view text, std::string_view group, std::string_view key) {
@@ -82,13 +63,12 @@ const RunningBrowsers& RunningBrowsers::shared() {
     return browsers;
 }
 
-std::optional<bool> RunningBrowsers::flatpakRuns(const std::string& app) const {
+bool RunningBrowsers::flatpakRuns(const std::string& app) const {
     const auto runtime = system_.runtimeFolder();
-    if (runtime.empty()) return std::nullopt;
+    if (runtime.empty()) return false;
     const auto records = runtime + "/.flatpak";
-    if (!fileSystem_.exists(records)) return false;  // no sandbox has run this session
     const auto instances = fileSystem_.contentsOfDirectory(records);
-    if (!instances) return std::nullopt;
+    if (!instances) return false;
     for (const auto& instance : *instances) {
         const auto folder = records + "/" + instance;
         const auto info = fileSystem_.readFile(folder + "/info", 64 * 1024);
@@ -99,96 +79,61 @@ std::optional<bool> RunningBrowsers::flatpakRuns(const std::string& app) const {
     return false;
 }
 
-bool RunningBrowsers::browserHasOpen(const fs::path& folder, bool firefox) const {
-    std::vector<fs::path> spellings{folder.lexically_normal()};
-    if (auto real = fileSystem_.realPath(folder.string()); real && fs::path(*real) != spellings.front())
-        spellings.emplace_back(*real);
-    const auto names = [&](const std::string& text) {
-        return std::any_of(spellings.begin(), spellings.end(), [&](const fs::path& spelling) {
-            if (text.empty() || text.front() != '/') return false;
-            auto named = fs::path(text).lexically_normal();
-            if (!named.has_filename()) named = named.parent_path();  // "FOLDER/"
-            return named == spelling;
-        });
-    };
+bool RunningBrowsers::someProcessHoldsFileUnder(const fs::path& folder) const {
+    const auto root = fileSystem_.attributes(folder.string());
+    if (!root || !root->isDirectory()) return false;
+    const auto self = static_cast<std::int64_t>(::getpid());
+    OpenFiles open;
     for (const auto& process : system_.processes()) {
-        if (!runs(process, firefox)) continue;
-        // "--user-data-dir=FOLDER", "--user-data-dir FOLDER", "-profile FOLDER".
-        for (const auto& argument : process.arguments) {
-            const auto equals = argument.find('=');
-            if (names(argument) || (argument.starts_with("--") && equals != std::string::npos && names(argument.substr(equals + 1))))
-                return true;
-        }
+        if (process.pid == self) continue;
         for (const auto& file : system_.openFiles(process.pid)) {
-            if (std::any_of(spellings.begin(), spellings.end(), [&](const fs::path& spelling) { return isWithin(file, spelling); }))
-                return true;
+            // A profile lies on one file system; files of others cannot be in it.
+            if (file.device == root->identity.device) open.emplace(file.device, file.inode);
         }
+    }
+    if (open.empty()) return false;
+    auto walk = fileSystem_.walk(folder.string(), {});
+    while (auto entry = walk ? walk->next() : std::nullopt) {
+        const auto& identity = entry->attributes.identity;
+        if (entry->attributes.isRegularFile() && open.contains({identity.device, identity.inode})) return true;
     }
     return false;
 }
 
-std::optional<BrowserHold> RunningBrowsers::firefoxHold(const fs::path& profile) const {
-    if (const auto app = flatpakAppOfPath(profile)) {
-        if (const auto runs = flatpakRuns(*app)) return *runs ? std::optional(BrowserHold::running) : std::nullopt;
-    }
-    if (browserHasOpen(profile, true)) return BrowserHold::running;
-    bool settled = false;
+bool RunningBrowsers::firefoxInUse(const fs::path& profile) const {
     for (const auto* name : {".parentlock", "lock"}) {
-        const auto state = system_.fileLock((profile / name).string());
-        if (state == FileLockState::locked) return BrowserHold::running;
-        settled = settled || state == FileLockState::unlocked;
+        if (system_.fileLock((profile / name).string()) == FileLockState::locked) return true;
     }
-    if (settled) return std::nullopt;
-    // "address:+PID" alone: a Firefox of this system is on another profile.
-    const auto text = linkText(profile / "lock");
-    const auto plus = text ? text->rfind(":+") : std::string::npos;
-    const auto pid = plus == std::string::npos ? std::nullopt : pidOf(std::string_view(*text).substr(plus + 2));
-    if (!pid) return std::nullopt;
-    const auto process = system_.process(*pid);
-    if (process && runs(*process, true)) return std::nullopt;
-    return BrowserHold::maybeSandboxed;
+    if (const auto app = flatpakAppOfPath(profile); app && flatpakRuns(*app)) return true;
+    return someProcessHoldsFileUnder(profile);
 }
 
-std::optional<BrowserHold> RunningBrowsers::chromiumHold(const fs::path& userData) const {
-    // "host-PID".
-    const auto text = linkText(userData / "SingletonLock");
-    if (!text) return std::nullopt;
-    if (const auto app = flatpakAppOfPath(userData)) {
-        if (const auto runs = flatpakRuns(*app)) return *runs ? std::optional(BrowserHold::running) : std::nullopt;
-    }
-    if (browserHasOpen(userData, false)) return BrowserHold::running;
-    switch (system_.connectTo((userData / "SingletonSocket").string())) {
-    case SocketAnswer::answers: return BrowserHold::running;
-    case SocketAnswer::refused: return std::nullopt;
-    case SocketAnswer::unreachable: break;
-    }
-    const auto dash = text->rfind('-');
-    const auto pid = dash == std::string::npos ? std::nullopt : pidOf(std::string_view(*text).substr(dash + 1));
-    if (!pid) return std::nullopt;
-    const auto process = text->substr(0, dash) == system_.hostName() ? system_.process(*pid) : std::nullopt;
-    // A Chromium of this system, on another profile.
-    if (process && runs(*process, false)) return std::nullopt;
-    return BrowserHold::maybeSandboxed;
+bool RunningBrowsers::chromiumInUse(const fs::path& userData, const std::string& lockText) const {
+    if (system_.connectTo((userData / "SingletonSocket").string()) == SocketAnswer::answers) return true;
+    // "host-PID": a browser of another computer sharing this folder is beyond reach.
+    const auto dash = lockText.rfind('-');
+    if (dash != std::string::npos && lockText.substr(0, dash) != system_.hostName()) return true;
+    if (const auto app = flatpakAppOfPath(userData); app && flatpakRuns(*app)) return true;
+    return someProcessHoldsFileUnder(userData);
 }
 
-std::optional<BrowserHold> RunningBrowsers::holdOn(const std::string& storePath) const {
+bool RunningBrowsers::isInUse(const std::string& storePath) const {
     const fs::path store(storePath);
     const auto profile = store.parent_path();
     // A Firefox profile has its lock beside the store.
     if (fileSystem_.attributes((profile / "lock").string()) || fileSystem_.exists((profile / ".parentlock").string()))
-        return firefoxHold(profile);
+        return firefoxInUse(profile);
     // "Profile/Cookies" or "Profile/Network/Cookies", under the user-data folder.
     for (const auto& userData : {profile.parent_path(), profile.parent_path().parent_path()}) {
-        if (fileSystem_.attributes((userData / "SingletonLock").string())) return chromiumHold(userData);
+        if (const auto lock = linkText(userData / "SingletonLock")) return chromiumInUse(userData, *lock);
     }
-    return std::nullopt;
+    // No lock at all: a browser holding the store's folder open still has it in use.
+    const auto folder = profile.filename() == "Network" ? profile.parent_path() : profile;
+    if (const auto app = flatpakAppOfPath(folder); app && flatpakRuns(*app)) return true;
+    return someProcessHoldsFileUnder(folder);
 }
 
-std::optional<BrowserHold> runningBrowserHold(const std::string& storePath) {
-    return RunningBrowsers::shared().holdOn(storePath);
-}
-
-bool isHeldByRunningBrowser(const std::string& storePath) { return runningBrowserHold(storePath).has_value(); }
+bool isStoreInUse(const std::string& storePath) { return RunningBrowsers::shared().isInUse(storePath); }
 
 std::vector<BrowserFolder> browserFolders(const platform::HostTable& table) {
     std::vector<BrowserFolder> folders;

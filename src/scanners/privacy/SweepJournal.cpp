@@ -275,11 +275,11 @@ RowShare rowShare(const model::SweepAction& action, const std::vector<model::Swe
 // A store its browser holds, naming the browser to quit where it is known:
 // by the folder the store lies in, or by its kind of database.
 PrivacySweepError storeBusy(const fs::path& store, const CookieTableLayout& layout,
-                            const std::vector<BrowserFolder>& browsers, BrowserHold hold = BrowserHold::running) {
+                            const std::vector<BrowserFolder>& browsers) {
     auto browser = browserOfStore(store.string(), browsers);
     if (!browser && std::string_view(layout.table) == kFirefoxCookieTable.table) browser = model::BrowserKind::firefox;
     if (!browser) return PrivacySweepError::cookieStoreBusy(store.string());
-    return PrivacySweepError::cookieStoreBusy(store.string(), busyUndoNotice(*browser, hold));
+    return PrivacySweepError::cookieStoreBusy(store.string(), storeInUseNotice(*browser));
 }
 
 void writeManifest(const fs::path& folder, const nlohmann::json& manifest) {
@@ -532,10 +532,8 @@ SweepJournal::Restored SweepJournal::restoreFile(const model::SweepAction& actio
     if (action.kind == model::SweepActionKind::cookieDomain && fs::exists(current)) {
         if (const auto layout = SQLiteCookieDatabase::layoutOf(backup.string())) {
             const SQLiteCookieDatabase store(*layout, busyTimeout_);
-            const auto hold = runningBrowserHold(original.string());
-            if (hold || store.isInUse(original.string())) {
-                throw storeBusy(original, *layout, places_.browsers, hold.value_or(BrowserHold::running));
-            }
+            if (isStoreInUse(original.string()) || store.isInUse(original.string()))
+                throw storeBusy(original, *layout, places_.browsers);
             const auto& entry = manifest[location.relative.generic_string()];
             const bool unchanged = entry.is_object() && entry.contains("sweptDigest") &&
                                    entry["sweptDigest"].is_string() &&

@@ -1,5 +1,6 @@
 #include "services/processes/LinuxWorkspace.hpp"
 
+#include "services/processes/ProcessEnvironment.hpp"
 #include "services/processes/Procfs.hpp"
 #include "services/processes/SmallFile.hpp"
 
@@ -15,8 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kLaunchedFile = "GIO_LAUNCHED_DESKTOP_FILE=";
-constexpr std::string_view kLaunchedPid = "GIO_LAUNCHED_DESKTOP_FILE_PID=";
+constexpr std::string_view kLaunchedFile = "GIO_LAUNCHED_DESKTOP_FILE";
+constexpr std::string_view kLaunchedPid = "GIO_LAUNCHED_DESKTOP_FILE_PID";
 
 // The lower-case file name of the program in a command line: its first
 // argument, cut before any arguments a program wrote into it.
@@ -30,17 +31,6 @@ std::string programName(std::string_view commandLine) {
     return name;
 }
 
-// The value of one variable in a NUL-separated environment block.
-std::string_view environmentValue(std::string_view environment, std::string_view prefix) {
-    while (!environment.empty()) {
-        const auto end = environment.find('\0');
-        const std::string_view variable = environment.substr(0, end);
-        if (variable.starts_with(prefix)) return variable.substr(prefix.size());
-        environment = end == std::string_view::npos ? std::string_view{} : environment.substr(end + 1);
-    }
-    return {};
-}
-
 }  // namespace
 
 std::vector<fs::path> LinuxWorkspace::applicationFoldersFor(const fs::path& dataHome, const fs::path& systemRoot) {
@@ -52,8 +42,7 @@ std::vector<fs::path> LinuxWorkspace::applicationFoldersFor(const fs::path& data
 LinuxWorkspace::LinuxWorkspace(Options options, ProcessSignaller& signaller)
     : procRoot_(options.procRoot.string()),
       userId_(options.userId),
-      display_(std::move(options.display)),
-      waylandDisplay_(std::move(options.waylandDisplay)),
+      session_(std::move(options.session)),
       activeProcess_(options.activeProcess),
       signaller_(signaller),
       index_(std::move(options.applicationFolders), std::move(options.language)) {}
@@ -71,18 +60,6 @@ const DesktopEntry* LinuxWorkspace::entryOfProcess(const std::string& folder, st
     return launchedFile.empty() ? nullptr : index_.entryForFile(fs::path(launchedFile));
 }
 
-bool LinuxWorkspace::isOfAnotherSession(const std::string& folder) const {
-    if (display_.empty() && waylandDisplay_.empty()) return false;
-    const auto environment = readSmallFile(folder + "/environ");
-    if (!environment) return false;
-    // A process shows where its display variables say; one without them shows nowhere else.
-    const auto differs = [&](std::string_view prefix, const std::string& own) {
-        const auto value = environmentValue(*environment, prefix);
-        return !own.empty() && !value.empty() && value != own;
-    };
-    return differs("DISPLAY=", display_) || differs("WAYLAND_DISPLAY=", waylandDisplay_);
-}
-
 std::vector<RunningApplication> LinuxWorkspace::runningApplications() const {
     index_.refresh();
     std::map<std::int32_t, Candidate> candidates;
@@ -91,7 +68,7 @@ std::vector<RunningApplication> LinuxWorkspace::runningApplications() const {
         struct stat status {};
         if (::stat(folder.c_str(), &status) != 0 || status.st_uid != userId_) continue;
         const DesktopEntry* entry = entryOfProcess(folder, pid);
-        if (entry == nullptr || isOfAnotherSession(folder)) continue;
+        if (entry == nullptr) continue;
         const auto stat = readSmallFile(folder + "/stat");
         if (!stat) continue;
         const auto fields = procfs::statFieldsAfterName(*stat);
@@ -99,7 +76,7 @@ std::vector<RunningApplication> LinuxWorkspace::runningApplications() const {
         const auto parent = procfs::parseUnsigned(fields[1]);
         const bool ended = fields[0] == "Z" || fields[0] == "X";
         candidates.emplace(pid, Candidate{entry, static_cast<std::int32_t>(parent.value_or(0)), ended,
-                                          procfs::startTime(*stat).value_or(0)});
+                                          procfs::startTime(*stat).value_or(0), session_.owns(folder)});
     }
 
     // A helper process in front stands for the application that started it.
@@ -124,6 +101,7 @@ std::vector<RunningApplication> LinuxWorkspace::runningApplications() const {
         application.isTerminated = candidate.isTerminated;
         application.startTime = candidate.startTime;
         application.isActive = active == pid;
+        application.isOfThisSession = candidate.isOfThisSession;
         applications.push_back(std::move(application));
     }
     return applications;
@@ -132,10 +110,12 @@ std::vector<RunningApplication> LinuxWorkspace::runningApplications() const {
 bool LinuxWorkspace::terminate(const RunningApplication& application, bool force) {
     const std::int32_t pid = application.processIdentifier;
     const int signal = force ? SIGKILL : SIGTERM;
-    if (application.startTime == 0) return signaller_.send(pid, signal);
+    const std::string folder = procRoot_ + "/" + std::to_string(pid);
+    // Asked again while the process is held: it must still be the one listed, and this session's.
     return signaller_.sendIf(pid, signal, [&] {
-        const auto stat = readSmallFile(procRoot_ + "/" + std::to_string(pid) + "/stat");
-        return stat && procfs::startTime(*stat) == application.startTime;
+        const auto stat = readSmallFile(folder + "/stat");
+        const bool same = application.startTime == 0 || (stat && procfs::startTime(*stat) == application.startTime);
+        return same && session_.owns(folder);
     });
 }
 

@@ -2,17 +2,19 @@
 // The running applications of a Linux desktop: this user's processes that run
 // the program of an installed desktop entry, or that the desktop launched from
 // one (it leaves GIO_LAUNCHED_DESKTOP_FILE and its pid in their environment).
-// A helper process whose parent is the same application is not listed again,
-// nor is an application of another session of the same user (one that shows
-// on another display).
+// A helper process whose parent is the same application is not listed again.
+// Each is marked with whether it belongs to this desktop session; only those
+// may be offered for quitting.
 // Quitting sends SIGTERM, or SIGKILL when forced, through the signaller, and
-// only while the pid still has the start time it was listed with.
+// only while the pid still has the start time it was listed with and still
+// belongs to this session.
 // The frontmost application is the one whose process, or a helper process
 // of it, the tracker names; without one, none is.
 
 #include "services/apps/DesktopEntryIndex.hpp"
 #include "services/processes/ActiveProcessTracker.hpp"
 #include "services/processes/ProcessSignaller.hpp"
+#include "services/processes/ThisSession.hpp"
 #include "services/processes/Workspace.hpp"
 
 #include <filesystem>
@@ -30,9 +32,8 @@ public:
         std::string language = "en";
         // The application in front; none can be where it is absent.
         const ActiveProcessTracker* activeProcess = nullptr;
-        // This session's DISPLAY and WAYLAND_DISPLAY; empty ones match any.
-        std::string display = {};
-        std::string waylandDisplay = {};
+        // The window's session; by default none, so no process is this session's.
+        ThisSession session = {};
     };
 
     // The folders of a home and system root: the user's data folder's
@@ -55,14 +56,13 @@ private:
         std::int32_t parentPid;
         bool isTerminated;
         std::uint64_t startTime;
+        bool isOfThisSession;
     };
     [[nodiscard]] const DesktopEntry* entryOfProcess(const std::string& folder, std::int32_t pid) const;
-    [[nodiscard]] bool isOfAnotherSession(const std::string& folder) const;
 
     std::string procRoot_;
     uid_t userId_;
-    std::string display_;
-    std::string waylandDisplay_;
+    ThisSession session_;
     const ActiveProcessTracker* activeProcess_;
     ProcessSignaller& signaller_;
     // Refreshed on each listing; the listing is a read of the workspace, so

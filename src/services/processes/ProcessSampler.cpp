@@ -9,6 +9,7 @@ namespace zentrel::services {
 namespace {
 
 bool requestQuit(Workspace& workspace, const RunningApplication& application, bool force) {
+    if (!application.isOfThisSession) return false;
     if (application.isTerminated) return true;
     return workspace.terminate(application, force);
 }
@@ -71,7 +72,7 @@ std::vector<BoostProcess> ProcessSampler::listBoostProcesses(std::size_t limit) 
     if (samples.empty()) return rows;
     for (const auto& [pid, application] : runningAppsByPID()) {
         auto sample = samples.find(pid);
-        if (sample == samples.end() || pid == ownPid) continue;
+        if (sample == samples.end() || pid == ownPid || !application.isOfThisSession) continue;
         BoostProcess row;
         row.pid = pid;
         row.name = application.localizedName ? *application.localizedName : processName(pid);
@@ -79,6 +80,7 @@ std::vector<BoostProcess> ProcessSampler::listBoostProcesses(std::size_t limit) 
         row.residentBytes = sample->second.residentBytes;
         row.isApp = true;
         row.isActive = application.isActive;
+        row.isOfThisSession = true;
         row.startTime = sample->second.startTime;
         rows.push_back(std::move(row));
     }

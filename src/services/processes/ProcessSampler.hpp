@@ -45,18 +45,18 @@ public:
     // The kernel's name of the process, or "PID " and the number.
     [[nodiscard]] std::string processName(std::int32_t pid) const;
 
-    // The running applications other than this program, largest resident
-    // memory first, with CPU percent 0.
+    // This session's running applications other than this program, largest
+    // resident memory first, with CPU percent 0.
     [[nodiscard]] std::vector<BoostProcess> listBoostProcesses(std::size_t limit) const;
 
     // Asks the application with this pid to quit (or with `force`, ends it).
-    // false when no running application has the pid; true when it has ended
-    // already or the request was delivered.
+    // false when no running application of this session has the pid; true
+    // when it has ended already or the request was delivered.
     bool terminateProcess(std::int32_t pid, bool force);
     // Asks exactly these rows to quit, in order, never forced; returns how
     // many requests were delivered. Used with a list the user confirmed: a
-    // row whose pid now runs under another name, identifier or start time is
-    // skipped.
+    // row whose pid now runs under another name, identifier or start time, or
+    // is no longer of this session, is skipped.
     int quitProcesses(const std::vector<BoostProcess>& confirmed);
 
     [[nodiscard]] int activeProcessorCount() const { return statistics_.activeProcessorCount(); }

@@ -15,6 +15,8 @@ struct RunningApplication {
     std::optional<std::string> icon;
     bool isActive = false;  // the frontmost application
     bool isTerminated = false;
+    // It runs in the window's own desktop session, so it may be offered for quitting.
+    bool isOfThisSession = false;
     // With the pid, which process this is; 0 when unknown.
     std::uint64_t startTime = 0;
 

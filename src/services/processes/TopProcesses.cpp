@@ -12,8 +12,8 @@ std::vector<BoostProcess> topProcesses(const ProcessSampler& sampler, const Proc
     std::vector<BoostProcess> rows;
     for (const auto& reading : topEnergyProcesses(sampler, previousSamples, since, std::max<std::size_t>(limit, 10))) {
         if (rows.size() == limit) break;
-        // The frontmost application is never offered for quitting.
-        if (!reading.isApp || reading.pid == ownPid || reading.isActive) continue;
+        // The frontmost application, and one of another session, is never offered for quitting.
+        if (!reading.isApp || !reading.isOfThisSession || reading.pid == ownPid || reading.isActive) continue;
         BoostProcess row;
         row.pid = reading.pid;
         row.name = reading.name;
@@ -21,6 +21,7 @@ std::vector<BoostProcess> topProcesses(const ProcessSampler& sampler, const Proc
         row.residentBytes = reading.residentBytes;
         row.cpuPercent = reading.cpuPercent;
         row.isApp = true;
+        row.isOfThisSession = true;
         row.startTime = reading.startTime;
         rows.push_back(std::move(row));
     }

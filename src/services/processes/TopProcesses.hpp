@@ -1,6 +1,6 @@
 #pragma once
-// The menu bar's heavy applications: the energy ranking without the frontmost
-// application and this program, and quitting them.
+// The menu bar's heavy applications: the energy ranking of this session's
+// applications without the frontmost one and this program, and quitting them.
 
 #include "platform/text/Date.hpp"
 #include "services/processes/BoostProcess.hpp"

@@ -238,7 +238,7 @@ QWidget* PrivacySweepResultsView::groupCard(const model::PrivacyGroup& group) {
     std::int64_t cookies = 0;
     for (const auto& target : group.targets) {
         size += target.sizeBytes;
-        if (target.isTrackerOnly && !target.isBusy) cookies += static_cast<std::int64_t>(target.domains.size());
+        if (target.isTrackerOnly && !target.isBusy) cookies += target.cookieCount;
     }
     titles->addWidget(tokenLabel(QString::fromStdString(viewmodels::cleanFigureText(size, cookies)),
                                  DesignTokens::detailFont(), DesignTokens::textSecondary(), inside));

@@ -70,6 +70,8 @@ std::optional<std::string> activeApplicationNote(const viewmodels::BoostViewMode
 PillContent processKind(const BoostProcess& process) {
     if (process.isCurrentApp) return {platform::localized("This app"), PillTone::neutral};
     if (process.isApp && process.isActive) return {platform::localized("Active"), PillTone::review};
+    // Listed, never offered: nothing shows it runs in this desktop session.
+    if (process.isApp && !process.isOfThisSession) return {platform::localized("Other session"), PillTone::neutral};
     // An open application is an app; only a process without one runs in the
     // background, and only those leave when background processes are hidden.
     if (process.isApp) return {platform::localized("App"), PillTone::safe};
@@ -90,7 +92,7 @@ std::vector<ProcessRowContent> processRows(const BoostViewModel& vm) {
         const auto cpu = platform::formatPercent(std::llround(process.cpuPercent / vm.processorCount()));
         row.detail = platform::localizedFormat("%@ RAM · %@ CPU", {memoryText(process.residentBytes), cpu});
         row.memory = memoryText(process.residentBytes);
-        row.selectable = process.isApp && !process.isCurrentApp;
+        row.selectable = process.isApp && process.isOfThisSession && !process.isCurrentApp;
         row.selected = vm.selectedPIDs().contains(process.pid);
         row.opacity = row.selectable ? 1.0 : 0.6;
         if (auto icon = icons.find(process.pid); icon != icons.end()) row.icon = icon->second;
@@ -137,10 +139,17 @@ BoostActionArea actionArea(const BoostViewModel& vm) {
     case Phase::boosting: area.form = BoostActionArea::Form::boosting; break;
     case Phase::done:
         area.form = BoostActionArea::Form::done;
-        area.headline = state.freedBytes < 1
-                            ? platform::localized("Apps quit — RAM returned to the system")
-                            : platform::localizedFormat("Freed %@ of RAM", {memoryText(state.freedBytes)});
+        if (state.freedBytes >= 1)
+            area.headline = platform::localizedFormat("Freed %@ of RAM", {memoryText(state.freedBytes)});
+        else if (state.count < 1)
+            area.headline = platform::localized("No app quit");
+        else
+            area.headline = platform::localized("Apps quit — RAM returned to the system");
         area.detail = platform::localizedFormat(N_COUNTED("Quit %lld app(s)"), {platform::formatCount(state.count)});
+        if (state.notQuit > 0) {
+            area.detail += " \u00b7 " + platform::localizedFormat(N_COUNTED("%lld app(s) did not quit"),
+                                                                  {platform::formatCount(state.notQuit)});
+        }
         break;
     }
     return area;

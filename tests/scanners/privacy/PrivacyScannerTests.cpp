@@ -85,7 +85,7 @@ TEST_F(PrivacyScannerTest, AStoreItsRunningBrowserHoldsIsListedAsBusyInsteadOfDr
     testing::RunningBrowser firefox(store);
     const auto groups = scanner(false, false).scan();
     ASSERT_EQ(ids(groups), std::vector<std::string>{"cookie:firefox:abc.default"});
-    EXPECT_EQ(groups[0].detail, "Firefox is running: quit Firefox and scan again");
+    EXPECT_EQ(groups[0].detail, "Firefox is using this cookie store: quit Firefox and try again");
     ASSERT_EQ(groups[0].targets.size(), 1u);
     const auto& target = groups[0].targets[0];
     EXPECT_TRUE(target.isBusy);
@@ -108,12 +108,14 @@ TEST_F(PrivacyScannerTest, SizesAreWhatTheDiskGivesBackAndLinksCountAsThemselves
 
 TEST_F(PrivacyScannerTest, TrackerCookiesWeighNothingAndCountTheirCookies) {
     const auto store = home / "Library/Application Support/Google/Chrome/Default/Cookies";
-    testing::writeChromiumCookieDatabase(store, {".doubleclick.net", "doubleclick.net", ".hotjar.com", "news.example"});
+    // Two cookies of one host are two cookies.
+    testing::writeChromiumCookieDatabase(store, {".doubleclick.net", "doubleclick.net", ".hotjar.com", ".hotjar.com", "news.example"});
     const auto groups = scanner(false, false).scan();
     ASSERT_EQ(ids(groups), std::vector<std::string>{"cookie:chrome:Default"});
     ASSERT_EQ(groups[0].targets.size(), 1u);
     EXPECT_EQ(groups[0].targets[0].sizeBytes, 0) << "removing rows leaves the store its size";
-    EXPECT_EQ(groups[0].targets[0].label, "3 tracker cookies");
+    EXPECT_EQ(groups[0].targets[0].label, "4 tracker cookies");
+    EXPECT_EQ(groups[0].targets[0].cookieCount, 4);
     EXPECT_EQ(groups[0].trackerDomainCount, 2);
 }
 

@@ -3,6 +3,7 @@
 #include "doubles/CookieStoreFixtures.hpp"
 #include "doubles/FakeProcessSystem.hpp"
 #include "doubles/HeldFileLock.hpp"
+#include "doubles/ListeningSocket.hpp"
 #include "doubles/TempDir.hpp"
 #include "platform/files/PosixFileSystem.hpp"
 #include "scanners/privacy/PrivacyCookieStore.hpp"
@@ -21,14 +22,14 @@ namespace fs = std::filesystem;
 using platform::FileLockState;
 using platform::SocketAnswer;
 
-// What the checks are told, and whether the store counts as held.
+// What the checks are told, and whether the store counts as in use.
 struct HoldCase {
     const char* label;
     const char* store;          // relative to the home
     const char* lock;           // the lock link, relative to the home
     const char* lockTarget;     // what it names
     std::function<void(testing::FakeProcessSystem&, const std::string& home)> system;
-    std::optional<BrowserHold> held;
+    bool held;
 };
 
 const std::vector<HoldCase>& holdCases() {
@@ -41,86 +42,93 @@ const std::vector<HoldCase>& holdCases() {
     static const char* flatpakLock = ".var/app/org.chromium.Chromium/config/chromium/SingletonLock";
     const auto nothing = [](testing::FakeProcessSystem&, const std::string&) {};
     static const std::vector<HoldCase> cases = {
-        {"a pid no process of this system has", chromeStore, chromeLock, "desk-4242", nothing, BrowserHold::maybeSandboxed},
+        {"a pid no process of this system has", chromeStore, chromeLock, "desk-4242", nothing, false},
         {"a pid of another program here", chromeStore, chromeLock, "desk-7",
-         [](auto& system, const auto&) { system.running.push_back(Record{7, "bash", {"bash"}}); },
-         BrowserHold::maybeSandboxed},
+         [](auto& system, const auto&) { system.running.push_back(Record{7, "bash", {"bash"}}); }, false},
         {"a lock of another computer", chromeStore, chromeLock, "laptop-7",
-         [](auto& system, const auto&) { system.running.push_back(Record{7, "chromium", {"chromium"}}); },
-         BrowserHold::maybeSandboxed},
+         [](auto& system, const auto&) { system.running.push_back(Record{7, "chromium", {"chromium"}}); }, true},
         {"a Chromium on another profile", chromeStore, chromeLock, "desk-7",
          [](auto& system, const auto& home) {
              system.running.push_back(Record{7, "chromium", {"chromium", "--user-data-dir=" + home + "/other"}});
          },
-         std::nullopt},
+         false},
         {"a Chromium named on this profile", chromeStore, chromeLock, "desk-4242",
          [](auto& system, const auto& home) {
              system.running.push_back(Record{8, "chromium", {"chromium", "--user-data-dir", home + "/.config/chromium/"}});
+             system.open[8] = {home + "/.config/chromium/Default/Cookies"};
          },
-         BrowserHold::running},
+         true},
         {"a Chromium with files of this profile open", chromeStore, chromeLock, "desk-7",
          [](auto& system, const auto& home) {
              system.running.push_back(Record{7, "chrome", {"chrome"}});
-             system.open[7] = {home + "/.config/chromium/Default/History"};
+             system.open[7] = {home + "/" + chromeStore};
          },
-         BrowserHold::running},
+         true},
         {"the singleton socket answers", chromeStore, chromeLock, "desk-7",
          [](auto& system, const auto& home) {
              system.running.push_back(Record{7, "chromium", {"chromium", "--user-data-dir=" + home + "/other"}});
              system.sockets[home + "/.config/chromium/SingletonSocket"] = SocketAnswer::answers;
          },
-         BrowserHold::running},
+         true},
         {"the singleton socket refuses", chromeStore, chromeLock, "desk-4242",
          [](auto& system, const auto& home) {
              system.sockets[home + "/.config/chromium/SingletonSocket"] = SocketAnswer::refused;
          },
-         std::nullopt},
+         false},
         {"Firefox's lock is held", firefoxStore, firefoxLock, "127.0.1.1:+4242",
          [](auto& system, const auto& home) {
              system.locks[home + "/.mozilla/firefox/abc.default/.parentlock"] = FileLockState::locked;
          },
-         BrowserHold::running},
+         true},
         {"Firefox's lock is free, its pid a Firefox", firefoxStore, firefoxLock, "127.0.1.1:+7",
          [](auto& system, const auto& home) {
              system.running.push_back(Record{7, "firefox", {"firefox"}});
              system.locks[home + "/.mozilla/firefox/abc.default/.parentlock"] = FileLockState::unlocked;
          },
-         std::nullopt},
+         false},
         {"Firefox's lock is free, its pid unknown", firefoxStore, firefoxLock, "127.0.1.1:+4242",
          [](auto& system, const auto& home) {
              system.locks[home + "/.mozilla/firefox/abc.default/.parentlock"] = FileLockState::unlocked;
          },
-         std::nullopt},
+         false},
         {"a content process of another profile", firefoxStore, firefoxLock, "127.0.1.1:+7",
          [](auto& system, const auto& home) {
              system.running.push_back(Record{7, "firefox-esr", {"firefox-esr", "-contentproc", "-profile", home + "/p2"}});
              system.open[7] = {home + "/p2/places.sqlite"};
          },
-         std::nullopt},
+         false},
         {"a Firefox named on this profile", firefoxStore, firefoxLock, "127.0.1.1:+4242",
          [](auto& system, const auto& home) {
              system.running.push_back(Record{9, "firefox", {"firefox", "-profile", home + "/.mozilla/firefox/abc.default"}});
+             system.open[9] = {home + "/.mozilla/firefox/abc.default/cookies.sqlite"};
              system.locks[home + "/.mozilla/firefox/abc.default/.parentlock"] = FileLockState::unlocked;
          },
-         BrowserHold::running},
+         true},
         {"only a lock link, naming a pid no process has", firefoxStore, firefoxLock, "127.0.1.1:+4242", nothing,
-         BrowserHold::maybeSandboxed},
-        {"a lock link naming nothing", firefoxStore, firefoxLock, "garbage", nothing, std::nullopt},
+         false},
+        {"a lock link naming nothing", firefoxStore, firefoxLock, "garbage", nothing, false},
         {"a sandbox instance runs", flatpakStore, flatpakLock, "desk-2",
          [](auto& system, const auto& home) {
              system.runtime = home + "/run";
              system.locks[home + "/run/.flatpak/1234/.ref"] = FileLockState::locked;
          },
-         BrowserHold::running},
+         true},
         {"a sandbox instance ended", flatpakStore, flatpakLock, "desk-2",
          [](auto& system, const auto& home) {
              system.runtime = home + "/run";
              system.locks[home + "/run/.flatpak/1234/.ref"] = FileLockState::unlocked;
          },
-         std::nullopt},
+         false},
         {"no sandbox instance of the app", flatpakStore, flatpakLock, "desk-2",
-         [](auto& system, const auto& home) { system.runtime = home + "/run-none"; }, std::nullopt},
-        {"no runtime folder to ask", flatpakStore, flatpakLock, "desk-4242", nothing, BrowserHold::maybeSandboxed},
+         [](auto& system, const auto& home) { system.runtime = home + "/run-none"; }, false},
+        {"no runtime folder to ask", flatpakStore, flatpakLock, "desk-4242", nothing, false},
+        {"no sandbox record, a file of the profile open", flatpakStore, flatpakLock, "desk-2",
+         [](auto& system, const auto& home) {
+             system.runtime = home + "/run-none";
+             system.running.push_back(Record{3, "bwrap", {"bwrap"}});
+             system.open[3] = {home + "/" + flatpakStore};
+         },
+         true},
     };
     return cases;
 }
@@ -137,7 +145,7 @@ TEST(RunningBrowserTest, AStoreIsHeldByWhatItsLockAndItsSandboxSay) {
         testing::FakeProcessSystem system;
         each.system(system, home.path().string());
         platform::PosixFileSystem fileSystem;
-        EXPECT_EQ(RunningBrowsers(system, fileSystem).holdOn((home / each.store).string()), each.held);
+        EXPECT_EQ(RunningBrowsers(system, fileSystem).isInUse((home / each.store).string()), each.held);
     }
 }
 
@@ -148,7 +156,8 @@ TEST(RunningBrowserTest, TheDataFolderOfAFlatpakNamesItsApplication) {
 }
 
 // The real system: a lock held by another process, seen through its lock
-// file; a Flatpak instance whose process lives in a pid namespace of its own.
+// file; a file of the profile held open by a process in a pid namespace of
+// its own, as a sandbox runs a browser, with no Flatpak record; a listening socket.
 TEST(RunningBrowserTest, ALockHeldByAnotherProcessOrNamespaceHoldsTheStore) {
     testing::TempDir home;
     const auto store = home.write(".mozilla/firefox/abc.default/cookies.sqlite", "");
@@ -159,24 +168,25 @@ TEST(RunningBrowserTest, ALockHeldByAnotherProcessOrNamespaceHoldsTheStore) {
     {
         testing::HeldFileLock firefox(home / ".mozilla/firefox/abc.default/.parentlock");
         ASSERT_TRUE(firefox.started());
-        EXPECT_EQ(browsers.holdOn(store.string()), BrowserHold::running);
+        EXPECT_TRUE(browsers.isInUse(store.string()));
     }
-    EXPECT_EQ(browsers.holdOn(store.string()), std::nullopt);
+    EXPECT_FALSE(browsers.isInUse(store.string()));
 
     const auto sandboxed = home.write(".var/app/org.chromium.Chromium/config/chromium/Default/Cookies", "");
-    home.write("run/.flatpak/77/info", "[Application]\nname=org.chromium.Chromium\n");
-    const auto ref = home.write("run/.flatpak/77/.ref", "");
-    testing::HeldFileLock instance(ref, true);
+    testing::HeldFileLock instance(sandboxed, true);
     if (!instance.started()) GTEST_SKIP() << "no pid namespace can be made here";
     EXPECT_EQ(instance.pidInItsNamespace(), 1);
     // The lock names the browser's pid as its namespace numbers it.
     fs::create_symlink(system.hostName() + "-2", home / ".var/app/org.chromium.Chromium/config/chromium/SingletonLock");
-    EXPECT_EQ(browsers.holdOn(sandboxed.string()), BrowserHold::running);
+    EXPECT_TRUE(browsers.isInUse(sandboxed.string()));
     const auto outside = home.write(".config/chromium/Default/Cookies", "");
     fs::create_symlink(system.hostName() + "-2", home / ".config/chromium/SingletonLock");
-    EXPECT_EQ(browsers.holdOn(outside.string()), BrowserHold::maybeSandboxed);
+    EXPECT_FALSE(browsers.isInUse(outside.string())) << "a lock of this computer nothing stands behind is stale";
+    testing::ListeningSocket socket;
+    fs::create_symlink(socket.path(), home / ".config/chromium/SingletonSocket");
+    EXPECT_TRUE(browsers.isInUse(outside.string()));
     instance.release();
-    EXPECT_EQ(browsers.holdOn(sandboxed.string()), std::nullopt);
+    EXPECT_FALSE(browsers.isInUse(sandboxed.string()));
 }
 
 TEST(RunningBrowserTest, AStoreBelongsToTheBrowserWhoseFolderHoldsIt) {

@@ -504,7 +504,7 @@ TEST_P(CookieUndoTest, AStoreItsBrowserHoldsIsLeftAlone) {
                 // Outside the folders of a known browser, a Firefox store is still known by its kind.
                 const bool firefox = GetParam().schema == testing::CookieSchema::firefox;
                 EXPECT_EQ(std::string(error.what()),
-                          firefox ? "Firefox is running: quit Firefox and undo again"
+                          firefox ? "Firefox is using this cookie store: quit Firefox and try again"
                                   : "Cookie store is in use by its browser; quit the browser and try again: " + store.string());
             }
         }

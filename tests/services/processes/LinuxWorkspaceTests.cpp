@@ -1,6 +1,7 @@
 #include "services/processes/LinuxWorkspace.hpp"
 
 #include "doubles/FakeProcTree.hpp"
+#include "doubles/HeldFileLock.hpp"
 #include "doubles/ManualExecutor.hpp"
 #include "doubles/RecordingProcessSignaller.hpp"
 #include "doubles/TempDir.hpp"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
+#include <tuple>
 #include <map>
 #include <optional>
 #include <unistd.h>
@@ -16,6 +19,8 @@ namespace zentrel::services {
 namespace {
 
 using testing::FakeProcTree;
+
+ThisSession windowSession() { return FakeProcTree::windowSession(::getuid()); }
 
 class LinuxWorkspaceTest : public ::testing::Test {
 protected:
@@ -30,7 +35,8 @@ protected:
     testing::TempDir temp;
     FakeProcTree tree{temp / "proc"};
     testing::RecordingProcessSignaller signaller;
-    LinuxWorkspace workspace{{.procRoot = tree.root(), .applicationFolders = {temp / "apps"}, .userId = ::getuid()},
+    LinuxWorkspace workspace{{.procRoot = tree.root(), .applicationFolders = {temp / "apps"}, .userId = ::getuid(),
+                              .session = windowSession()},
                              signaller};
 };
 
@@ -49,22 +55,50 @@ TEST_F(LinuxWorkspaceTest, ListsProcessesThatRunADesktopEntrysProgram) {
     EXPECT_FALSE(listed[0].isTerminated);
 }
 
-TEST_F(LinuxWorkspaceTest, ApplicationsOfAnotherSessionOfTheUserAreNotListed) {
-    LinuxWorkspace session{{.procRoot = tree.root(), .applicationFolders = {temp / "apps"}, .userId = ::getuid(),
-                            .display = ":1", .waylandDisplay = "wayland-1"},
-                           signaller};
-    const auto editor = [&](std::int32_t pid, std::vector<std::string> environment) {
-        tree.addProcess({.pid = pid, .name = "editor", .commandLine = FakeProcTree::commandLineOf({"editor"}),
-                         .environment = FakeProcTree::commandLineOf(environment)});
-    };
-    editor(40, {"DISPLAY=:1", "WAYLAND_DISPLAY=wayland-1"});
-    editor(41, {"DISPLAY=:0"});
-    editor(42, {"WAYLAND_DISPLAY=wayland-0"});
-    editor(43, {"HOME=/h"});
-    std::vector<std::int32_t> pids;
-    for (const auto& listed : session.runningApplications()) pids.push_back(listed.processIdentifier);
-    EXPECT_EQ(pids, (std::vector<std::int32_t>{40, 43})) << "one on no display is not of another session";
-    EXPECT_EQ(applications().size(), 4u) << "with no display known, every one is listed";
+TEST_F(LinuxWorkspaceTest, OnlyApplicationsShownToBeOfThisSessionMayBeQuit) {
+    auto displays = windowSession();  // a system without login sessions
+    displays.sessionId = displays.sessionGroup = displays.serviceManagerGroup = "";
+    displays.display = ":1";
+    const std::string own = "pid:[4026531836]", other = "pid:[4026532999]", app = "/user.slice/user-1000.slice/user@1000.service/a";
+    // With sessions?, environment, pid namespace, session id, control group: this session's?
+    const std::tuple<bool, const char*, std::string, const char*, std::string, bool> cases[] = {
+        {true, "HOME=/h", own, "2", "/x", true},     {true, "HOME=/h", own, "", app, true},
+        {true, "DISPLAY=:0", own, "5", "/x", false}, {true, "HOME=/tmp/scratch", own, "2", "/x", false},
+        {true, "HOME=/h", other, "2", "/x", false},  {false, "DISPLAY=:1", own, "2", "/x", true},
+        {false, "HOME=/h", own, "2", "/x", false},   {false, "DISPLAY=:0", own, "2", "/x", false},
+        {false, "DISPLAY=:1", other, "2", "/x", false}};
+    for (const auto& [sessions, environment, pidNamespace, sessionId, group, ofThisSession] : cases) {
+        SCOPED_TRACE(std::string(environment) + " " + pidNamespace + " " + sessionId + " " + group);
+        const auto editor = FakeProcTree::commandLineOf({"editor"});
+        tree.addProcess({.pid = 40, .name = "editor", .commandLine = editor, .environment = FakeProcTree::commandLineOf({environment}),
+                         .pidNamespace = pidNamespace, .sessionId = sessionId, .controlGroup = group});
+        LinuxWorkspace listing{{.procRoot = tree.root(), .applicationFolders = {temp / "apps"}, .userId = ::getuid(),
+                                .session = sessions ? windowSession() : displays},
+                               signaller};
+        const auto listed = listing.runningApplications();
+        ASSERT_EQ(listed.size(), 1u) << "every one is listed";
+        EXPECT_EQ(listed[0].isOfThisSession, ofThisSession);
+        // Asked again at quit time: one that left the session since is not signalled.
+        tree.addProcess({.pid = 40, .name = "editor", .commandLine = editor, .pidNamespace = other});
+        EXPECT_FALSE(listing.terminate(listed[0], false));
+    }
+    EXPECT_TRUE(signaller.sent.empty());
+}
+
+// A real process in a pid namespace of its own (made where this test may),
+// beside one forked here: only the latter is of this session.
+TEST(ThisSessionTest, AProcessInAnotherPidNamespaceIsNeverThisSessions) {
+    testing::TempDir temp;
+    const testing::HeldFileLock sandboxed(temp / "lock", true);
+    if (!sandboxed.started()) GTEST_SKIP() << "no pid namespace can be made here";
+    auto session = ThisSession::ofProcess("/proc", ::getpid());
+    // Whatever sessions this machine keeps, the test's own control group is one all three share.
+    std::ifstream groups("/proc/self/cgroup");
+    for (std::string line; std::getline(groups, line);) {
+        if (line.starts_with("0::")) session.sessionGroup = line.substr(3);
+    }
+    EXPECT_TRUE(session.owns("/proc/" + std::to_string(sandboxed.childPid())));
+    EXPECT_FALSE(session.owns("/proc/" + std::to_string(sandboxed.pid())));
 }
 
 TEST_F(LinuxWorkspaceTest, HelpersOfTheSameApplicationAreNotListedAgain) {
@@ -107,6 +141,7 @@ TEST_F(LinuxWorkspaceTest, NewDesktopEntriesAreSeenOnTheNextListing) {
 }
 
 TEST_F(LinuxWorkspaceTest, QuittingSendsTerminateOrKillThroughTheSignaller) {
+    tree.addProcess({.pid = 60, .name = "editor", .commandLine = FakeProcTree::commandLineOf({"editor"})});
     RunningApplication application;
     application.processIdentifier = 60;
     EXPECT_TRUE(workspace.terminate(application, false));

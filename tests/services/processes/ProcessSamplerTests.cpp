@@ -5,6 +5,7 @@
 #include "doubles/FakeWorkspace.hpp"
 #include "doubles/TempDir.hpp"
 #include "services/processes/ProcfsSystemStatistics.hpp"
+#include "services/processes/TopProcesses.hpp"
 
 #include <gtest/gtest.h>
 
@@ -85,9 +86,13 @@ TEST_F(ProcessSamplerTest, BoostListHoldsRunningAppsOtherThanThisProgramByMemory
     workspace.add(kOwnPid, "Zentrel", "com.torvane.zentrel");
     workspace.add(14, "Medium", "org.medium");
     workspace.add(15, "No Sample", "org.gone");
+    addProcess(16, "other", 8000);
+    workspace.add(16, "Of Another Session", "org.other", false, false);
 
     const auto rows = sampler.listBoostProcesses(10);
     EXPECT_EQ(pidsOf(rows), (std::vector<std::int32_t>{11, 14, 10}));
+    // The menu bar's heavy apps: neither the one in front nor one of another session.
+    EXPECT_EQ(pidsOf(topProcesses(sampler, {}, clock.now(), 10)), (std::vector<std::int32_t>{14, 10}));
     for (const auto& row : rows) {
         EXPECT_TRUE(row.isApp);
         EXPECT_FALSE(row.isCurrentApp);
@@ -105,8 +110,10 @@ TEST_F(ProcessSamplerTest, TerminatingAnswersForGoneEndedAndRunningApplications)
     workspace.add(20, "Running", "org.running");
     workspace.add(21, "Ended", "org.ended");
     workspace.applications.back().isTerminated = true;
+    workspace.add(22, "Of Another Session", "org.other", false, false);
 
     EXPECT_FALSE(sampler.terminateProcess(99, false));
+    EXPECT_FALSE(sampler.terminateProcess(22, false));
     EXPECT_TRUE(sampler.terminateProcess(21, false));
     EXPECT_TRUE(sampler.terminateProcess(20, false));
     EXPECT_TRUE(sampler.terminateProcess(20, true));
@@ -122,6 +129,7 @@ TEST_F(ProcessSamplerTest, QuittingConfirmedRowsAsksExactlyThoseApplications) {
     workspace.add(33, "Photos", "org.photos");
     workspace.add(35, "Viewer", "org.viewer");
     workspace.add(36, "Player", "org.player");
+    workspace.add(37, "Shell", "org.shell", false, false);
     workspace.applications[4].startTime = 900;
     workspace.applications[5].startTime = 700;
     workspace.refusing.insert(31);
@@ -137,6 +145,8 @@ TEST_F(ProcessSamplerTest, QuittingConfirmedRowsAsksExactlyThoseApplications) {
         // A row without an identifier is checked by its name.
         {.pid = 32, .name = "Mail", .isApp = true},
         {.pid = 36, .name = "Player", .isApp = true, .startTime = 700},
+        // Checked again at quit time: it is not this session's.
+        {.pid = 37, .name = "Shell", .bundleID = "org.shell", .isApp = true, .isOfThisSession = true},
     };
     EXPECT_EQ(sampler.quitProcesses(confirmed), 2);
     EXPECT_EQ(workspace.requests,

@@ -56,6 +56,7 @@ TEST_F(SidebarViewTest, SelectedTrackerCookiesAreCountedNotWeighedAsZero) {
     const testing::ScopedDesktopTexts english;
     auto cookies = scannedItem("/h/.config/chromium/Default/Cookies", CategoryType::privacy, 0);
     cookies.privacyDomains = {"x.com", "y.com"};
+    cookies.privacyCookieCount = 2;
     cookies.deletionMethod = model::DeletionMethod::clearTrackerCookies(cookies.path, cookies.privacyDomains,
                                                                         model::BrowserKind::chrome);
     scanTo({cookies});

@@ -64,7 +64,9 @@ protected:
         {.procRoot = tree.root(), .pageSize = kPageSize, .clockTicksPerSecond = 100, .currentPid = kOwnPid}};
     testing::RecordingProcessSignaller signaller;
     services::LinuxWorkspace workspace{
-        {.procRoot = tree.root(), .applicationFolders = {temp / "apps"}, .userId = ::getuid()}, signaller};
+        {.procRoot = tree.root(), .applicationFolders = {temp / "apps"}, .userId = ::getuid(),
+         .session = FakeProcTree::windowSession(::getuid())},
+        signaller};
     testing::FakeClock clock;
     services::ProcessSampler sampler{statistics, workspace, clock};
     BoostViewModel vm{sampler, clock, clock};
@@ -78,14 +80,15 @@ TEST_F(BoostPresenterTest, TheAppInFrontShowsActiveWhereTheDesktopTellsIt) {
     const services::ActiveProcessTracker tracker([&front] { return front; }, desktop);
     desktop.runAll();
     services::LinuxWorkspace tracked{{.procRoot = tree.root(), .applicationFolders = {temp / "apps"},
-                                      .userId = ::getuid(), .activeProcess = &tracker},
+                                      .userId = ::getuid(), .activeProcess = &tracker,
+                                      .session = FakeProcTree::windowSession(::getuid())},
                                      signaller};
     services::ProcessSampler trackedSampler{statistics, tracked, clock};
     BoostViewModel trackedVm{trackedSampler, clock, clock};
     trackedVm.refresh();
     std::map<std::string, std::string> kinds;
     for (const auto& row : processRows(trackedVm)) kinds[row.name] = row.kind.text;
-    const auto inactive = processKind(BoostProcess{.isApp = true}).text;
+    const auto inactive = processKind(BoostProcess{.isApp = true, .isOfThisSession = true}).text;
     EXPECT_EQ(kinds, (std::map<std::string, std::string>{{"Editor", inactive}, {"Player", "Active"}}));
     EXPECT_EQ(activeApplicationNote(trackedVm), std::nullopt);
     trackedVm.selectHeavyApps(1);
@@ -94,7 +97,8 @@ TEST_F(BoostPresenterTest, TheAppInFrontShowsActiveWhereTheDesktopTellsIt) {
     // Where the desktop cannot tell (Wayland), the page says so and none is active.
     const services::ActiveProcessTracker wayland;
     services::LinuxWorkspace untracked{{.procRoot = tree.root(), .applicationFolders = {temp / "apps"},
-                                        .userId = ::getuid(), .activeProcess = &wayland},
+                                        .userId = ::getuid(), .activeProcess = &wayland,
+                                        .session = FakeProcTree::windowSession(::getuid())},
                                        signaller};
     services::ProcessSampler untrackedSampler{statistics, untracked, clock};
     BoostViewModel untrackedVm{untrackedSampler, clock, clock};
@@ -178,9 +182,11 @@ TEST(BoostRows, KindPillFollowsTheFirstRuleThatHolds) {
                                            {true, true, false, {"Active", PillTone::review}},
                                            {true, false, false, {"App", PillTone::safe}},
                                            {false, true, false, {"Background", PillTone::neutral}}}) {
-        const BoostProcess process{.isApp = c.isApp, .isActive = c.isActive, .isCurrentApp = c.isCurrentApp};
+        const BoostProcess process{.isApp = c.isApp, .isActive = c.isActive, .isCurrentApp = c.isCurrentApp,
+                                   .isOfThisSession = true};
         EXPECT_EQ(processKind(process), c.pill) << c.pill.text;
     }
+    EXPECT_EQ(processKind(BoostProcess{.isApp = true}), (PillContent{"Other session", PillTone::neutral}));
 }
 
 TEST_F(BoostPresenterTest, RowsLockWhatCannotBePickedAndDivideAllButTheLast) {
@@ -255,16 +261,20 @@ TEST_F(BoostPresenterTest, ActionAreaFromNoSelectionThroughTheBoostToDone) {
     EXPECT_EQ(confirmation.names, (std::vector<std::string>{"Editor", "Player"}));
     EXPECT_EQ(confirmation.confirmLabel, "Quit & free memory");
 
+    // The editor ends; the player takes SIGTERM and goes on running.
+    signaller.onSignal = [&](std::int32_t pid, int) { pid == 10 ? tree.removeProcess(10) : void(); };
     confirmQuit(vm, confirmation);
     EXPECT_EQ(actionArea(vm).form, Form::boosting);
     clock.advance(BoostViewModel::kSettleWait);
     EXPECT_EQ(actionArea(vm), (BoostActionArea{Form::done, "", false, "Apps quit — RAM returned to the system",
-                                               "Quit 2 app(s)"}));
+                                               "Quit 1 app(s) \u00b7 1 app(s) did not quit"}));
     EXPECT_EQ(signaller.sent, (std::vector<std::pair<std::int32_t, int>>{{10, SIGTERM}, {11, SIGTERM}}));
 
     vm.boostState.set(BoostViewModel::BoostState::done(3 << 20, 1));
     EXPECT_EQ(actionArea(vm).headline, "Freed " + memory(3 << 20) + " of RAM");
     EXPECT_EQ(actionArea(vm).detail, "Quit 1 app(s)");
+    vm.boostState.set(BoostViewModel::BoostState::done(0, 0, 2));
+    EXPECT_EQ(actionArea(vm).headline, "No app quit");
     vm.boostState.set(BoostViewModel::BoostState::idle());
     EXPECT_EQ(actionArea(vm).form, Form::idle);
 }

@@ -219,6 +219,7 @@ TEST_P(CookieConfirmationTest, TrackerCookiesAreCountedNotWeighed) {
     if (!GetParam().cookieHosts.empty()) {
         auto cookies = scannedItem("/h/Cookies", CategoryType::privacy, 0);
         cookies.privacyDomains = GetParam().cookieHosts;
+        cookies.privacyCookieCount = static_cast<std::int64_t>(GetParam().cookieHosts.size());
         cookies.deletionMethod =
             model::DeletionMethod::clearTrackerCookies("/h/Cookies", GetParam().cookieHosts, model::BrowserKind::chrome);
         items.push_back(cookies);

@@ -61,7 +61,8 @@ protected:
     testing::ManualExecutor desktop;
     services::ActiveProcessTracker activeProcess{[this] { return front; }, desktop};
     services::LinuxWorkspace workspace{{.procRoot = tree.root(), .applicationFolders = {temp / "apps"},
-                                        .userId = ::getuid(), .activeProcess = &activeProcess},
+                                        .userId = ::getuid(), .activeProcess = &activeProcess,
+                                        .session = testing::FakeProcTree::windowSession(::getuid())},
                                        signaller};
     testing::FakeClock clock;
     services::ProcessSampler sampler{statistics, workspace, clock};
