@@ -1,0 +1,444 @@
+#include "services/apps/AppClaims.hpp"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string_view>
+
+namespace zentrel::services {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A script this small is read to find the program it ends by running.
+constexpr std::int64_t kScriptLimit = 256 * 1024;
+// Launchers inside launchers inside scripts: deeper than this is not followed.
+constexpr int kDepthLimit = 6;
+constexpr int kLinkHopLimit = 16;
+
+std::string basename(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string normalised(const std::string& path) {
+    auto plain = fs::path(path).lexically_normal().string();
+    while (plain.size() > 1 && plain.back() == '/') plain.pop_back();
+    return plain;
+}
+
+// The words of a command line, as a shell would split them; nullopt when it
+// cannot be split.
+std::optional<std::vector<std::string>> shellWords(const std::string& line) {
+    gint count = 0;
+    gchar** words = nullptr;
+    if (!g_shell_parse_argv(line.c_str(), &count, &words, nullptr)) return std::nullopt;
+    std::vector<std::string> result(words, words + count);
+    g_strfreev(words);
+    return result;
+}
+
+// An Exec value's arguments without the field codes the launcher fills in.
+std::vector<std::string> withoutFieldCodes(std::vector<std::string> arguments) {
+    static constexpr std::string_view kCodes = "fFuUdDnNickvm";
+    std::vector<std::string> kept;
+    for (auto& argument : arguments) {
+        if (argument.size() == 2 && argument[0] == '%' && kCodes.find(argument[1]) != std::string_view::npos) continue;
+        for (std::size_t at; (at = argument.find("%%")) != std::string::npos;) argument.replace(at, 2, "%");
+        kept.push_back(std::move(argument));
+    }
+    return kept;
+}
+
+class Claimer {
+public:
+    Claimer(AppClaims& claims, const platform::HostTable& table, const platform::FileSystem& fileSystem)
+        : claims_(claims), table_(table), fileSystem_(fileSystem) {}
+
+    void setWorkingFolder(const std::string& folder) {
+        if (!folder.starts_with('/')) return;
+        workingFolder_ = normalised(folder);
+        claimPath(workingFolder_);
+    }
+
+    // A command of the entry; `main` for its own Exec, not an action's.
+    void command(std::vector<std::string> arguments, bool main, int depth = 0) {
+        arguments = withoutFieldCodes(std::move(arguments));
+        if (arguments.empty()) return;
+        if (depth > kDepthLimit) return unknown(joined(arguments));
+        const auto program = basename(arguments[0]);
+        const auto rest = std::vector<std::string>(arguments.begin() + 1, arguments.end());
+        if (program == "env") return env(rest, main, depth);
+        if (program == "sh" || program == "bash" || program == "dash") return shell(rest, main, depth);
+        if (program == "flatpak" && !rest.empty() && rest[0] == "run") return packaged(rest, "/.var/app/", main);
+        if (program == "snap" && !rest.empty() && rest[0] == "run") return packaged(rest, "/snap/", main);
+        runs(arguments[0], main, depth);
+        for (const auto& argument : rest) claimArgument(argument);
+    }
+
+    // A program the entry names, by path or found on the session's PATH.
+    std::vector<std::string> programPaths(const std::string& program) const {
+        // As written: a path that climbs is claimed, never taken for the application's.
+        if (program.starts_with('/')) return {program};
+        std::vector<std::string> found;
+        if (program.find('/') != std::string::npos) {
+            // Relative to the working folder, or to the home a launcher starts in.
+            const auto relative = program.starts_with("./") ? program.substr(2) : program;
+            if (!workingFolder_.empty()) found.push_back(workingFolder_ + "/" + relative);
+            if (!table_.home.empty()) found.push_back(table_.home + "/" + relative);
+            return found;
+        }
+        for (const auto& folder : table_.programFolders) {
+            const auto path = folder + "/" + program;
+            if (const auto attributes = fileSystem_.resolvedAttributes(path); attributes && !attributes->isDirectory())
+                return {path};
+        }
+        if (!workingFolder_.empty()) found.push_back(workingFolder_ + "/" + program);
+        return found;
+    }
+
+    void tryExec(const std::string& program) {
+        if (program.empty()) return;
+        addName(basename(program));
+        for (const auto& path : programPaths(program)) {
+            claims_.programs.push_back(path);
+            claimPath(path);
+        }
+    }
+
+    void claimPath(const std::string& written) {
+        if (!written.starts_with('/') || written.find('\0') != std::string::npos) return;
+        const auto path = normalised(written);
+        add(path);
+        // Every link on the way, each hop of it, and where it leads.
+        for (std::size_t end = path.find('/', 1); ; end = path.find('/', end + 1)) {
+            const auto step = path.substr(0, end);
+            if (const auto attributes = fileSystem_.attributes(step); attributes && attributes->type == platform::FileType::symbolicLink)
+                followLink(step);
+            if (end == std::string::npos) break;
+        }
+        if (const auto resolved = resolvedInHome(path, table_, fileSystem_)) add(*resolved);
+    }
+
+    void addName(const std::string& name) {
+        if (!name.empty() && std::find(claims_.names.begin(), claims_.names.end(), name) == claims_.names.end())
+            claims_.names.push_back(name);
+    }
+
+    void unknown(std::string text) {
+        if (!claims_.known && !claims_.reachableText) return;  // already anything
+        claims_.known = false;
+        claims_.reachableText = claims_.reachableText.value_or(std::string()) + "\n" + text;
+    }
+
+private:
+    static std::string joined(const std::vector<std::string>& words) {
+        std::string text;
+        for (const auto& word : words) text += word + " ";
+        return text;
+    }
+
+    void add(const std::string& path) {
+        if (std::find(claims_.paths.begin(), claims_.paths.end(), path) == claims_.paths.end()) claims_.paths.push_back(path);
+    }
+
+    void followLink(const std::string& link) {
+        add(link);
+        auto at = link;
+        for (int hop = 0; hop < kLinkHopLimit; ++hop) {
+            std::error_code error;
+            const auto target = fs::read_symlink(at, error);
+            if (error) break;
+            at = normalised(target.is_absolute() ? target.string() : (fs::path(at).parent_path() / target).string());
+            add(at);
+        }
+        if (const auto resolved = resolvedInHome(link, table_, fileSystem_)) add(*resolved);
+    }
+
+    // An argument naming a file: "/path", or "--option=/path" and "VAR=/a:/b".
+    void claimArgument(const std::string& argument) {
+        if (argument.starts_with('/')) return claimPath(argument);
+        const auto equals = argument.find('=');
+        if (equals == std::string::npos) return;
+        std::string_view value = std::string_view(argument).substr(equals + 1);
+        while (!value.empty()) {
+            const auto colon = value.find(':');
+            claimPath(std::string(value.substr(0, colon)));
+            value = colon == std::string_view::npos ? std::string_view() : value.substr(colon + 1);
+        }
+    }
+
+    // env [-i] [-0] [-v] [-u NAME] [-C DIR] [--] [NAME=VALUE]... COMMAND
+    void env(const std::vector<std::string>& arguments, bool main, int depth) {
+        std::size_t i = 0;
+        for (; i < arguments.size(); ++i) {
+            const auto& argument = arguments[i];
+            if (argument == "--") {
+                ++i;
+                break;
+            }
+            if (argument == "-i" || argument == "-" || argument == "--ignore-environment" || argument == "-0" ||
+                argument == "--null" || argument == "-v" || argument == "--debug")
+                continue;
+            if (argument == "-u" || argument == "--unset") {
+                ++i;
+                continue;
+            }
+            if (argument == "-C" || argument == "--chdir") {
+                if (++i < arguments.size()) setWorkingFolder(arguments[i]);
+                continue;
+            }
+            if (argument.starts_with("--chdir=")) {
+                setWorkingFolder(argument.substr(8));
+                continue;
+            }
+            if ((argument.starts_with("-u") && argument.size() > 2) || argument.starts_with("--unset=")) continue;
+            if (argument.starts_with("-C") && argument.size() > 2) {
+                setWorkingFolder(argument.substr(2));
+                continue;
+            }
+            if (argument.starts_with('-')) return unknown(joined(arguments));  // -S and the like
+            if (argument.find('=') == std::string::npos) break;
+            claimArgument(argument);
+        }
+        command(std::vector<std::string>(arguments.begin() + static_cast<std::ptrdiff_t>(std::min(i, arguments.size())),
+                                         arguments.end()),
+                main, depth + 1);
+    }
+
+    // sh -c "one simple command" [NAME ARGS...], or sh SCRIPT.
+    void shell(const std::vector<std::string>& arguments, bool main, int depth) {
+        for (std::size_t i = 0; i < arguments.size(); ++i) {
+            const auto& argument = arguments[i];
+            if (argument == "-c") {
+                if (i + 1 < arguments.size()) simpleCommand(arguments[i + 1], main, depth);
+                for (std::size_t j = i + 2; j < arguments.size(); ++j) claimArgument(arguments[j]);
+                return;
+            }
+            if (argument.starts_with('-') && argument.find('c') == std::string::npos) continue;
+            if (argument.starts_with('-')) return unknown(joined(arguments));
+            // sh SCRIPT ARGS...
+            for (const auto& path : programPaths(argument)) {
+                claimPath(path);
+                script(path, main, depth);
+            }
+            for (std::size_t j = i + 1; j < arguments.size(); ++j) claimArgument(arguments[j]);
+            return;
+        }
+    }
+
+    // A shell command line that runs one program: no lists, pipes,
+    // redirections, substitutions or variables but $HOME and the arguments.
+    void simpleCommand(std::string line, bool main, int depth) {
+        for (std::size_t at; (at = line.find("${HOME}")) != std::string::npos;) line.replace(at, 7, "$HOME");
+        if (line.find_first_of(";|&<>`\n(){}") != std::string::npos) return unknown(line);
+        auto words = shellWords(line);
+        if (!words) return unknown(line);
+        std::vector<std::string> expanded;
+        for (auto& word : *words) {
+            for (std::size_t at; (at = word.find("$HOME")) != std::string::npos;) word.replace(at, 5, table_.home);
+            if (word == "$@" || word == "$*" || (word.size() == 2 && word[0] == '$' && std::isdigit(static_cast<unsigned char>(word[1]))))
+                continue;
+            if (word.find_first_of("$(){}") != std::string::npos) return unknown(line);
+            expanded.push_back(std::move(word));
+        }
+        if (!expanded.empty() && expanded[0] == "exec") expanded.erase(expanded.begin());
+        command(std::move(expanded), main, depth + 1);
+    }
+
+    // flatpak run [OPTIONS] APP [ARGS...] and snap run [OPTIONS] NAME[.APP]:
+    // the package's own data folder in the home, and its name.
+    void packaged(const std::vector<std::string>& arguments, const char* dataFolder, bool main) {
+        static const std::set<std::string, std::less<>> kValued = {"--arch", "--branch", "--command", "--runtime",
+                                                                    "--runtime-version", "--cwd", "--filesystem",
+                                                                    "--instance-id-fd", "--app-path", "--usr-path",
+                                                                    "--parent-pid"};
+        for (std::size_t i = 1; i < arguments.size(); ++i) {
+            const auto& argument = arguments[i];
+            if (argument.starts_with('-')) {
+                if (argument.starts_with("--command=")) addName(basename(argument.substr(10)));
+                if (kValued.contains(argument) && ++i < arguments.size() && argument == "--command")
+                    addName(basename(arguments[i]));
+                continue;
+            }
+            auto name = dataFolder == std::string_view("/snap/") ? argument.substr(0, argument.find('.')) : argument;
+            if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+                return unknown(joined(arguments));
+            addName(name);
+            if (!table_.home.empty()) claimPath(table_.home + dataFolder + name);
+            if (main) claims_.executable.clear();
+            for (std::size_t j = i + 1; j < arguments.size(); ++j) claimArgument(arguments[j]);
+            return;
+        }
+        unknown(joined(arguments));
+    }
+
+    // A program the command runs: found on PATH or by its path, claimed with
+    // its links, and followed when it is a small script of the home.
+    void runs(const std::string& program, bool main, int depth) {
+        const auto name = basename(program);
+        addName(name);
+        if (main && claims_.executable.empty()) claims_.executable = name;
+        const auto paths = programPaths(program);
+        for (const auto& path : paths) {
+            claims_.programs.push_back(path);
+            claimPath(path);
+            // Reached through a link, it keeps its files under its own name.
+            if (const auto real = fileSystem_.realPath(path)) addName(basename(*real));
+            // A snap's command: its data folder in the home.
+            if (path.starts_with("/snap/bin/") && !table_.home.empty()) {
+                const auto snap = name.substr(0, name.find('.'));
+                addName(snap);
+                claimPath(table_.home + "/snap/" + snap);
+            }
+            script(path, main, depth);
+        }
+    }
+
+    // A script of the home whose last command execs a program runs that
+    // program; any other script may run anything it names.
+    void script(const std::string& path, bool main, int depth) {
+        if (table_.home.empty() || !path.starts_with(table_.home + "/")) return;
+        const auto attributes = fileSystem_.resolvedAttributes(path);
+        if (!attributes || !attributes->isRegularFile() || attributes->size > kScriptLimit) return;
+        const auto text = fileSystem_.readFile(path, kScriptLimit);
+        if (!text) return unknown({});
+        if (!text->starts_with("#!")) return;
+        std::string last;
+        for (std::size_t start = 0; start < text->size();) {
+            auto end = text->find('\n', start);
+            if (end == std::string::npos) end = text->size();
+            const auto first = text->find_first_not_of(" \t\r", start);
+            if (first < end && (*text)[first] != '#')
+                last = text->substr(first, text->find_last_not_of(" \t\r", end - 1) + 1 - first);
+            start = end + 1;
+        }
+        if (!last.starts_with("exec ")) return unknown(*text);
+        const auto before = claims_.known;
+        simpleCommand(last, main, depth);
+        // The script's other lines may name more: an unfollowed script says so.
+        if (!before || !claims_.known) unknown(*text);
+    }
+
+    AppClaims& claims_;
+    const platform::HostTable& table_;
+    const platform::FileSystem& fileSystem_;
+    std::string workingFolder_;
+};
+
+using KeyFile = std::unique_ptr<GKeyFile, decltype(&g_key_file_free)>;
+
+std::string stringOf(GKeyFile* file, const char* group, const char* key) {
+    gchar* value = g_key_file_get_string(file, group, key, nullptr);
+    std::string text = value == nullptr ? std::string() : std::string(value);
+    g_free(value);
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::string> resolvedInHome(const std::string& path, const platform::HostTable& table,
+                                          const platform::FileSystem& fileSystem) {
+    const auto resolved = fileSystem.realPath(path);
+    const auto home = fileSystem.realPath(table.home);
+    if (!resolved || !home) return resolved;
+    if (*resolved == *home) return table.home;
+    if (resolved->starts_with(*home + "/")) return table.home + resolved->substr(home->size());
+    return resolved;
+}
+
+std::vector<DesktopEntryFile> desktopEntryFiles(const std::vector<std::string>& folders,
+                                                const platform::FileSystem& fileSystem, bool recursive) {
+    std::vector<DesktopEntryFile> files;
+    std::set<std::string> seenIDs;
+    const std::function<void(const std::string&, const std::string&, int)> visit = [&](const std::string& folder,
+                                                                                     const std::string& prefix, int depth) {
+        for (const auto& entry : fileSystem.contentsOfDirectory(folder).value_or(std::vector<std::string>{})) {
+            const auto path = folder + "/" + entry;
+            if (entry.size() > 8 && entry.ends_with(".desktop")) {
+                auto id = prefix + entry.substr(0, entry.size() - 8);
+                if (seenIDs.insert(id).second) files.push_back({path, std::move(id)});
+            } else if (recursive && depth < 8 && entry != "." && entry != "..") {
+                if (const auto attributes = fileSystem.resolvedAttributes(path); attributes && attributes->isDirectory())
+                    visit(path, prefix + entry + "-", depth + 1);
+            }
+        }
+    };
+    for (const auto& folder : folders) visit(folder, "", 0);
+    return files;
+}
+
+std::optional<AppClaims> claimsOfEntry(const DesktopEntryFile& file, const platform::HostTable& table,
+                                       const platform::FileSystem& fileSystem) {
+    AppClaims claims{.entryPath = file.path, .id = file.id, .name = file.id};
+    Claimer claimer(claims, table, fileSystem);
+    claimer.addName(file.id);
+    const auto text = fileSystem.readFile(file.path);
+    if (!text) {
+        claims.known = false;  // it may run anything
+        return claims;
+    }
+    KeyFile keys(g_key_file_new(), &g_key_file_free);
+    constexpr const char* kGroup = "Desktop Entry";
+    if (!g_key_file_load_from_data(keys.get(), text->data(), text->size(), G_KEY_FILE_NONE, nullptr) ||
+        !g_key_file_has_group(keys.get(), kGroup)) {
+        claimer.unknown(*text);
+        return claims;
+    }
+    const auto type = stringOf(keys.get(), kGroup, "Type");
+    if (!type.empty() && type != "Application") return std::nullopt;
+    if (g_key_file_get_boolean(keys.get(), kGroup, "Hidden", nullptr)) return std::nullopt;
+    if (gchar* name = g_key_file_get_locale_string(keys.get(), kGroup, "Name", nullptr, nullptr)) {
+        if (*name != '\0') claims.name = name;
+        g_free(name);
+    }
+    if (type.empty()) claimer.unknown(*text);  // no type: whatever a launcher makes of it
+    claimer.setWorkingFolder(stringOf(keys.get(), kGroup, "Path"));
+    claimer.addName(stringOf(keys.get(), kGroup, "StartupWMClass"));
+    claimer.addName(stringOf(keys.get(), kGroup, "X-Flatpak"));
+
+    const auto run = [&](const char* group) {
+        const auto exec = stringOf(keys.get(), group, "Exec");
+        if (exec.empty()) return;
+        if (auto words = shellWords(exec)) {
+            claimer.command(std::move(*words), group == kGroup);
+        } else {
+            claimer.unknown(exec);
+        }
+        if (const auto icon = stringOf(keys.get(), group, "Icon"); icon.starts_with('/')) claimer.claimPath(icon);
+    };
+    // The main command's programs first, then TryExec's, then the actions'.
+    run(kGroup);
+    claimer.tryExec(stringOf(keys.get(), kGroup, "TryExec"));
+    gsize count = 0;
+    gchar** groups = g_key_file_get_groups(keys.get(), &count);
+    for (gsize i = 0; i < count; ++i) {
+        if (std::string_view(groups[i]).starts_with("Desktop Action ")) run(groups[i]);
+    }
+    g_strfreev(groups);
+    return claims;
+}
+
+std::vector<AppClaims> claimsOfAllEntries(const platform::HostTable& table, const platform::FileSystem& fileSystem) {
+    std::vector<AppClaims> all;
+    std::vector<std::string> autostart;
+    if (!table.autostartFolder.empty()) autostart.push_back(table.autostartFolder);
+    for (const auto& folder : table.startupFolders) {
+        if (!folder.entriesAreLinks && folder.path != table.autostartFolder) autostart.push_back(folder.path);
+    }
+    const std::pair<const std::vector<std::string>*, bool> sets[] = {{&table.applicationFolders, true}, {&autostart, false}};
+    for (const auto& [folders, recursive] : sets) {
+        for (const auto& file : desktopEntryFiles(*folders, fileSystem, recursive)) {
+            if (auto claims = claimsOfEntry(file, table, fileSystem)) all.push_back(std::move(*claims));
+        }
+    }
+    return all;
+}
+
+}  // namespace zentrel::services
