@@ -131,6 +131,12 @@ public:
             claims_.names.push_back(name);
     }
 
+    // It may reach anything at all.
+    void unknownAnything() {
+        claims_.known = false;
+        claims_.reachableText.reset();
+    }
+
     void unknown(std::string text) {
         if (!claims_.known && !claims_.reachableText) return;  // already anything
         claims_.known = false;
@@ -308,7 +314,7 @@ private:
         const auto attributes = fileSystem_.resolvedAttributes(path);
         if (!attributes || !attributes->isRegularFile() || attributes->size > kScriptLimit) return;
         const auto text = fileSystem_.readFile(path, kScriptLimit);
-        if (!text) return unknown({});
+        if (!text) return unknownAnything();
         if (!text->starts_with("#!")) return;
         std::string last;
         for (std::size_t start = 0; start < text->size();) {
@@ -379,9 +385,12 @@ std::optional<AppClaims> claimsOfEntry(const DesktopEntryFile& file, const platf
     AppClaims claims{.entryPath = file.path, .id = file.id, .name = file.id};
     Claimer claimer(claims, table, fileSystem);
     claimer.addName(file.id);
+    // A link that leads nowhere, or a folder, is no entry the desktop runs.
+    const auto attributes = fileSystem.resolvedAttributes(file.path);
+    if (!attributes || !attributes->isRegularFile()) return std::nullopt;
     const auto text = fileSystem.readFile(file.path);
     if (!text) {
-        claims.known = false;  // it may run anything
+        claimer.unknownAnything();
         return claims;
     }
     KeyFile keys(g_key_file_new(), &g_key_file_free);

@@ -138,8 +138,9 @@ std::vector<AppUninstaller::UserProgram> AppUninstaller::userPrograms(const std:
         if (!program || packages.ownerOf(own.entryPath, own.id)) continue;
         const auto text = fileSystem_.readFile(own.entryPath);
         const auto entry = text ? DesktopEntry::parseRunnable(*text, own.id) : std::nullopt;
-        const auto names = leftoverNames(own.id, own.executable, entry ? entry->untranslatedName : std::string());
-        programs.push_back({own.entryPath, offerUserProgram(*program, names, othersThan(claims, own.entryPath, {}),
+        const auto name = entry ? entry->untranslatedName : std::string();
+        const auto others = othersThan(claims, own.entryPath, ownAutostartEntries(own.id, name, own.executable));
+        programs.push_back({own.entryPath, offerUserProgram(*program, leftoverNames(own.id, own.executable, name), others,
                                                             table_, fileSystem_)});
     }
     return programs;
@@ -255,13 +256,13 @@ AppLeftovers AppUninstaller::surveyLeftovers(const model::InstalledApp& app) con
         found.push_back({kind, path, match});
     };
 
-    const bool linux = table_.platform != platform::HostPlatform::macos;
+    const bool desktopLayout = table_.platform != platform::HostPlatform::macos;
     std::string executable;
     std::string name = app.name;  // the application's files are named after its untranslated name
     std::vector<AppClaims> claims;
     std::vector<AppClaims> others;  // every other entry's, the application's own autostart entries aside
     std::vector<std::string> ownAutostart;
-    if (linux) {
+    if (desktopLayout) {
         claims = claimsOfAllEntries(table_, fileSystem_);
         const auto own = std::find_if(claims.begin(), claims.end(), [&](const AppClaims& c) { return c.entryPath == app.path; });
         if (own != claims.end()) executable = own->executable;
@@ -270,7 +271,7 @@ AppLeftovers AppUninstaller::surveyLeftovers(const model::InstalledApp& app) con
             if (own == claims.end()) executable = entry->executable;
             name = entry->untranslatedName;
         }
-        ownAutostart = ownAutostartEntries(app, name, executable);
+        ownAutostart = ownAutostartEntries(app.bundleID, name, executable);
         others = othersThan(claims, app.path, ownAutostart);
     }
     // The program the user installed into the home is the application itself.
@@ -285,7 +286,7 @@ AppLeftovers AppUninstaller::surveyLeftovers(const model::InstalledApp& app) con
     if (!app.package && isApplicationBundlePath(app.path)) add(UninstallItemKind::application, app.path);
     for (const auto& candidate : candidatesFor(app.bundleID, name, executable))
         add(candidate.kind, candidate.path, LeftoverMatch::name);
-    if (linux) {
+    if (desktopLayout) {
         // Known by its desktop id or package, never by the program it runs: a
         // web-app shortcut runs the browser, and owns none of its data.
         if (app.package && app.package->manager == model::PackageOwner::Manager::dpkg) {
@@ -315,7 +316,7 @@ AppLeftovers AppUninstaller::surveyLeftovers(const model::InstalledApp& app) con
     for (auto& [kind, path, match] : found) {
         // What another entry claims stays; the entry itself and the program
         // (weighed above) go.
-        if (linux && path != app.path && kind != UninstallItemKind::application) {
+        if (desktopLayout && path != app.path && kind != UninstallItemKind::application) {
             if (auto kept = keptBackFrom(path, match, others)) {
                 leftovers.keptBack.push_back(std::move(*kept));
                 continue;
@@ -331,12 +332,12 @@ AppLeftovers AppUninstaller::surveyLeftovers(const model::InstalledApp& app) con
     return leftovers;
 }
 
-std::vector<std::string> AppUninstaller::ownAutostartEntries(const model::InstalledApp& app, const std::string& name,
+std::vector<std::string> AppUninstaller::ownAutostartEntries(const std::string& desktopID, const std::string& name,
                                                              const std::string& executable) const {
     std::vector<std::string> entries;
     const auto& folder = table_.autostartFolder;
     if (folder.empty()) return entries;
-    const auto names = leftoverNames(app.bundleID, executable, name);
+    const auto names = leftoverNames(desktopID, executable, name);
     for (const auto& entry : fileSystem_.contentsOfDirectory(folder).value_or(std::vector<std::string>{})) {
         if (!endsWith(entry, ".desktop") || !isSafePathComponent(entry)) continue;
         const auto stem = entry.substr(0, entry.size() - 8);
@@ -397,6 +398,11 @@ std::int64_t AppUninstaller::measureSize(const std::string& path) const {
 
 bool AppUninstaller::isApplicationBundlePath(const std::string& path) const {
     if (!endsWith(path, table_.applicationSuffix) || hasParentReference(path)) return false;
+    // A desktop entry may lie in a subfolder of its folder ("kde/okular.desktop").
+    if (table_.applicationSuffix == ".desktop") {
+        return std::any_of(searchRoots_.begin(), searchRoots_.end(),
+                           [&](const std::string& root) { return path.starts_with(root + "/"); });
+    }
     const auto parent = parentOf(path);
     return std::find(searchRoots_.begin(), searchRoots_.end(), parent) != searchRoots_.end();
 }

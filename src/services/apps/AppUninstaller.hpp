@@ -60,8 +60,9 @@ public:
     // "Applications"; on Linux the desktop-entry folders.
     [[nodiscard]] const std::vector<std::string>& searchRoots() const { return searchRoots_; }
 
-    // The ".app" folders (or desktop entries of applications) directly
-    // inside the search roots, by name; a desktop id seen before is skipped.
+    // The ".app" folders directly inside the search roots, or the desktop
+    // entries of applications in them and their subfolders, by name; a
+    // desktop id seen before is skipped.
     // A desktop entry a package manager installed names its package.
     [[nodiscard]] std::vector<model::InstalledApp> listInstalledApps() const;
     // The application and its leftovers that exist, each measured and
@@ -106,7 +107,7 @@ private:
                                                            const std::vector<std::string>& ownAutostart);
     // The autostart entries that start `app`: named by one of its leftover
     // names (alone or followed by "-..."), or running its executable.
-    [[nodiscard]] std::vector<std::string> ownAutostartEntries(const model::InstalledApp& app, const std::string& name,
+    [[nodiscard]] std::vector<std::string> ownAutostartEntries(const std::string& desktopID, const std::string& name,
                                                                  const std::string& executable) const;
 
     platform::FileSystem& fileSystem_;
