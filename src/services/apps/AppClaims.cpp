@@ -21,6 +21,12 @@ constexpr std::int64_t kScriptLimit = 256 * 1024;
 // Launchers inside launchers inside scripts: deeper than this is not followed.
 constexpr int kDepthLimit = 6;
 constexpr int kLinkHopLimit = 16;
+// Shells whose "-c" runs one command line.
+const std::set<std::string, std::less<>> kShells = {"sh", "bash", "dash", "zsh", "ksh", "mksh", "ash"};
+// Programs that run the command that follows their options.
+const std::set<std::string, std::less<>> kPrefixes = {"nohup", "setsid", "nice", "pkexec", "sudo", "firejail",
+                                                      "torsocks", "prime-run", "primusrun", "optirun", "gamemoderun",
+                                                      "mangohud", "stdbuf", "chrt", "time"};
 
 std::string basename(std::string_view path) {
     const auto slash = path.rfind('/');
@@ -75,9 +81,12 @@ public:
         const auto program = basename(arguments[0]);
         const auto rest = std::vector<std::string>(arguments.begin() + 1, arguments.end());
         if (program == "env") return env(rest, main, depth);
-        if (program == "sh" || program == "bash" || program == "dash") return shell(rest, main, depth);
+        if (kShells.contains(program)) return shell(rest, main, depth);
+        if (kPrefixes.contains(program)) return prefixed(rest, main, depth);
         if (program == "flatpak" && !rest.empty() && rest[0] == "run") return packaged(rest, "/.var/app/", main);
         if (program == "snap" && !rest.empty() && rest[0] == "run") return packaged(rest, "/snap/", main);
+        // Another interpreter's own code: whatever it names.
+        if (std::find(rest.begin(), rest.end(), "-c") != rest.end()) unknown(joined(arguments));
         runs(arguments[0], main, depth);
         for (const auto& argument : rest) claimArgument(argument);
     }
@@ -216,6 +225,14 @@ private:
         command(std::vector<std::string>(arguments.begin() + static_cast<std::ptrdiff_t>(std::min(i, arguments.size())),
                                          arguments.end()),
                 main, depth + 1);
+    }
+
+    // nohup, nice -n 5, pkexec... COMMAND: options, then the command.
+    void prefixed(const std::vector<std::string>& arguments, bool main, int depth) {
+        std::size_t i = 0;
+        while (i < arguments.size() && (arguments[i].starts_with('-') || std::isdigit(static_cast<unsigned char>(arguments[i][0]))))
+            ++i;
+        command(std::vector<std::string>(arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end()), main, depth + 1);
     }
 
     // sh -c "one simple command" [NAME ARGS...], or sh SCRIPT.

@@ -59,6 +59,8 @@ TEST(LeftoverOfferTest, WhatAnotherEntryClaimsStaysWithTheReason) {
         {"env assignment", {{apps + "other.desktop", "Exec=/usr/bin/env VAR=x ~/.local/bin/sketchbox"}}, "", "PCDH"},
         {"env -u", {{apps + "other.desktop", "Exec=env -u VAR -i sketchbox %U"}}, "", "PCDH"},
         {"sh -c", {{apps + "other.desktop", "Exec=sh -c \"exec $HOME/.local/bin/sketchbox --x\""}}, "", "PCDH"},
+        {"nohup and nice", {{apps + "other.desktop", "Exec=nohup nice -n 5 sketchbox"}}, "", "PCDH"},
+        {"zsh -c", {{apps + "other.desktop", "Exec=zsh -c \"sketchbox --x\""}}, "", "PCDH"},
         {"desktop action", {{apps + "other.desktop", "Exec=true\nActions=n;\n[Desktop Action n]\nName=N\nExec=sketchbox"}}, "", "PCDH"},
         {"prefixed id in a subfolder", {{apps + "kde/other.desktop", "Exec=~/.local/bin/sketchbox"}}, "", "PCDH"},
         {"over 1 MiB", {{apps + "other.desktop", "Exec=~/.local/bin/sketchbox\nComment=" + std::string(1 << 21, 'x')}}, "", "PCDH"},
