@@ -6,6 +6,7 @@
 #include "platform/files/PosixFileSystem.hpp"
 #include "platform/text/AsciiCase.hpp"
 
+#include "doubles/FakeFileSystem.hpp"
 #include "doubles/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,22 @@ TEST(LeftoverOfferTest, WhatAnotherEntryClaimsStaysWithTheReason) {
         EXPECT_EQ(offered, expectOffered);
         EXPECT_EQ(kept, expectKept);
     }
+}
+
+// An entry that cannot be read may run anything: nothing but the entry goes.
+TEST(LeftoverOfferTest, AnUnreadableEntryKeepsEverythingAndSaysSo) {
+    testing::FakeFileSystem fileSystem;
+    const std::string apps = "/home/an/.local/share/applications/";
+    fileSystem.addTextFile(apps + "sketchbox.desktop", "[Desktop Entry]\nType=Application\nName=Sketchbox\nExec=sketchbox\n");
+    fileSystem.addTextFile(apps + "other.desktop", "[Desktop Entry]\nType=Application\nName=Other\nExec=x\n");
+    fileSystem.makeUnreadable(apps + "other.desktop");
+    fileSystem.addTextFile("/home/an/.config/sketchbox/s", "s");
+    AppUninstaller uninstaller{fileSystem, platform::HostTable::linuxDesktop(platform::HostLayout::forHome("/home/an", ""), fileSystem, 1000)};
+    const auto found = uninstaller.surveyLeftovers({.name = "Sketchbox", .bundleID = "sketchbox", .path = apps + "sketchbox.desktop"});
+    ASSERT_EQ(found.items.size(), 1u);
+    EXPECT_EQ(found.items[0].path, apps + "sketchbox.desktop");
+    ASSERT_EQ(found.keptBack.size(), 1u);
+    EXPECT_EQ(model::keptBackReasonText(found.keptBack[0]), "kept: could not tell whether other uses it");
 }
 
 // Random entries sharing programs, folders and names: whichever is removed,
