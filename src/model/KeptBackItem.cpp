@@ -16,6 +16,9 @@ std::string keptBackReasonText(const KeptBackItem& item) {
     case KeptBackReason::insideUserFolder:
         // TRANSLATORS: the folder is one of the user's own, e.g. "/home/an/Pictures".
         return localizedFormat("inside your folder %@: only the program file is offered", {item.detail});
+    case KeptBackReason::unknownClaimant:
+        // TRANSLATORS: the name of an application whose entry could not be read or followed.
+        return localizedFormat("kept: could not tell whether %@ uses it", {item.detail});
     }
     return {};
 }

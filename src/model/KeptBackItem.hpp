@@ -13,6 +13,7 @@ enum class KeptBackReason {
     throughLinkedFolder,  // reached through a linked folder: its target would go
     settingsFile,      // a dotfile or a file of the home's settings
     insideUserFolder,  // a folder inside one of the user's own folders
+    unknownClaimant,   // an entry that could not be read or followed may use it
 };
 
 struct KeptBackItem {

@@ -67,6 +67,18 @@ TEST_F(UninstallCommandsTest, DeleteLeavesAProgramAnotherEntryRunsAndSaysWhy) {
     EXPECT_TRUE(std::filesystem::exists(dir / "home/.local/opt/inkpad/notes.txt"));
 }
 
+// Another entry that runs the program through a shell keeps its settings too.
+TEST_F(UninstallCommandsTest, DeleteKeepsTheFoldersOfAProgramAnotherEntryRunsThroughAShell) {
+    dir.write("home/.config/sketchbox/settings", "s");
+    dir.write("home/.local/share/applications/sketchbox.desktop", "[Desktop Entry]\nType=Application\nName=Sketchbox\nExec=sketchbox\n");
+    dir.write("home/.local/share/applications/kde/board.desktop",
+              "[Desktop Entry]\nType=Application\nName=Board\nExec=sh -c \"exec sketchbox --board\"\n");
+    auto removed = runCli({"leftovers", "sketchbox", "--home", home, "--system-root", sys, "--layout", "linux", "--delete"});
+    EXPECT_EQ(removed.status, 0) << removed.err;
+    EXPECT_NE(removed.out.find("Not offered: " + home + "/.config/sketchbox (also used by Board)"), std::string::npos) << removed.out;
+    EXPECT_TRUE(std::filesystem::exists(dir / "home/.config/sketchbox/settings"));
+}
+
 TEST_F(UninstallCommandsTest, DesktopEntryNamesReachTheTerminalWithTheirControlCharactersEscaped) {
     dir.write("home/.local/share/applications/evil.desktop",
               "[Desktop Entry]\nType=Application\nName=Evil\x1b]0;owned\x07\\nLine\xc2\x9b" "2J\nExec=evil\n");

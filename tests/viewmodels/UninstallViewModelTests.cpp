@@ -183,5 +183,22 @@ TEST_F(UninstallViewModelTest, ARemovalEndingAfterItsSheetClosedLeavesTheNextShe
     EXPECT_FALSE(std::filesystem::exists(dir / "home/Library/Caches/com.example.alpha"));
 }
 
+// The sheet offers what is the application's alone, and names what another entry keeps.
+TEST_F(UninstallViewModelTest, TheSheetKeepsWhatAnotherEntryRunsThroughEnv) {
+    services::AppUninstaller onLinux{fileSystem, platform::HostTable::linuxDesktop(layout, fileSystem, 1000)};
+    UninstallViewModel sheet{onLinux, background, main};
+    const auto home = (dir / "home").string();
+    dir.write("home/.config/sketchbox/settings", "s");
+    for (const auto* keys : {"Name=Sketchbox\nExec=sketchbox", "Name=Board\nExec=env GDK_SCALE=2 sketchbox --board"})
+        dir.write(std::string("home/.local/share/applications/") + (keys[5] == 'S' ? "sketchbox" : "board") + ".desktop",
+                  std::string("[Desktop Entry]\nType=Application\n") + keys + "\n");
+    sheet.selectApp({.name = "Sketchbox", .bundleID = "sketchbox", .path = home + "/.local/share/applications/sketchbox.desktop"});
+    settle();
+    ASSERT_EQ(sheet.keptBack().size(), 1u);
+    EXPECT_EQ(model::keptBackReasonText(sheet.keptBack()[0]), "also used by Board");
+    EXPECT_EQ(sheet.keptBack()[0].path, home + "/.config/sketchbox");
+    ASSERT_EQ(sheet.items().size(), 1u);
+}
+
 }  // namespace
 }  // namespace zentrel::viewmodels

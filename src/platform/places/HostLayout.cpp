@@ -26,15 +26,36 @@ std::filesystem::path realHome() {
 }  // namespace
 
 HostLayout HostLayout::forHome(const std::filesystem::path& home, const std::filesystem::path& systemRoot) {
-    return HostLayout{home, systemRoot, home / ".config", home / ".local/share", home / ".cache", home / ".local/state"};
+    return HostLayout{home, systemRoot, home / ".config", home / ".local/share", home / ".cache", home / ".local/state", {}, {}};
 }
 
+namespace {
+
+// The absolute folders of a colon-separated list such as PATH.
+std::vector<std::filesystem::path> absoluteFolders(const char* name) {
+    std::vector<std::filesystem::path> folders;
+    const char* value = std::getenv(name);
+    std::string_view rest = value == nullptr ? std::string_view() : std::string_view(value);
+    while (!rest.empty()) {
+        const auto colon = rest.find(':');
+        const auto folder = rest.substr(0, colon);
+        if (folder.starts_with('/')) folders.emplace_back(std::string(folder));
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+    return folders;
+}
+
+}  // namespace
+
 HostLayout HostLayout::fromEnvironment() {
-    return withXdgVariables(realHome(), [](std::string_view name) -> std::optional<std::string> {
+    auto layout = withXdgVariables(realHome(), [](std::string_view name) -> std::optional<std::string> {
         const char* value = std::getenv(std::string(name).c_str());
         if (value == nullptr || *value == '\0') return std::nullopt;
         return std::string(value);
     });
+    layout.dataDirs = absoluteFolders("XDG_DATA_DIRS");
+    layout.programPath = absoluteFolders("PATH");
+    return layout;
 }
 
 HostLayout HostLayout::withXdgVariables(const std::filesystem::path& home,

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zentrel::platform {
 
@@ -26,6 +27,10 @@ struct HostLayout {
     std::filesystem::path dataHome;    // the user's application support (XDG data folder)
     std::filesystem::path cacheHome;   // the XDG cache folder
     std::filesystem::path stateHome;   // the XDG state folder
+    // The session's XDG_DATA_DIRS and PATH folders, absolute, in order; empty
+    // for a layout inside a given home, which takes the usual ones.
+    std::vector<std::filesystem::path> dataDirs;
+    std::vector<std::filesystem::path> programPath;
 
     // A layout inside `home`: the XDG folders are "home/.config",
     // "home/.local/share", "home/.cache" and "home/.local/state", whatever

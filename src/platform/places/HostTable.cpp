@@ -3,6 +3,7 @@
 #include "platform/text/Localization.hpp"
 #include "platform/text/Warnings.hpp"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <set>
@@ -272,9 +273,26 @@ HostTable HostTable::linuxDesktop(const HostLayout& layout, const FileSystem& fi
                       {N_("Fish History"), data + "/fish/fish_history"}};
 
     t.applicationSuffix = ".desktop";
+    // A folder the session names is the system root's, unless it lies in the home.
+    const auto sessionFolder = [&](const std::filesystem::path& folder) {
+        const auto text = folder.lexically_normal().string();
+        return text.starts_with(home + "/") ? text : system(folder.relative_path().string());
+    };
     t.applicationFolders.push_back(data + "/applications");
     for (auto folder : {"usr/local/share/applications", "usr/share/applications"}) {
         if (auto path = system(folder); !path.empty()) t.applicationFolders.push_back(path);
+    }
+    for (const auto& folder : layout.dataDirs) {
+        auto path = sessionFolder(folder / "applications");
+        if (!path.empty() && std::find(t.applicationFolders.begin(), t.applicationFolders.end(), path) == t.applicationFolders.end())
+            t.applicationFolders.push_back(std::move(path));
+    }
+    t.programFolders.push_back(home + "/.local/bin");
+    const std::vector<std::filesystem::path> usualPath{"/usr/local/bin", "/usr/bin", "/bin"};
+    for (const auto& folder : layout.programPath.empty() ? usualPath : layout.programPath) {
+        auto path = sessionFolder(folder);
+        if (!path.empty() && std::find(t.programFolders.begin(), t.programFolders.end(), path) == t.programFolders.end())
+            t.programFolders.push_back(std::move(path));
     }
     t.autostartFolder = config + "/autostart";
     t.dpkgInfo = system("var/lib/dpkg/info");

@@ -111,6 +111,9 @@ struct HostTable {
     std::string cacheHome;
     std::string stateHome;
     std::string autostartFolder;
+    // Where a program named without a folder is found: ~/.local/bin, then
+    // the session's PATH (Linux).
+    std::vector<std::string> programFolders;
     // Where package managers keep what they installed (Linux): dpkg's file
     // lists, and the folders Flatpak (the user's and the system's) and Snap
     // export desktop entries to; each is also an application folder.

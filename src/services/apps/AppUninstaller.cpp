@@ -6,7 +6,9 @@
 #include "platform/text/Localization.hpp"
 #include "platform/text/LocalizedText.hpp"
 #include "services/apps/DesktopEntry.hpp"
+#include "services/apps/AppClaims.hpp"
 #include "services/apps/KnownAppFolders.hpp"
+#include "services/apps/LeftoverOffer.hpp"
 #include "services/apps/PackageOwnership.hpp"
 #include "services/apps/SharedDesktopPlaces.hpp"
 #include "services/apps/UserProgram.hpp"
@@ -111,60 +113,48 @@ AppUninstaller::AppUninstaller(platform::FileSystem& fileSystem, const platform:
 AppUninstaller::AppUninstaller(platform::FileSystem& fileSystem, platform::HostTable table)
     : fileSystem_(fileSystem), table_(std::move(table)), searchRoots_(table_.applicationFolders) {}
 
-void AppUninstaller::forEachDesktopEntry(
-    const std::function<void(const std::string&, const DesktopEntry&, std::optional<model::PackageOwner>)>& visit,
-    bool runnable) const {
-    std::set<std::string> seenIDs;  // the user's entries hide the system's of the same id
-    const auto language = platform::Localization::shared().language();  // names as the window's language has them
-    const PackageOwnership packages(fileSystem_, table_);
-    for (const auto& root : searchRoots_) {
-        for (const auto& entry : fileSystem_.contentsOfDirectory(root).value_or(std::vector<std::string>{})) {
-            if (!endsWith(entry, ".desktop") || entry.size() == 8) continue;
-            auto id = entry.substr(0, entry.size() - 8);
-            if (!seenIDs.insert(id).second) continue;
-            const auto path = root + "/" + entry;
-            const auto text = fileSystem_.readFile(path, 1 << 20);
-            if (!text) continue;
-            const auto desktop =
-                runnable ? DesktopEntry::parseRunnable(*text, id, language) : DesktopEntry::parse(*text, id, language);
-            if (desktop) visit(path, *desktop, packages.ownerOf(path, id));
-        }
-    }
-}
-
 std::vector<model::InstalledApp> AppUninstaller::listDesktopEntries() const {
     std::vector<model::InstalledApp> apps;
-    forEachDesktopEntry([&](const std::string& path, const DesktopEntry& desktop, std::optional<model::PackageOwner> package) {
-        apps.push_back({.name = desktop.name, .bundleID = desktop.id, .path = path, .version = "",
-                        .package = std::move(package)});
-    });
+    const auto language = platform::Localization::shared().language();  // names as the window's language has them
+    const PackageOwnership packages(fileSystem_, table_);
+    for (const auto& file : desktopEntryFiles(searchRoots_, fileSystem_, true)) {
+        const auto text = fileSystem_.readFile(file.path);
+        const auto desktop = text ? DesktopEntry::parse(*text, file.id, language) : std::nullopt;
+        if (desktop)
+            apps.push_back({.name = desktop->name, .bundleID = desktop->id, .path = file.path, .version = "",
+                            .package = packages.ownerOf(file.path, file.id)});
+    }
     return apps;
 }
 
-std::vector<AppUninstaller::UserProgram> AppUninstaller::userPrograms() const {
+std::vector<AppUninstaller::UserProgram> AppUninstaller::userPrograms(const std::vector<AppClaims>& claims) const {
     std::vector<UserProgram> programs;
     if (table_.applicationSuffix != ".desktop") return programs;
-    struct Found {
-        std::string entryPath, program;
-        std::vector<std::string> names;  // the application's
-    };
-    std::vector<Found> found;
-    std::vector<ProgramUser> users;  // every entry's, shown or not
-    forEachDesktopEntry(
-        [&](const std::string& path, const DesktopEntry& desktop, std::optional<model::PackageOwner> package) {
-            users.push_back(programUserOf(path, desktop, table_, fileSystem_));
-            const auto program = userProgramOf(desktop, fileSystem_, table_);
-            if (program && !package)
-                found.push_back({path, *program, leftoverNames(desktop.id, desktop.executable, desktop.untranslatedName)});
-        },
-        true);
-    for (const auto& own : found) {
-        std::vector<ProgramUser> others;
-        std::copy_if(users.begin(), users.end(), std::back_inserter(others),
-                     [&own](const ProgramUser& user) { return user.entryPath != own.entryPath; });
-        programs.push_back({own.entryPath, offerUserProgram(own.program, own.names, others, table_, fileSystem_)});
+    const PackageOwnership packages(fileSystem_, table_);
+    for (const auto& own : claims) {
+        const bool application = std::any_of(searchRoots_.begin(), searchRoots_.end(),
+                                             [&](const std::string& root) { return own.entryPath.starts_with(root + "/"); });
+        const auto program = application ? userProgramOf(own, fileSystem_, table_) : std::nullopt;
+        if (!program || packages.ownerOf(own.entryPath, own.id)) continue;
+        const auto text = fileSystem_.readFile(own.entryPath);
+        const auto entry = text ? DesktopEntry::parseRunnable(*text, own.id) : std::nullopt;
+        const auto name = entry ? entry->untranslatedName : std::string();
+        const auto others = othersThan(claims, own.entryPath, ownAutostartEntries(own.id, name, own.executable));
+        programs.push_back({own.entryPath, offerUserProgram(*program, leftoverNames(own.id, own.executable, name), others,
+                                                            table_, fileSystem_)});
     }
     return programs;
+}
+
+std::vector<AppClaims> AppUninstaller::othersThan(const std::vector<AppClaims>& claims, const std::string& entryPath,
+                                                  const std::vector<std::string>& ownAutostart) {
+    std::vector<AppClaims> others;
+    for (const auto& claim : claims) {
+        if (claim.entryPath != entryPath &&
+            std::find(ownAutostart.begin(), ownAutostart.end(), claim.entryPath) == ownAutostart.end())
+            others.push_back(claim);
+    }
+    return others;
 }
 
 std::vector<model::InstalledApp> AppUninstaller::listInstalledApps() const {
@@ -254,25 +244,39 @@ std::vector<model::UninstallItem> AppUninstaller::findLeftovers(const model::Ins
 
 AppLeftovers AppUninstaller::surveyLeftovers(const model::InstalledApp& app) const {
     AppLeftovers leftovers;
-    std::vector<std::pair<UninstallItemKind, std::string>> found;
+    struct Found {
+        UninstallItemKind kind;
+        std::string path;
+        LeftoverMatch match;
+    };
+    std::vector<Found> found;
     std::set<std::string> taken;
-    auto add = [&](UninstallItemKind kind, const std::string& path) {
+    auto add = [&](UninstallItemKind kind, const std::string& path, LeftoverMatch match = LeftoverMatch::path) {
         if (!fileSystem_.exists(path) || !taken.insert(path).second) return;
-        found.emplace_back(kind, path);
+        found.push_back({kind, path, match});
     };
 
+    const bool desktopLayout = table_.platform != platform::HostPlatform::macos;
     std::string executable;
     std::string name = app.name;  // the application's files are named after its untranslated name
-    if (table_.platform != platform::HostPlatform::macos) {
-        const auto text = fileSystem_.readFile(app.path, 1 << 20);
+    std::vector<AppClaims> claims;
+    std::vector<AppClaims> others;  // every other entry's, the application's own autostart entries aside
+    std::vector<std::string> ownAutostart;
+    if (desktopLayout) {
+        claims = claimsOfAllEntries(table_, fileSystem_);
+        const auto own = std::find_if(claims.begin(), claims.end(), [&](const AppClaims& c) { return c.entryPath == app.path; });
+        if (own != claims.end()) executable = own->executable;
+        const auto text = fileSystem_.readFile(app.path);
         if (const auto entry = text ? DesktopEntry::parse(*text, app.bundleID) : std::nullopt) {
-            executable = entry->executable;
+            if (own == claims.end()) executable = entry->executable;
             name = entry->untranslatedName;
         }
+        ownAutostart = ownAutostartEntries(app.bundleID, name, executable);
+        others = othersThan(claims, app.path, ownAutostart);
     }
     // The program the user installed into the home is the application itself.
     if (!app.package) {
-        for (const auto& program : userPrograms()) {
+        for (const auto& program : userPrograms(claims)) {
             if (program.entryPath != app.path) continue;
             if (program.offer.item) add(UninstallItemKind::application, *program.offer.item);
             leftovers.keptBack = program.offer.keptBack;
@@ -280,15 +284,17 @@ AppLeftovers AppUninstaller::surveyLeftovers(const model::InstalledApp& app) con
     }
     // A package's files are its package manager's to remove.
     if (!app.package && isApplicationBundlePath(app.path)) add(UninstallItemKind::application, app.path);
-    for (const auto& candidate : candidatesFor(app.bundleID, name, executable)) add(candidate.kind, candidate.path);
-    if (table_.platform != platform::HostPlatform::macos) {
+    for (const auto& candidate : candidatesFor(app.bundleID, name, executable))
+        add(candidate.kind, candidate.path, LeftoverMatch::name);
+    if (desktopLayout) {
         // Known by its desktop id or package, never by the program it runs: a
         // web-app shortcut runs the browser, and owns none of its data.
         if (app.package && app.package->manager == model::PackageOwner::Manager::dpkg) {
             for (const auto& [kind, path] : knownAppFolders(table_, {app.bundleID, app.package->package}))
                 add(kind, path);
         }
-        for (const auto& path : ownAutostartEntries(app, name, executable)) add(UninstallItemKind::launchAgents, path);
+        for (const auto& path : ownAutostart)
+            add(UninstallItemKind::launchAgents, path, LeftoverMatch::name);
         if (app.package && isSafePathComponent(app.package->package)) {
             // The user's data of a Flatpak or a snap.
             using Manager = model::PackageOwner::Manager;
@@ -307,7 +313,15 @@ AppLeftovers AppUninstaller::surveyLeftovers(const model::InstalledApp& app) con
 
     auto& items = leftovers.items;
     items.reserve(found.size());
-    for (auto& [kind, path] : found) {
+    for (auto& [kind, path, match] : found) {
+        // What another entry claims stays; the entry itself and the program
+        // (weighed above) go.
+        if (desktopLayout && path != app.path && kind != UninstallItemKind::application) {
+            if (auto kept = keptBackFrom(path, match, others)) {
+                leftovers.keptBack.push_back(std::move(*kept));
+                continue;
+            }
+        }
         const auto size = measureSize(path);
         items.push_back(model::UninstallItem{.id = platform::Uuid::random(),
                                              .kind = kind,
@@ -318,12 +332,12 @@ AppLeftovers AppUninstaller::surveyLeftovers(const model::InstalledApp& app) con
     return leftovers;
 }
 
-std::vector<std::string> AppUninstaller::ownAutostartEntries(const model::InstalledApp& app, const std::string& name,
+std::vector<std::string> AppUninstaller::ownAutostartEntries(const std::string& desktopID, const std::string& name,
                                                              const std::string& executable) const {
     std::vector<std::string> entries;
     const auto& folder = table_.autostartFolder;
     if (folder.empty()) return entries;
-    const auto names = leftoverNames(app.bundleID, executable, name);
+    const auto names = leftoverNames(desktopID, executable, name);
     for (const auto& entry : fileSystem_.contentsOfDirectory(folder).value_or(std::vector<std::string>{})) {
         if (!endsWith(entry, ".desktop") || !isSafePathComponent(entry)) continue;
         const auto stem = entry.substr(0, entry.size() - 8);
@@ -335,9 +349,8 @@ std::vector<std::string> AppUninstaller::ownAutostartEntries(const model::Instal
         });
         // ...or one that starts the application's own program.
         if (!mine && !executable.empty()) {
-            const auto text = fileSystem_.readFile(folder + "/" + entry, 1 << 20);
-            const auto parsed = text ? DesktopEntry::parse(*text, stem) : std::nullopt;
-            mine = parsed && parsed->executable == executable;
+            const auto claims = claimsOfEntry({folder + "/" + entry, stem}, table_, fileSystem_);
+            mine = claims && claims->executable == executable;
         }
         if (mine && !isSharedDesktopPlace(table_, folder + "/" + entry)) entries.push_back(folder + "/" + entry);
     }
@@ -353,7 +366,7 @@ UninstallResult AppUninstaller::uninstallItems(const std::vector<model::Uninstal
     const engine::DeletionGuard guard(fileSystem_, table_, mac ? searchRoots_ : std::vector<std::string>{});
     // The programs the user installed into the home, as findLeftovers offers them.
     std::set<std::string> programs;
-    for (const auto& program : userPrograms()) {
+    for (const auto& program : userPrograms(claimsOfAllEntries(table_, fileSystem_))) {
         if (program.offer.item) programs.insert(*program.offer.item);
     }
     for (const auto& item : items) {
@@ -385,6 +398,11 @@ std::int64_t AppUninstaller::measureSize(const std::string& path) const {
 
 bool AppUninstaller::isApplicationBundlePath(const std::string& path) const {
     if (!endsWith(path, table_.applicationSuffix) || hasParentReference(path)) return false;
+    // A desktop entry may lie in a subfolder of its folder ("kde/okular.desktop").
+    if (table_.applicationSuffix == ".desktop") {
+        return std::any_of(searchRoots_.begin(), searchRoots_.end(),
+                           [&](const std::string& root) { return path.starts_with(root + "/"); });
+    }
     const auto parent = parentOf(path);
     return std::find(searchRoots_.begin(), searchRoots_.end(), parent) != searchRoots_.end();
 }

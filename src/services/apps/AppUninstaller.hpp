@@ -18,6 +18,7 @@
 #include "platform/files/FileSystem.hpp"
 #include "platform/places/HostLayout.hpp"
 #include "platform/places/HostTable.hpp"
+#include "services/apps/AppClaims.hpp"
 #include "services/apps/DesktopEntry.hpp"
 #include "services/apps/UserProgram.hpp"
 
@@ -59,8 +60,9 @@ public:
     // "Applications"; on Linux the desktop-entry folders.
     [[nodiscard]] const std::vector<std::string>& searchRoots() const { return searchRoots_; }
 
-    // The ".app" folders (or desktop entries of applications) directly
-    // inside the search roots, by name; a desktop id seen before is skipped.
+    // The ".app" folders directly inside the search roots, or the desktop
+    // entries of applications in them and their subfolders, by name; a
+    // desktop id seen before is skipped.
     // A desktop entry a package manager installed names its package.
     [[nodiscard]] std::vector<model::InstalledApp> listInstalledApps() const;
     // The application and its leftovers that exist, each measured and
@@ -90,23 +92,22 @@ private:
     [[nodiscard]] bool isApplicationBundlePath(const std::string& path) const;
     [[nodiscard]] bool mayRemove(const std::string& path) const;
 
-    // Each application's desktop entry of the search roots, the user's before
-    // the system's of the same id, with the package that installed it; with
-    // `runnable`, the entries the menus do not show too.
-    void forEachDesktopEntry(
-        const std::function<void(const std::string&, const DesktopEntry&, std::optional<model::PackageOwner>)>& visit,
-        bool runnable = false) const;
     [[nodiscard]] std::vector<model::InstalledApp> listDesktopEntries() const;
     // The programs that desktop entries of the user's own applications run
-    // from inside the home: the entry, and what of the program goes with it.
+    // from inside the home: the entry, and what of the program goes with it
+    // while every other entry keeps what it claims.
     struct UserProgram {
         std::string entryPath;
         ProgramOffer offer;
     };
-    [[nodiscard]] std::vector<UserProgram> userPrograms() const;
+    [[nodiscard]] std::vector<UserProgram> userPrograms(const std::vector<AppClaims>& claims) const;
+    // The claims of every entry but the one at `entryPath` and `ownAutostart`.
+    [[nodiscard]] static std::vector<AppClaims> othersThan(const std::vector<AppClaims>& claims,
+                                                           const std::string& entryPath,
+                                                           const std::vector<std::string>& ownAutostart);
     // The autostart entries that start `app`: named by one of its leftover
     // names (alone or followed by "-..."), or running its executable.
-    [[nodiscard]] std::vector<std::string> ownAutostartEntries(const model::InstalledApp& app, const std::string& name,
+    [[nodiscard]] std::vector<std::string> ownAutostartEntries(const std::string& desktopID, const std::string& name,
                                                                  const std::string& executable) const;
 
     platform::FileSystem& fileSystem_;

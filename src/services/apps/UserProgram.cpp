@@ -2,6 +2,7 @@
 
 #include "platform/text/AsciiCase.hpp"
 
+#include "services/apps/LeftoverOffer.hpp"
 #include "services/apps/SharedDesktopPlaces.hpp"
 
 #include <algorithm>
@@ -54,34 +55,11 @@ bool isNamedAfter(const std::string& folderName, const std::string& name) {
     return folder.size() == wanted.size() || !std::isalnum(static_cast<unsigned char>(folder[wanted.size()]));
 }
 
-// Where `path` leads through the links below the home, spelled from the home
-// as the table has it (the home's own path may pass through a link); a path
-// that leaves the home, or leads nowhere, keeps its resolved spelling or none.
-std::optional<std::string> resolvedInHome(const std::string& path, const platform::HostTable& table,
-                                          const platform::FileSystem& fileSystem) {
-    const auto resolved = fileSystem.realPath(path);
-    const auto home = fileSystem.realPath(table.home);
-    if (!resolved || !home) return resolved;
-    if (*resolved == *home) return table.home;
-    if (resolved->starts_with(*home + "/")) return table.home + resolved->substr(home->size());
-    return resolved;
-}
-
 }  // namespace
 
-std::optional<std::string> userProgramOf(const DesktopEntry& entry, const platform::FileSystem& fileSystem,
+std::optional<std::string> userProgramOf(const AppClaims& claims, const platform::FileSystem& fileSystem,
                                          const platform::HostTable& table) {
-    std::vector<std::string> candidates;
-    const auto& exec = entry.execPath;
-    const auto folder = plainAbsolute(entry.workingFolder);
-    if (!exec.empty() && exec.front() == '/') {
-        candidates.push_back(exec);
-    } else if (folder && exec.find('/') != std::string::npos) {
-        candidates.push_back(*folder + "/" + (exec.starts_with("./") ? exec.substr(2) : exec));
-    }
-    candidates.push_back(entry.tryExec);
-    if (folder && !exec.empty()) candidates.push_back(*folder + "/" + std::filesystem::path(exec).filename().string());
-    for (const auto& candidate : candidates) {
+    for (const auto& candidate : claims.programs) {
         const auto path = plainAbsolute(candidate);
         if (!path || !isOwnablePlace(*path, table)) continue;
         // A link there is the user's too, and goes as a link.
@@ -91,43 +69,7 @@ std::optional<std::string> userProgramOf(const DesktopEntry& entry, const platfo
     return std::nullopt;
 }
 
-ProgramUser programUserOf(const std::string& entryPath, const DesktopEntry& entry, const platform::HostTable& table,
-                          const platform::FileSystem& fileSystem) {
-    ProgramUser user{.entryPath = entryPath, .name = entry.name, .paths = {}, .bareProgram = {}};
-    const auto& exec = entry.execPath;
-    std::vector<std::string> written{exec, entry.tryExec};
-    if (!entry.workingFolder.empty()) {
-        written.push_back(entry.workingFolder);
-        if (!exec.empty() && exec.front() != '/') {
-            written.push_back(entry.workingFolder + "/" + (exec.starts_with("./") ? exec.substr(2) : exec));
-            written.push_back(entry.workingFolder + "/" + std::filesystem::path(exec).filename().string());
-        }
-    }
-    if (!exec.empty() && exec.find('/') == std::string::npos) user.bareProgram = exec;
-    for (const auto& path : written) {
-        if (path.empty() || path.front() != '/') continue;
-        auto plain = std::filesystem::path(path).lexically_normal().string();
-        while (plain.size() > 1 && plain.back() == '/') plain.pop_back();
-        user.paths.push_back(plain);
-        if (auto resolved = resolvedInHome(plain, table, fileSystem); resolved && *resolved != plain) user.paths.push_back(*resolved);
-    }
-    return user;
-}
-
 namespace {
-
-// The first other application that runs `path`, or, for a folder, keeps a
-// program or its working folder inside it.
-const ProgramUser* userOf(const std::string& path, bool folder, const std::vector<ProgramUser>& others) {
-    const auto name = path.substr(path.rfind('/') + 1);
-    for (const auto& other : others) {
-        for (const auto& used : other.paths) {
-            if (used == path || (folder && used.starts_with(path + "/"))) return &other;
-        }
-        if (!folder && other.bareProgram == name) return &other;
-    }
-    return nullptr;
-}
 
 // A dotfile, or a file of the home's settings and keys.
 bool isSettingsFile(const std::string& path, const platform::HostTable& table) {
@@ -141,7 +83,7 @@ bool isSettingsFile(const std::string& path, const platform::HostTable& table) {
 }  // namespace
 
 ProgramOffer offerUserProgram(const std::string& program, const std::vector<std::string>& names,
-                              const std::vector<ProgramUser>& others, const platform::HostTable& table,
+                              const std::vector<AppClaims>& others, const platform::HostTable& table,
                               const platform::FileSystem& fileSystem) {
     ProgramOffer offer;
     const auto keep = [&](const std::string& path, model::KeptBackReason reason, std::string detail = {}) {
@@ -172,8 +114,9 @@ ProgramOffer offerUserProgram(const std::string& program, const std::vector<std:
         return offer;
     }
     for (const auto& path : {program, *target}) {
-        if (const auto* other = userOf(path, false, others)) {
-            keep(program, Reason::usedByAnotherApp, other->name);
+        if (auto kept = keptBackFrom(path, LeftoverMatch::name, others)) {
+            kept->path = program;
+            offer.keptBack.push_back(std::move(*kept));
             return offer;
         }
     }
@@ -195,8 +138,8 @@ ProgramOffer offerUserProgram(const std::string& program, const std::vector<std:
         keep(folder, Reason::insideUserFolder, *mine);
         return offer;
     }
-    if (const auto* other = userOf(folder, true, others)) {
-        keep(folder, Reason::usedByAnotherApp, other->name);
+    if (auto kept = keptBackFrom(folder, LeftoverMatch::path, others)) {
+        offer.keptBack.push_back(std::move(*kept));
         return offer;
     }
     offer.item = folder;

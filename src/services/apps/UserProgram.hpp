@@ -12,7 +12,7 @@
 #include "model/KeptBackItem.hpp"
 #include "platform/files/FileSystem.hpp"
 #include "platform/places/HostTable.hpp"
-#include "services/apps/DesktopEntry.hpp"
+#include "services/apps/AppClaims.hpp"
 
 #include <optional>
 #include <string>
@@ -20,23 +20,11 @@
 
 namespace zentrel::services {
 
-// The program file the entry runs from inside the home: Exec's program when
-// it is absolute (or relative to the working folder Path), else TryExec,
-// else Exec's program inside Path. None when no such file exists.
-[[nodiscard]] std::optional<std::string> userProgramOf(const DesktopEntry& entry, const platform::FileSystem& fileSystem,
+// The program file the entry runs from inside the home: the first program
+// of its claims (its main command's, then TryExec, then its actions') that
+// exists there. None when no such file exists.
+[[nodiscard]] std::optional<std::string> userProgramOf(const AppClaims& claims, const platform::FileSystem& fileSystem,
                                                        const platform::HostTable& table);
-
-// Where another application's entry runs from or works in: its programs and
-// working folder as written and as their links resolve, and the program Exec
-// names without a folder (found on PATH).
-struct ProgramUser {
-    std::string entryPath;
-    std::string name;  // the application's name, as the menus show it
-    std::vector<std::string> paths;
-    std::string bareProgram;
-};
-[[nodiscard]] ProgramUser programUserOf(const std::string& entryPath, const DesktopEntry& entry,
-                                        const platform::HostTable& table, const platform::FileSystem& fileSystem);
 
 struct ProgramOffer {
     std::optional<std::string> item;            // what goes with the application
@@ -45,11 +33,11 @@ struct ProgramOffer {
 
 // What goes with the application of `program` (userProgramOf's answer): the
 // folder that holds it when that folder is the program's own (named after
-// the application by one of `names`, holding nothing of `others`, no shared,
+// the application by one of `names`, claimed by none of `others`, no shared,
 // main or user folder, nor inside a user folder), else the file alone; or
 // nothing when the file is not the application's to lose.
 [[nodiscard]] ProgramOffer offerUserProgram(const std::string& program, const std::vector<std::string>& names,
-                                            const std::vector<ProgramUser>& others, const platform::HostTable& table,
+                                            const std::vector<AppClaims>& others, const platform::HostTable& table,
                                             const platform::FileSystem& fileSystem);
 
 }  // namespace zentrel::services

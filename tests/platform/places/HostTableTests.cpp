@@ -129,6 +129,16 @@ TEST_F(HostTableTest, WithoutASystemRootNothingOutsideTheHomeIsPlaced) {
     EXPECT_EQ(rooted.startupFolders.back().path, "/sys/etc/systemd/user/default.target.wants");
 }
 
+// The session's XDG_DATA_DIRS and PATH folders lie under the system root, but those in the home.
+TEST_F(HostTableTest, TheSessionsDataAndProgramFoldersAreFoundUnderTheSystemRoot) {
+    auto layout = HostLayout::forHome(home, "/sys");
+    layout.dataDirs = {"/opt/share", home + "/.local/share/flatpak/exports/share"};
+    layout.programPath = {"/opt/bin", home + "/bin", "/opt/bin"};
+    const auto table = HostTable::linuxDesktop(layout, fileSystem, 1000);
+    EXPECT_THAT(table.applicationFolders, Contains("/sys/opt/share/applications"));
+    EXPECT_THAT(table.programFolders, ElementsAre(home + "/.local/bin", "/sys/opt/bin", home + "/bin"));
+}
+
 TEST(VolumeTrashTest, EveryMountedStorageVolumeButTheRootHasAUserTrash) {
     const auto mounts = "/dev/sda2 / ext4 rw 0 0\n"
                         "proc /proc proc rw 0 0\n"

@@ -1,0 +1,189 @@
+// Removing one application offers only what no other entry of the home or
+// the system claims, whichever way that entry reaches it.
+
+#include "services/apps/AppUninstaller.hpp"
+
+#include "platform/files/PosixFileSystem.hpp"
+#include "platform/text/AsciiCase.hpp"
+
+#include "doubles/FakeFileSystem.hpp"
+#include "doubles/TempDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+
+namespace zentrel::services {
+namespace {
+
+namespace fs = std::filesystem;
+using Reason = model::KeptBackReason;
+
+std::string expanded(std::string text, const testing::TempDir& dir) {
+    for (std::size_t at; (at = text.find('~')) != std::string::npos;) text.replace(at, 1, (dir / "home").string());
+    return text;
+}
+
+void makeProgram(testing::TempDir& dir, const std::string& relative, std::string_view text = "elf") {
+    fs::permissions(dir.write(relative, text), fs::perms::owner_exec, fs::perm_options::add);
+}
+
+AppLeftovers survey(const testing::TempDir& dir, const std::string& entry) {
+    platform::PosixFileSystem fileSystem;
+    AppUninstaller uninstaller{fileSystem, platform::HostTable::linuxDesktop(
+                                               platform::HostLayout::forHome(dir / "home", dir / "sys"), fileSystem, 1000)};
+    for (const auto& app : uninstaller.listInstalledApps())
+        if (app.path == entry) return uninstaller.surveyLeftovers(app);
+    ADD_FAILURE() << "not listed: " << entry;
+    return {};
+}
+
+// The application "sketchbox" (or the Flatpak org.example.Draw) beside one
+// other entry; P, C, D, H and V stand for its program, its settings, data and
+// cache folders and a Flatpak's data.
+TEST(LeftoverOfferTest, WhatAnotherEntryClaimsStaysWithTheReason) {
+    struct Case {
+        std::string label;
+        std::vector<std::pair<std::string, std::string>> others;  // file in the home, keys ("[" starts a raw file)
+        std::string offered, kept;
+        Reason reason = Reason::usedByAnotherApp;
+        std::string entry = "Exec=~/.local/bin/sketchbox";  // its keys, or the Flatpak's entry
+    };
+    const std::string apps = ".local/share/applications/";
+    const std::vector<Case> cases = {
+        {"alone", {}, "PCDH", ""},
+        {"bare name on ~/.local/bin", {}, "PCDH", "", Reason::usedByAnotherApp, "Exec=sketchbox %F"},
+        {"same program", {{apps + "other.desktop", "Exec=~/.local/bin/sketchbox --view"}}, "", "PCDH"},
+        {"env assignment", {{apps + "other.desktop", "Exec=/usr/bin/env VAR=x ~/.local/bin/sketchbox"}}, "", "PCDH"},
+        {"env -u", {{apps + "other.desktop", "Exec=env -u VAR -i sketchbox %U"}}, "", "PCDH"},
+        {"sh -c", {{apps + "other.desktop", "Exec=sh -c \"exec $HOME/.local/bin/sketchbox --x\""}}, "", "PCDH"},
+        {"nohup and nice", {{apps + "other.desktop", "Exec=nohup nice -n 5 sketchbox"}}, "", "PCDH"},
+        {"zsh -c", {{apps + "other.desktop", "Exec=zsh -c \"sketchbox --x\""}}, "", "PCDH"},
+        {"desktop action", {{apps + "other.desktop", "Exec=true\nActions=n;\n[Desktop Action n]\nName=N\nExec=sketchbox"}}, "", "PCDH"},
+        {"prefixed id in a subfolder", {{apps + "kde/other.desktop", "Exec=~/.local/bin/sketchbox"}}, "", "PCDH"},
+        {"over 1 MiB", {{apps + "other.desktop", "Exec=~/.local/bin/sketchbox\nComment=" + std::string(1 << 21, 'x')}}, "", "PCDH"},
+        {"script that execs it", {{apps + "other.desktop", "Exec=~/bin/run-sb"}}, "", "PCDH"},
+        {"link to it", {{apps + "other.desktop", "Exec=~/bin/sb"}}, "", "PCDH"},
+        {"TryExec", {{apps + "other.desktop", "TryExec=~/.local/bin/sketchbox\nExec=true"}}, "", "PCDH"},
+        {"icon, argument and working folder",
+         {{apps + "other.desktop", "Icon=~/.local/share/sketchbox/i.png\nPath=~/.cache/sketchbox\nExec=python3 --conf=~/.config/sketchbox/c"}},
+         "P", "CDH"},
+        {"name in another case", {{apps + "other.desktop", "Exec=true\nStartupWMClass=SketchBox"}}, "", "PCDH"},
+        {"snap run", {{apps + "other.desktop", "Exec=snap run sketchbox.tray"}}, "", "PCDH"},
+        {"autostart of another", {{".config/autostart/other.desktop", "Exec=~/.local/share/sketchbox/helper"}}, "PCH", "D"},
+        {"shell command not followed", {{apps + "other.desktop", "Exec=sh -c \"cd /tmp; sketchbox\""}}, "", "PCDH",
+         Reason::unknownClaimant},
+        {"unparsable entry", {{apps + "other.desktop", "[Desktop Entry\nExec=~/.local/bin/sketchbox"}}, "", "PCDH",
+         Reason::unknownClaimant},
+        {"flatpak run", {{apps + "other.desktop", "Exec=flatpak run --branch=stable org.example.Draw"}}, "", "V",
+         Reason::usedByAnotherApp, "flatpak"},
+        {"unrelated", {{apps + "other.desktop", "Exec=~/.local/bin/other"}}, "PCDH", ""},
+    };
+    const std::map<char, std::string> letters = {{'P', ".local/bin/sketchbox"}, {'C', ".config/sketchbox"},
+                                                 {'D', ".local/share/sketchbox"}, {'H', ".cache/sketchbox"},
+                                                 {'V', ".var/app/org.example.Draw"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing::TempDir dir;
+        makeProgram(dir, "home/.local/bin/sketchbox");
+        makeProgram(dir, "home/bin/run-sb", expanded("#!/bin/sh\ncd ~\nexec ~/.local/bin/sketchbox \"$@\"\n", dir));
+        fs::create_symlink("../.local/bin/sketchbox", dir / "home/bin/sb");
+        for (const auto& [letter, relative] : letters)
+            if (letter != 'P') dir.write("home/" + relative + "/f", "user's");
+        dir.write("sys/var/lib/flatpak/exports/share/applications/org.example.Draw.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Draw\nExec=flatpak run org.example.Draw\n");
+        const bool flatpak = c.entry == "flatpak";
+        if (!flatpak) dir.write("home/" + apps + "sketchbox.desktop", expanded("[Desktop Entry]\nType=Application\nName=Sketchbox\n" + c.entry + "\n", dir));
+        for (const auto& [file, keys] : c.others)
+            dir.write("home/" + file, expanded(keys.starts_with('[') ? keys : "[Desktop Entry]\nType=Application\nName=Other\n" + keys + "\n", dir));
+        const auto entry = flatpak ? dir / "sys/var/lib/flatpak/exports/share/applications/org.example.Draw.desktop"
+                                   : dir / "home" / apps / "sketchbox.desktop";
+        const auto found = survey(dir, entry.string());
+
+        std::set<std::string> offered, kept, expectOffered, expectKept;
+        if (!flatpak) expectOffered.insert(entry.string());  // a package's own entry is its manager's
+        for (const auto& item : found.items) offered.insert(item.path);
+        for (const auto& item : found.keptBack) {
+            kept.insert(item.path);
+            EXPECT_EQ(item.reason, c.reason) << item.path;
+            EXPECT_TRUE(platform::equalsIgnoringAsciiCase(item.detail, "other")) << item.detail;
+        }
+        for (char letter : c.offered) expectOffered.insert((dir / "home" / letters.at(letter)).string());
+        for (char letter : c.kept) expectKept.insert((dir / "home" / letters.at(letter)).string());
+        EXPECT_EQ(offered, expectOffered);
+        EXPECT_EQ(kept, expectKept);
+    }
+}
+
+// An entry that cannot be read may run anything: nothing but the entry goes.
+TEST(LeftoverOfferTest, AnUnreadableEntryKeepsEverythingAndSaysSo) {
+    testing::FakeFileSystem fileSystem;
+    const std::string apps = "/home/an/.local/share/applications/";
+    fileSystem.addTextFile(apps + "sketchbox.desktop", "[Desktop Entry]\nType=Application\nName=Sketchbox\nExec=sketchbox\n");
+    fileSystem.addTextFile(apps + "other.desktop", "[Desktop Entry]\nType=Application\nName=Other\nExec=x\n");
+    fileSystem.makeUnreadable(apps + "other.desktop");
+    fileSystem.addTextFile("/home/an/.config/sketchbox/s", "s");
+    AppUninstaller uninstaller{fileSystem, platform::HostTable::linuxDesktop(platform::HostLayout::forHome("/home/an", ""), fileSystem, 1000)};
+    const auto found = uninstaller.surveyLeftovers({.name = "Sketchbox", .bundleID = "sketchbox", .path = apps + "sketchbox.desktop"});
+    ASSERT_EQ(found.items.size(), 1u);
+    EXPECT_EQ(found.items[0].path, apps + "sketchbox.desktop");
+    ASSERT_EQ(found.keptBack.size(), 1u);
+    EXPECT_EQ(model::keptBackReasonText(found.keptBack[0]), "kept: could not tell whether other uses it");
+}
+
+// Random entries sharing programs, folders and names: whichever is removed,
+// nothing another entry names is offered, nor a folder named as another's.
+TEST(LeftoverOfferTest, NoEntryEverLosesWhatItClaims) {
+    const std::vector<std::string> names = {"ink", "Ink", "pad", "tool", "viewer"};
+    for (unsigned seed = 1; seed <= 25; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto pick = [&](const auto& list) { return list[random() % list.size()]; };
+        testing::TempDir dir;
+        const auto home = (dir / "home").string();
+        for (const auto& name : names) {
+            for (const auto* folder : {".config/", ".local/share/", ".cache/"}) dir.write("home/" + std::string(folder) + name + "/f", "x");
+            makeProgram(dir, "home/.local/bin/" + name);
+            makeProgram(dir, "home/.local/opt/" + name + "/" + name);
+        }
+        struct Entry {
+            std::string path;
+            std::vector<std::string> paths, names;
+        };
+        std::vector<Entry> entries;
+        for (int i = 0; i < 5; ++i) {
+            const auto id = pick(names) + std::to_string(i);
+            const auto program = pick(names);
+            const auto file = random() % 2 ? home + "/.local/bin/" + program : home + "/.local/opt/" + program + "/" + program;
+            const std::string wrapped[] = {program, file, "env A=1 " + file, "sh -c \"exec " + file + "\"",
+                                           "true\nActions=a;\n[Desktop Action a]\nName=A\nExec=" + file};
+            const auto way = random() % 5;
+            const auto wmClass = pick(names);
+            const auto path = dir.write("home/.local/share/applications/" + id + ".desktop",
+                                        "[Desktop Entry]\nType=Application\nName=" + id + "\nStartupWMClass=" + wmClass +
+                                            "\nExec=" + wrapped[way] + "\n");
+            // A bare name is its ~/.local/bin program.
+            entries.push_back({path.string(), {way == 0 ? home + "/.local/bin/" + program : file}, {id, program, wmClass}});
+        }
+        for (const auto& removed : entries) {
+            for (const auto& item : survey(dir, removed.path).items) {
+                const auto parent = item.path.substr(0, item.path.rfind('/'));
+                const auto name = item.path.substr(parent.size() + 1);
+                const bool xdgFolder = parent == home + "/.config" || parent == home + "/.local/share" || parent == home + "/.cache";
+                for (const auto& other : entries) {
+                    if (other.path == removed.path) continue;
+                    for (const auto& claimed : other.paths)
+                        EXPECT_FALSE(claimed == item.path || claimed.starts_with(item.path + "/")) << item.path;
+                    for (const auto& taken : other.names)
+                        EXPECT_FALSE(xdgFolder && platform::equalsIgnoringAsciiCase(taken, name)) << item.path;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zentrel::services
