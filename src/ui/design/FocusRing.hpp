@@ -9,7 +9,7 @@
 namespace zentrel::ui {
 
 // The room the ring takes at each edge of `widget`.
-inline constexpr int kFocusRingRoom = 4;
+inline constexpr int kFocusRingRoom = 8;
 
 void showFocusRing(QWidget& widget);
 
