@@ -204,8 +204,9 @@ def onboarding():
         button("Continue")
         pump(2)
         for index in (2, 3, 4):
-            step(f"onboarding: Return on Continue to step {index}", lambda: d.key("Return", window_name=""))
-        step("onboarding: Return on Get Started", lambda: focus_and_press(finish_button()), 3)
+            step(f"onboarding: Return on Continue to step {index}", lambda: d.key("Return"))
+        finish_button()  # the last step's way forward has the focus
+        step("onboarding: Return on Get Started", lambda: d.key("Return"), 3)
     finally:
         window.terminate()
         window.wait(10)

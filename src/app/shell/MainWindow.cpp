@@ -70,6 +70,11 @@ void MainWindow::showBranch(ui::MainWindowBranch branch) {
     if (hasBranch_ && branch == branch_) return;
     hasBranch_ = true;
     branch_ = branch;
+    // The focus leaves the old screen first, so that it passes to none of its
+    // controls as they go; the new screen's first control takes it.
+    if (auto* focused = focusWidget(); focused != nullptr && centralWidget() != nullptr &&
+                                       centralWidget()->isAncestorOf(focused))
+        focused->clearFocus();
     if (auto* old = takeCentralWidget()) old->deleteLater();
     setCentralWidget(branches_(branch));
     // The window fits the screen it opens on, also at a large scale.

@@ -134,18 +134,18 @@ void ZentrelApp::updateBranch() {
     const bool appears = branch == MainWindowBranch::content && window_->branch() != branch;
     const bool replaced = window_->isVisible() && window_->branch() != branch;
     window_->showBranch(branch);
+    if (appears) services_->main.post([this] { runContentStartup(); });
     // A screen the user moved on to (onboarding finished) takes the focus at
-    // its first control, with the focus event a screen reader speaks.
-    // Once the screen has built its first page.
+    // its first control, with the focus event a screen reader speaks, once
+    // the start-up above has built the page it shows.
     if (replaced) {
-        QTimer::singleShot(0, window_.get(), [this] {
+        services_->main.post([this] {
             auto* shown = window_->branchWidget();
             if (shown == nullptr) return;
             const bool content = detail_ && shown->isAncestorOf(detail_) && detail_->page() != nullptr;
-            (void)ui::focusLanding(content ? *detail_->page() : *shown);
+            (void)ui::focusFirstControl(content ? *detail_->page() : *shown);
         });
     }
-    if (appears) services_->main.post([this] { runContentStartup(); });
 }
 
 QWidget* ZentrelApp::makeBranch(MainWindowBranch branch) {
