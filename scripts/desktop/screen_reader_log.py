@@ -1,10 +1,14 @@
 """What a screen reader hears from the window, step by step: runs the window
-on a demo home, moves the keyboard focus and presses keys as a user does,
-and writes each focus the accessibility bus reports (name, role,
-description) under the step that caused it. Run on a private desktop:
+on a demo home, first through onboarding, moves the keyboard focus and
+presses keys as a user does, and writes each focus the accessibility bus
+reports (name, role, description) and each announcement under the step that
+caused it. Exits 1 when a step is not heard as a user needs it. Run on a
+private desktop:
     scripts/desktop/with_desktop.sh /usr/bin/python3 scripts/desktop/screen_reader_log.py ZENTREL_PROGRAM [LOG]"""
 
 import os
+import re
+import shutil
 import subprocess
 import sys
 import time
@@ -14,10 +18,16 @@ import demo_home  # noqa: E402
 import desktop_driver as d  # noqa: E402
 from gi.repository import Atspi, GLib  # noqa: E402
 
+if shutil.which("xdotool") is None:  # the keys are pressed through it
+    print("skipped: xdotool is not installed", file=sys.stderr)
+    sys.exit(77)
+
 program = sys.argv[1]
 out = open(sys.argv[2], "w") if len(sys.argv) > 2 else sys.stdout
 home = os.environ["ZENTREL_TEST_HOME"]
 heard = []
+log = {}  # each step's title: what was heard
+failures = []
 
 
 def said(node):
@@ -50,6 +60,17 @@ def on_focus_change(mark):
     return heard_change
 
 
+def on_showing(event):
+    # A notification that appears is spoken: what the window announces.
+    try:
+        if event.detail1 == 1 and event.source.get_role_name() == "notification":
+            heard.append(f"(announced) {event.source.get_name()}")
+    except Exception:  # any other element, gone meanwhile
+        pass
+
+
+announcements = Atspi.EventListener.new(on_showing)
+announcements.register("object:state-changed:showing")
 listener = Atspi.EventListener.new(on_focus)
 listener.register("object:state-changed:focused")
 renames = Atspi.EventListener.new(on_focus_change("renamed"))
@@ -85,6 +106,31 @@ def step(title, action, settle=1.5):
     for words in heard or ["(nothing)"]:
         print(f"    {words}", file=out)
     out.flush()
+    log[title] = list(heard)
+
+
+def expect(title, check, need):
+    """`need` is what the user must hear at the step `title`."""
+    if not check(log.get(title, [])):
+        failures.append(f"{title}: {need}; heard {log.get(title)}")
+
+
+def announced(words):
+    return [line[len("(announced) "):] for line in words if line.startswith("(announced) ")]
+
+
+def focused(words):
+    return [line for line in words if not line.startswith("(") and not line.startswith("<")]
+
+
+def figure(text):
+    found = re.search(r"(\d+) tracker cookies", text or "")
+    return int(found.group(1)) if found else None
+
+
+def first(role, test):
+    return next((node for app in d.applications() for node in d.nodes(app)
+                 if d._role(node) == role and test(node)), None)
 
 
 def focus_and_press(node, key="Return"):
@@ -113,6 +159,12 @@ def preview_button():
             except Exception:
                 continue
     return None
+
+
+def finish_button():
+    # "Get Started", or "Continue" while a required permission is missing (the bar's own Continue hides).
+    return wait_for("the finish button", lambda: first(
+        "push button", lambda node: node.get_name() in ("Get Started", "Continue") and d.is_showing(node)))
 
 
 def select_page(title):
@@ -144,6 +196,31 @@ def close_sweep_log():
         subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
 
 
+def onboarding():
+    """The first run: each step is said as it appears, and the Overview takes the focus after it."""
+    demo_home.make(home, onboarded=False)
+    window = d.start(program)
+    try:
+        button("Continue")
+        pump(2)
+        for index in (2, 3, 4):
+            step(f"onboarding: Return on Continue to step {index}", lambda: d.key("Return"))
+        finish_button()  # the last step's way forward has the focus
+        step("onboarding: Return on Get Started", lambda: d.key("Return"), 3)
+    finally:
+        window.terminate()
+        window.wait(10)
+        demo_home.release(home)
+    for index in (2, 3):
+        expect(f"onboarding: Return on Continue to step {index}", lambda words: len(announced(words)) == 1
+               and ". " in announced(words)[0], "the step's heading and text, announced once")
+    expect("onboarding: Return on Get Started", lambda words: focused(words) and not focused(words)[-1].endswith(
+        "list item"), "a focus on the Overview, not the sidebar")
+
+
+onboarding()
+shutil.rmtree(home)
+os.makedirs(home)
 demo_home.make(home)
 window = d.start(program)
 try:
@@ -162,12 +239,31 @@ try:
     step("Return on Done", lambda: focus_and_press(button("Done")), 2)
 
     select_page("Privacy Data")
+    cookie_box = wait_for("a store's check box", lambda: first("check box", lambda node: figure(node.get_name())))
+    step("Tab to a store's check box", lambda: cookie_box.get_component_iface().grab_focus())
+    expect("Tab to a store's check box",
+           lambda words: any("\u2014" in line and line.count("tracker cookies") == 1 for line in focused(words)),
+           "the browser and profile, and the figure once")
     step("Return on Select Trackers", lambda: focus_and_press(button("Select Trackers")))
     step("Return on Clean", lambda: focus_and_press(clean_button()))
     step("confirm: Delete", confirm_delete, 4)
+    removed = figure(wait_for("the clean result", lambda: d.find("heading", prefix="Cleaned")).get_name())
     undo = wait_for("the sweep log", lambda: d.find("push button", prefix="Undo "), 30)
+    for sheet in d.windows("^Sweep Log$"):  # active before its Undo takes the focus
+        subprocess.run(["xdotool", "windowfocus", "--sync", sheet], check=False)
+    pump(0.5)
     step("Return on an Undo", lambda: focus_and_press(undo), 3)
+    expect("Return on an Undo",
+           lambda words: len([w for w in announced(words) if w.startswith("Restored ")]) == 1
+           and not any(line.startswith("<gone") for line in words),
+           "what was restored, said once, and no object gone under the focus")
     step("Escape: the sweep log closes", close_sweep_log, 2)
+    heading = d.find("heading", prefix="Cleaned")
+    left = figure(heading.get_name() if heading else None)
+    if removed is None or left is None or not left < removed:
+        failures.append(f"the result after the undo: fewer than {removed} tracker cookies; it says {left}")
+    elif not any(figure(label) == left for label in d.shown_labels() if "removed" not in label):
+        failures.append(f"the sidebar after the undo: {left} tracker cookies")
 
     select_page("Smart Cleanup")
     step("Return on Smart Cleanup's apply", lambda: focus_and_press(button(prefix="Apply")))
@@ -182,15 +278,26 @@ try:
         step(f"Tab through the duplicates ({index + 1})", lambda: d.key("Tab", window_name=""), 0.8)
     # The private desktop runs no file previewer: the button says so.
     step("Return on a preview (no previewer here)", lambda: focus_and_press(wait_for("a preview", preview_button)))
+    expect("Return on a preview (no previewer here)", lambda words: len(announced(words)) == 1,
+           "that no previewer is available, announced")
     copy_box = wait_for("a copy's check box", lambda: d.find("check box"))
     step("a copy's check box", lambda: copy_box.get_component_iface().grab_focus())
     # Smart Cleanup left the copies unticked: tick, untick, tick again.
     step("Space: tick it", lambda: d.key("space", window_name=""))
     step("Space: untick it", lambda: d.key("space", window_name=""))
     step("Space: tick it again", lambda: d.key("space", window_name=""))
+    for title in ("Space: tick it", "Space: untick it"):
+        expect(title, lambda words: len(announced(words)) == 1, "the copy's new fate, announced")
     step("Return on Clean", lambda: focus_and_press(clean_button()))
+    named = [label for label in d.shown_labels() if label.startswith("\u2022 ")]
+    if not named or not all(", in /" in label for label in named):
+        failures.append(f"the duplicates' confirmation: each copy with its folder; it shows {named}")
     step("confirm: Delete", confirm_delete, 4)
 finally:
     window.terminate()
     window.wait(10)
     demo_home.release(home)
+
+for failure in failures:
+    print(f"FAILED: {failure}", file=sys.stderr)
+sys.exit(1 if failures else 0)

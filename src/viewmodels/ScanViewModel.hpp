@@ -25,6 +25,7 @@
 #include "platform/settings/AnnouncedValue.hpp"
 #include "platform/settings/Observable.hpp"
 #include "services/desktop/NotificationManager.hpp"
+#include "viewmodels/RemovedTrackerCookies.hpp"
 #include "viewmodels/ScanEngine.hpp"
 #include "viewmodels/SmartCleanupPlan.hpp"
 #include "viewmodels/SweepRestorer.hpp"
@@ -104,6 +105,9 @@ public:
     // Why the last undo was refused, or that it found everything back already;
     // none once an undo succeeds.
     platform::AnnouncedValue<std::optional<SweepUndoRefusal>> sweepUndoRefusal;
+    // What each undo came to, to be said once where it was asked for
+    // ("Restored 2 tracker cookies of Firefox: x.com", or why it was refused).
+    platform::AnnouncedValue<std::string> sweepUndoNotice;
 
     // Scans.
     void restoreLastScanSummary();
@@ -192,6 +196,9 @@ private:
     void finishClean(const std::vector<model::CleanItem>& cleaned, std::optional<model::CategoryType> category,
                      bool automatic, const engine::DeleteResult& r);
     void stopScanTask();
+    // Lowers the clean result's cookie figure by those the `undone` actions
+    // put back; how many that was.
+    std::int64_t takeBackRestoredCookies(const model::SweepRecord& record, const std::vector<platform::Uuid>& undone);
     // When a category's stored figures were found: its own date, or that of the last scan.
     [[nodiscard]] std::optional<platform::Date> scanDateOf(const model::StoredCategoryFigures& stored) const;
     // The stored plan's rows of categories that are not loaded.
@@ -216,6 +223,8 @@ private:
     // When each loaded category was scanned.
     std::map<model::CategoryType, platform::Date> scannedAt_;
     bool cleaning_ = false;
+    // The cookies behind the shown clean result's figure, which an undo lowers.
+    RemovedTrackerCookies removedCookies_;
     // Lets late engine answers see that this model is gone.
     std::shared_ptr<ScanViewModel*> self_ = std::make_shared<ScanViewModel*>(this);
 };

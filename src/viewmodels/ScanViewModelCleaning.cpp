@@ -4,8 +4,10 @@
 #include "viewmodels/DuplicateWalkNotice.hpp"
 #include "viewmodels/ScanViewModel.hpp"
 
+#include "model/SweepActionTitle.hpp"
 #include "platform/text/ByteCountFormatter.hpp"
 #include "platform/text/Localization.hpp"
+#include "platform/text/NumberFormatter.hpp"
 #include "viewmodels/CountedItems.hpp"
 #include "viewmodels/ResultGrouping.hpp"
 
@@ -17,6 +19,19 @@ namespace zentrel::viewmodels {
 using model::CategoryType;
 using model::CleanItem;
 namespace state = model::scan_state;
+
+namespace {
+
+// "Restored 2 tracker cookies of Firefox: x.com", or "Restored .bash_history".
+std::string restoredNotice(const model::SweepAction& action, std::int64_t cookies) {
+    const auto title = model::sweepActionTitle(action);
+    if (cookies < 1) return platform::localizedFormat("Restored %@", {title});
+    // TRANSLATORS: what an undo in the sweep log put back; %@ is the row ("Firefox: doubleclick.net").
+    return platform::localizedFormat(N_COUNTED("Restored %lld tracker cookies of %@"),
+                                     {platform::formatCount(cookies), title});
+}
+
+}  // namespace
 
 void ScanViewModel::startClean(std::optional<CategoryType> category, bool automatic) {
     // One clean at a time: a second request while one runs is ignored.
@@ -116,9 +131,8 @@ void ScanViewModel::finishClean(const std::vector<CleanItem>& cleaned, std::opti
         scanState.set(state::Error{platform::localizedFormat(
             "The privacy changes were made but could not be recorded, so they cannot be undone now: %@", {*recordError})});
     } else if (failed.empty()) {
-        std::int64_t trackerCookies = 0;
-        for (const auto& item : cleaned) trackerCookies += trackerCookieCount(item);
-        scanState.set(state::Cleaned{r.freed, category, trackerCookies});
+        removedCookies_ = RemovedTrackerCookies(cleaned);
+        scanState.set(state::Cleaned{r.freed, category, removedCookies_.count()});
     } else {
         scanState.set(state::Done{});
     }
@@ -131,14 +145,17 @@ void ScanViewModel::finishClean(const std::vector<CleanItem>& cleaned, std::opti
 void ScanViewModel::undoSweep(const model::SweepAction& action, const model::SweepRecord& record,
                               std::function<void()> done) {
     std::weak_ptr<ScanViewModel*> weak = self_;
-    services_.restorer.restore(record, action, [weak, recordID = record.id, actionID = action.id, done = std::move(done)](
+    services_.restorer.restore(record, action, [weak, record, action, done = std::move(done)](
                                                    std::optional<std::string> error, std::vector<platform::Uuid> undone,
                                                    bool alreadyBack) {
+        const auto& recordID = record.id;
+        const auto& actionID = action.id;
         if (auto self = weak.lock()) {
             auto& model = **self;
             if (error) {
                 // Told in the sweep log, where the undo was asked for, not on the window behind it.
                 model.sweepUndoRefusal.set(SweepUndoRefusal{actionID, *error});
+                model.sweepUndoNotice.set(*error);
             } else {
                 if (alreadyBack) {
                     model.sweepUndoRefusal.set(SweepUndoRefusal{actionID, platform::localized("Already restored"), true});
@@ -155,10 +172,28 @@ void ScanViewModel::undoSweep(const model::SweepAction& action, const model::Swe
                     }
                 }
                 model.purgeSweepBackups();
+                const auto cookies = model.takeBackRestoredCookies(record, undone);
+                model.sweepUndoNotice.set(alreadyBack ? platform::localized("Already restored")
+                                                      : restoredNotice(action, cookies));
             }
         }
         if (done) done();
     });
+}
+
+std::int64_t ScanViewModel::takeBackRestoredCookies(const model::SweepRecord& record,
+                                                    const std::vector<platform::Uuid>& undone) {
+    std::int64_t restored = 0;
+    for (const auto& each : record.actions) {
+        if (std::find(undone.begin(), undone.end(), each.id) != undone.end()) restored += removedCookies_.takeBack(each);
+    }
+    // The clean's result, the sidebar and the heading say what is still removed.
+    if (const auto* cleaned = std::get_if<state::Cleaned>(&scanState()); cleaned != nullptr && restored > 0) {
+        auto lowered = *cleaned;
+        lowered.trackerCookies = std::max<std::int64_t>(0, lowered.trackerCookies - restored);
+        scanState.set(lowered);
+    }
+    return restored;
 }
 
 void ScanViewModel::showFirstFailure() {

@@ -430,5 +430,23 @@ TEST_F(ScanViewModelTest, ACleanOfTrackerCookiesCountsThemInItsResult) {
     EXPECT_EQ(vm->scanState(), model::ScanState(state::Cleaned{0, CategoryType::privacy, 2}));
 }
 
+// An undo puts cookies back: the result's figure and what is said follow.
+TEST_F(ScanViewModelTest, UndoingSomeRemovedCookiesLowersTheResultsFigureAndSaysWhatCameBack) {
+    auto cookies = scannedItem("/h/Cookies", CategoryType::privacy, 0);
+    cookies.privacyDomains = {".x.com", "x.com", "y.com"};
+    cookies.deletionMethod = model::DeletionMethod::clearTrackerCookies("/h/Cookies", {}, model::BrowserKind::chrome);
+    scanTo({cookies});
+    vm->startClean(CategoryType::privacy, false);
+    const auto id = platform::Uuid::random();
+    const model::SweepRecord record{id, h.clock.now(), h.clock.now().addingTimeInterval(86400),
+                                    {{id, model::SweepActionKind::cookieDomain, "Chrome: x.com", "x.com", "/b", "/h/Cookies"}}};
+    h.engine.cleans.back().done({0, {}, {}, record});
+    std::vector<std::string> said;
+    auto heard = vm->sweepUndoNotice.observe([&](const std::string& notice) { said.push_back(notice); });
+    vm->undoSweep(record.actions[0], record);
+    EXPECT_EQ(vm->scanState(), model::ScanState(state::Cleaned{0, CategoryType::privacy, 1}));
+    EXPECT_EQ(said, std::vector<std::string>{"Restored 2 tracker cookies of Chrome: x.com"});
+}
+
 }  // namespace
 }  // namespace zentrel::viewmodels

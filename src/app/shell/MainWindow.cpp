@@ -7,6 +7,7 @@
 #include <QHideEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
 
 namespace zentrel::app {
 
@@ -69,6 +70,11 @@ void MainWindow::showBranch(ui::MainWindowBranch branch) {
     if (hasBranch_ && branch == branch_) return;
     hasBranch_ = true;
     branch_ = branch;
+    // The focus leaves the old screen first, so that it passes to none of its
+    // controls as they go; the new screen's first control takes it.
+    if (auto* focused = focusWidget(); focused != nullptr && centralWidget() != nullptr &&
+                                       centralWidget()->isAncestorOf(focused))
+        focused->clearFocus();
     if (auto* old = takeCentralWidget()) old->deleteLater();
     setCentralWidget(branches_(branch));
     // The window fits the screen it opens on, also at a large scale.
@@ -77,13 +83,31 @@ void MainWindow::showBranch(ui::MainWindowBranch branch) {
     if (frame.fixed) {
         setFixedSize(frame.width, frame.height + menuBar()->sizeHint().height());
     } else {
-        const auto least = ui::fittedFrame(frame, available.width(), available.height());
-        setMinimumSize(least.width, least.height);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        fitMinimumToWorkArea();
+        const auto [decorationWidth, decorationHeight] = decoration();
         const auto wanted = ui::fittedFrame({std::max(width(), 1100), std::max(height(), 720), false},
-                                            available.width(), available.height());
+                                            available.width(), available.height(), decorationWidth, decorationHeight);
         resize(wanted.width, wanted.height);
     }
+}
+
+std::pair<int, int> MainWindow::decoration() const {
+    const int width = frameGeometry().width() - geometry().width();
+    const int height = frameGeometry().height() - geometry().height();
+    // Known once the window manager has framed the window; a title bar is allowed for until then.
+    if (height <= 0 && !isVisible()) return {0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this)};
+    return {std::max(width, 0), std::max(height, 0)};
+}
+
+void MainWindow::fitMinimumToWorkArea() {
+    const auto frame = ui::frameOf(branch_);
+    if (frame.fixed) return;
+    const auto available = screen()->availableGeometry();
+    const auto [decorationWidth, decorationHeight] = decoration();
+    const auto least =
+        ui::fittedFrame(frame, available.width(), available.height(), decorationWidth, decorationHeight);
+    setMinimumSize(least.width, least.height);
 }
 
 void MainWindow::present() {
@@ -118,6 +142,7 @@ void MainWindow::restoreFrame(std::optional<ui::ScreenRect> remembered) {
     if (auto* primary = QGuiApplication::primaryScreen()) workAreas.push_back(rectOf(primary->availableGeometry()));
     for (auto* screen : QGuiApplication::screens())
         if (screen != QGuiApplication::primaryScreen()) workAreas.push_back(rectOf(screen->availableGeometry()));
+    fitMinimumToWorkArea();
     const auto fitted = ui::restoredWindowFrame(wanted, workAreas);
     if (!ui::frameOf(branch_).fixed) resize(fitted.width - extraWidth, fitted.height - extraHeight);
     move(fitted.x, fitted.y);

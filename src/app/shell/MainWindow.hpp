@@ -61,6 +61,10 @@ protected:
 private:
     void buildMenus();
     void run(ui::MenuCommand command);
+    // The window manager's frame around the window's own area: width and height.
+    [[nodiscard]] std::pair<int, int> decoration() const;
+    // A resizable branch's least size, with its frame, within the screen's work area.
+    void fitMinimumToWorkArea();
 
     BranchFactory branches_;
     MainWindowActions actions_;

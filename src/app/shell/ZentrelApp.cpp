@@ -5,7 +5,7 @@
 #include "app/shell/FullDiskAccessCheckingView.hpp"
 #include "ui/design/AppCanvas.hpp"
 #include "ui/design/DesignLabels.hpp"
-#include "ui/main/MainContentView.hpp"
+#include "ui/design/PageLanding.hpp"
 #include "ui/main/SidebarView.hpp"
 #include "ui/panels/AboutDialog.hpp"
 #include "ui/panels/UpdateAvailableBanner.hpp"
@@ -132,8 +132,20 @@ void ZentrelApp::updateBranch() {
     const auto branch =
         ui::mainWindowBranch(onboardingDone_, permissions.isCheckingFullDiskAccess(), permissions.fullDiskAccess());
     const bool appears = branch == MainWindowBranch::content && window_->branch() != branch;
+    const bool replaced = window_->isVisible() && window_->branch() != branch;
     window_->showBranch(branch);
     if (appears) services_->main.post([this] { runContentStartup(); });
+    // A screen the user moved on to (onboarding finished) takes the focus at
+    // its first control, with the focus event a screen reader speaks, once
+    // the start-up above has built the page it shows.
+    if (replaced) {
+        services_->main.post([this] {
+            auto* shown = window_->branchWidget();
+            if (shown == nullptr) return;
+            const bool content = detail_ && shown->isAncestorOf(detail_) && detail_->page() != nullptr;
+            (void)ui::focusFirstControl(content ? *detail_->page() : *shown);
+        });
+    }
 }
 
 QWidget* ZentrelApp::makeBranch(MainWindowBranch branch) {
@@ -154,6 +166,7 @@ QWidget* ZentrelApp::makeContent() {
         {services_->clipboard, services_->main, &services_->previewPanel, services_->layout.home.string(),
          ui::ThumbnailServices{services_->pool, services_->main, (services_->layout.cacheHome / "thumbnails").string()}},
         [this](const ui::DetailRoute& route, QWidget* parent) { return makeToolPage(route, parent); });
+    detail_ = detail;
     auto* content = new ContentView(sidebar, detail);
     content->setBanner(new ui::UpdateAvailableBanner(banner_));
     if (auto* made = services_->existingUpdater()) banner_.attach(*made);
@@ -217,7 +230,7 @@ void ZentrelApp::toggleTyping() {
 void ZentrelApp::showPreferences() { panels_->showSettingsWindow(window_.get()); }
 
 void ZentrelApp::exportReport() {
-    if (auto* content = window_->branchWidget()->findChild<ui::MainContentView*>()) content->exportReport();
+    if (detail_) detail_->exportReport();
 }
 
 void ZentrelApp::showAbout() {

@@ -12,11 +12,13 @@
 #include "app/shell/PanelScreens.hpp"
 #include "app/shell/ScanCategoryPrompt.hpp"
 #include "app/shell/SingleInstance.hpp"
+#include "ui/main/MainContentView.hpp"
 #include "ui/panels/MenuBarView.hpp"
 #include "ui/presenters/MainContentPresenter.hpp"
 #include "ui/presenters/UpdateBannerPresenter.hpp"
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
@@ -59,6 +61,9 @@ private:
     MessageBoxUpdateDriver updateDriver_;
     std::unique_ptr<AppServices> services_;
     bool onboardingDone_ = false;
+    // The content's detail pane while the content shows (the views have no
+    // meta-object of their own, so they are not looked up by type).
+    QPointer<ui::MainContentView> detail_;
     std::unique_ptr<PanelScreens> panels_;
     std::unique_ptr<MainWindow> window_;
     ui::UpdateBannerPresenter banner_;

@@ -40,7 +40,11 @@ bool focusLanding(QWidget& page) {
             return true;
         }
     }
-    // Else the first of the page in the Tab order.
+    return focusFirstControl(page);
+}
+
+bool focusFirstControl(QWidget& page) {
+    page.show();
     for (auto* next = page.nextInFocusChain(); next != &page; next = next->nextInFocusChain()) {
         if (page.isAncestorOf(next) && canFocus(*next, Qt::TabFocus)) {
             next->setFocus(Qt::TabFocusReason);

@@ -20,5 +20,7 @@ void markLanding(QWidget& widget);
 // Shows `page` and focuses its landing, or else its first control that takes
 // Tab; false when it has neither.
 bool focusLanding(QWidget& page);
+// Shows `page` and focuses its first control that takes Tab; false when it has none.
+bool focusFirstControl(QWidget& page);
 
 }  // namespace zentrel::ui

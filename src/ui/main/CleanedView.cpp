@@ -2,6 +2,7 @@
 
 #include "ui/design/AccessibleRole.hpp"
 #include "ui/design/DesignLabels.hpp"
+#include "ui/design/FocusRing.hpp"
 #include "ui/design/PageLanding.hpp"
 #include "ui/design/PrimaryButton.hpp"
 #include "ui/main/PageParts.hpp"
@@ -12,6 +13,7 @@ namespace zentrel::ui {
 QWidget* cleanedResult(const CleanedPageContent& page, QWidget* parent) {
     QVBoxLayout* texts = nullptr;
     auto* result = stackWidget(parent, 8, texts);
+    texts->setContentsMargins(kFocusRingRoom, kFocusRingRoom, kFocusRingRoom, kFocusRingRoom);
     texts->addWidget(symbolLabel("checkmark.circle.fill", DesignTokens::resultIconFont(), DesignTokens::health(), result),
                      0, Qt::AlignHCenter);
     texts->addSpacing(8);
@@ -28,6 +30,8 @@ QWidget* cleanedResult(const CleanedPageContent& page, QWidget* parent) {
     result->setAccessibleName(QString::fromStdString(page.accessibleLabel));
     setAccessibleRole(*result, QAccessible::Heading);
     markLanding(*result);
+    // It takes the focus as the page arrives: the ring shows where it is.
+    showFocusRing(*result);
     return result;
 }
 

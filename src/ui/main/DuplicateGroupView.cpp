@@ -1,6 +1,7 @@
 #include "ui/main/DuplicateGroupView.hpp"
 
 #include "platform/text/Localization.hpp"
+#include "ui/design/Announcer.hpp"
 #include "ui/design/Appearance.hpp"
 #include "ui/design/DesignLabels.hpp"
 #include "ui/design/ElidedLabel.hpp"
@@ -149,11 +150,12 @@ DuplicateMemberRow::DuplicateMemberRow(viewmodels::ScanViewModel& viewModel, pla
 }
 
 void DuplicateMemberRow::sayPreviewCannotShow() {
-    // The button says it to a screen reader, which speaks the changed description of the focus, and shows it.
+    // Announced, as a changed description of the focus is not spoken; the button keeps saying it and shows it.
     const auto text = localizedText(N_("No file previewer is available on this desktop."));
     preview_->setAccessibleDescription(text);
     setPlainToolTip(*preview_, text);
     QToolTip::showText(preview_->mapToGlobal(QPoint(0, preview_->height())), text, preview_);
+    announce(*preview_, text);
 }
 
 void DuplicateMemberRow::showThumbnail(const QImage& picture) {
@@ -166,9 +168,14 @@ void DuplicateMemberRow::showSelected(const DuplicateMemberContent& member) {
     setAccessibleName(QString::fromStdString(member.accessibleName));
     if (checkBox_ == nullptr) return;
     const QSignalBlocker quiet(checkBox_);
+    // The box itself flips before the view model says so: its description tells what was shown.
+    const bool changed = checkBox_->accessibleDescription() != selectionWord(member.isSelected);
     checkBox_->setAccessibleName(QString::fromStdString(member.accessibleName));
     checkBox_->setAccessibleDescription(selectionWord(member.isSelected));
     checkBox_->setChecked(member.isSelected);
+    // The new state is spoken, not the new name: the copy's fate is said as it changes.
+    if (changed && checkBox_->hasFocus())
+        announce(*checkBox_, localizedText(member.isSelected ? "will be deleted" : "kept"));
 }
 
 DuplicateGroupView::DuplicateGroupView(viewmodels::ScanViewModel& viewModel, platform::PreviewPanel* previewPanel,

@@ -75,7 +75,7 @@ PrivacyTargetRow::PrivacyTargetRow(viewmodels::ScanViewModel& viewModel, const m
         checkBox_ = new QCheckBox(buttonText(localizedText(target.label)), this);
         checkBox_->setFont(DesignTokens::bodyFont().font());
         checkBox_->setChecked(selected);
-        checkBox_->setAccessibleName(QString::fromStdString(privacyTargetCheckBoxName(target)));
+        checkBox_->setAccessibleName(QString::fromStdString(privacyTargetCheckBoxName(group, target)));
         checkBox_->setAccessibleDescription(selected ? text("Selected") : text(N_("Not selected")));
         setFocusKey(*checkBox_, QString::fromStdString(itemID_->string()));
         QObject::connect(checkBox_, &QCheckBox::clicked, this, [this](bool checked) { setChecked(checked); });

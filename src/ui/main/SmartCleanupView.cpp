@@ -313,6 +313,8 @@ QWidget* SmartCleanupView::topPicksCard(const viewmodels::SmartCleanupPlan& curr
         line->addWidget(nameStack, 1);
         line->addWidget(tokenLabel(bytes(item.sizeBytes), DesignTokens::bodyFont(), DesignTokens::textSecondary(), row));
         line->addWidget(new StatusPill(filled(N_("Safe")), {}, StatusPill::Variant::safe, row));
+        // A copy is named with its folder, as its confirmation names it.
+        row->setAccessibleName(filled("%@, %@", {QString::fromStdString(confirmedItemTitle(item)), bytes(item.sizeBytes)}));
         content->addWidget(row);
     }
     if (current.items.size() > kTopPicks) {

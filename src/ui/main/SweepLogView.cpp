@@ -4,6 +4,7 @@
 #include "model/SweepActionTitle.hpp"
 #include "platform/text/Localization.hpp"
 #include "ui/design/AccessibleRole.hpp"
+#include "ui/design/Announcer.hpp"
 #include "ui/design/DesignLabels.hpp"
 #include "ui/design/GlassCard.hpp"
 #include "ui/design/PrimaryButton.hpp"
@@ -43,61 +44,93 @@ SweepActionRow::SweepActionRow(viewmodels::ScanViewModel& viewModel, model::Swee
                                model::SweepAction action, platform::Date now, std::optional<std::string> refusal,
                                QWidget* parent)
     : QWidget(parent), viewModel_(viewModel), record_(std::move(record)), action_(std::move(action)) {
-    auto* inside = new QWidget;
-    auto* row = new QHBoxLayout(inside);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    auto* symbol = accentSymbol(symbolName(action_.kind), DesignTokens::rowIconFont(), inside);
+    inside_ = new QWidget;
+    line_ = new QHBoxLayout(inside_);
+    line_->setContentsMargins(0, 0, 0, 0);
+    line_->setSpacing(12);
+    auto* symbol = accentSymbol(symbolName(action_.kind), DesignTokens::rowIconFont(), inside_);
     symbol->setFixedWidth(20);
     symbol->setAccessibleName({});
-    row->addWidget(symbol, 0, Qt::AlignTop);
+    line_->addWidget(symbol, 0, Qt::AlignTop);
 
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts_ = new QVBoxLayout;
+    texts_->setSpacing(2);
     const auto title = QString::fromStdString(model::sweepActionTitle(action_));
-    texts->addWidget(tokenLabel(title, DesignTokens::bodyFont(),
-                                DesignTokens::textPrimary(), inside));
+    texts_->addWidget(tokenLabel(title, DesignTokens::bodyFont(), DesignTokens::textPrimary(), inside_));
     if (action_.detail) {
         detail_ = tokenLabel(QString::fromStdString(*action_.detail), DesignTokens::detailFont(),
-                             DesignTokens::textSecondary(), inside);
-        texts->addWidget(detail_);
+                             DesignTokens::textSecondary(), inside_);
+        texts_->addWidget(detail_);
     }
-    if (refusal && !action_.isRestored) {
-        refusal_ = tokenLabel(QString::fromStdString(*refusal), DesignTokens::detailFont(), DesignTokens::danger(), inside);
-        refusal_->setWordWrap(true);
-        texts->addWidget(refusal_);
-    }
-    row->addLayout(texts);
-    row->addStretch();
+    line_->addLayout(texts_);
+    line_->addStretch();
 
-    if (action_.isRestored) {
-        restored_ = new StatusPill(text(N_("Restored")), "arrow.uturn.backward", StatusPill::Variant::safe, inside);
-        row->addWidget(restored_, 0, Qt::AlignTop);
-    } else if (action_.backupPath && now < record_.expiresAt) {
-        undo_ = new QPushButton(text(N_("Undo")), inside);
+    if (!action_.isRestored && action_.backupPath && now < record_.expiresAt) {
+        undo_ = new QPushButton(text(N_("Undo")), inside_);
         // Every row has one: the name says what this one undoes.
         // TRANSLATORS: the Undo button of one sweep row, named after what it undoes ("Undo Chrome: .doubleclick.net").
         undo_->setAccessibleName(localizedText("Undo %@", {title}));
         undo_->setFlat(true);
         undo_->setFont(DesignTokens::detailFont().font());
         QObject::connect(undo_, &QPushButton::clicked, this, [this] { undo(); });
-        row->addWidget(undo_, 0, Qt::AlignTop);
+        line_->addWidget(undo_, 0, Qt::AlignTop);
     }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new GlassCard(GlassCard::Variant::primary, 12, 14, false, inside, this));
-    // One Tab stop an entry: its Undo, which names it, or else the row itself
-    // (a restored row keeps the keyboard focus its Undo had).
-    setFocusPolicy(undo_ != nullptr ? Qt::ClickFocus : Qt::TabFocus);
+    layout->addWidget(new GlassCard(GlassCard::Variant::primary, 12, 14, false, inside_, this));
     setAccessibleName(title);
     setAccessibleRole(*this, QAccessible::ListItem);
-    if (refusal_ != nullptr) setAccessibleDescription(refusal_->text());
+    showState(now, refusal);
+}
+
+void SweepActionRow::update(model::SweepRecord record, model::SweepAction action, platform::Date now,
+                            std::optional<std::string> refusal) {
+    record_ = std::move(record);
+    action_ = std::move(action);
+    showState(now, refusal);
+}
+
+void SweepActionRow::showState(platform::Date now, const std::optional<std::string>& refusal) {
+    const bool undoable = !action_.isRestored && action_.backupPath && now < record_.expiresAt;
+    if (!undoable && undo_ != nullptr) {
+        // The row takes the focus first, so that it never passes to another control.
+        const bool focused = window()->focusWidget() == undo_;
+        setFocusPolicy(Qt::TabFocus);
+        if (focused) setFocus(Qt::OtherFocusReason);
+        line_->removeWidget(undo_);
+        undo_->hide();
+        undo_->deleteLater();
+        undo_ = nullptr;
+    }
+    if (action_.isRestored && restored_ == nullptr) {
+        restored_ = new StatusPill(text(N_("Restored")), "arrow.uturn.backward", StatusPill::Variant::safe, inside_);
+        line_->addWidget(restored_, 0, Qt::AlignTop);
+    }
+    const bool refused = refusal && !action_.isRestored;
+    if (refused && refusal_ == nullptr) {
+        refusal_ = tokenLabel({}, DesignTokens::detailFont(), DesignTokens::danger(), inside_);
+        refusal_->setWordWrap(true);
+        texts_->addWidget(refusal_);
+    }
+    if (refused) {
+        refusal_->setText(QString::fromStdString(*refusal));
+    } else if (refusal_ != nullptr) {
+        texts_->removeWidget(refusal_);
+        refusal_->hide();
+        refusal_->deleteLater();
+        refusal_ = nullptr;
+    }
+    // One Tab stop an entry: its Undo, which names it, or else the row itself.
+    setFocusPolicy(undo_ != nullptr ? Qt::ClickFocus : Qt::TabFocus);
     // An undo's result is said where its focus stays.
-    if (restored_ != nullptr) setAccessibleDescription(text(N_("Restored")));
+    const auto said = restored_ != nullptr ? text(N_("Restored")) : refusal_ != nullptr ? refusal_->text() : QString();
+    if (accessibleDescription() != said) setAccessibleDescription(said);
     // What the row says beside its Undo is said with it.
-    if (undo_ != nullptr && (refusal_ != nullptr || detail_ != nullptr))
-        undo_->setAccessibleDescription((refusal_ != nullptr ? refusal_ : detail_)->text());
+    if (undo_ != nullptr) {
+        const auto beside = refusal_ != nullptr ? refusal_->text() : detail_ != nullptr ? detail_->text() : QString();
+        if (undo_->accessibleDescription() != beside) undo_->setAccessibleDescription(beside);
+    }
 }
 
 void SweepActionRow::takeFocus() {
@@ -156,12 +189,35 @@ SweepLogView::SweepLogView(viewmodels::ScanViewModel& viewModel, const platform:
 
     recordObserver_ = viewModel_.lastSweepRecord.observe([this](const auto&) { rebuild(); });
     refusalObserver_ = viewModel_.sweepUndoRefusal.observe([this](const auto&) { rebuild(); });
+    // Said once, while the focus stays on the row of the undo.
+    noticeObserver_ = viewModel_.sweepUndoNotice.observe([this](const std::string& notice) {
+        if (isVisible()) announce(*this, QString::fromStdString(notice));
+    });
     rebuild();
 }
 
+bool SweepLogView::rowsMatch(const model::SweepRecord& record) const {
+    if (rows_.size() != record.actions.size()) return false;
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i]->actionID() != record.actions[i].id) return false;
+    return true;
+}
+
 void SweepLogView::rebuild() {
-    // An Undo republishes the record: the list stays where it was scrolled
-    // and the focus stays on the row that had it.
+    const auto& record = viewModel_.lastSweepRecord();
+    const auto now = clock_.now();
+    const auto& refusal = viewModel_.sweepUndoRefusal();
+    const auto noteFor = [&](const model::SweepAction& action) {
+        return refusal && refusal->actionID == action.id ? std::optional(refusal->message) : std::nullopt;
+    };
+    // An undo republishes the same record: its rows change in place.
+    if (record && !rows_.empty() && rowsMatch(*record)) {
+        for (std::size_t i = 0; i < rows_.size(); ++i)
+            rows_[i]->update(*record, record->actions[i], now, noteFor(record->actions[i]));
+        return;
+    }
+    // Another record: the list stays where it was scrolled and the focus on
+    // the row at the place of the one that had it.
     const int scrolled = scroll_->verticalScrollBar()->value();
     std::optional<std::size_t> focused;
     const auto* focus = focusWidget();
@@ -169,16 +225,12 @@ void SweepLogView::rebuild() {
         if (focus != nullptr && (rows_[i] == focus || rows_[i]->isAncestorOf(focus))) focused = i;
     retireWidgets(rowsLayout_, rows_);
     rows_.clear();
-    const auto& record = viewModel_.lastSweepRecord();
     if (!record) {
         footer_->clear();
         return;
     }
-    const auto now = clock_.now();
-    const auto& refusal = viewModel_.sweepUndoRefusal();
     for (const auto& action : record->actions) {
-        auto note = refusal && refusal->actionID == action.id ? std::optional(refusal->message) : std::nullopt;
-        auto* row = new SweepActionRow(viewModel_, *record, action, now, std::move(note));
+        auto* row = new SweepActionRow(viewModel_, *record, action, now, noteFor(action));
         rowsLayout_->insertWidget(rowsLayout_->count() - 1, row);
         row->show();  // now, so that it can take the focus below
         rows_.push_back(row);

@@ -8,6 +8,7 @@
 #include "platform/text/Localization.hpp"
 #include "viewmodels/ScanViewModel.hpp"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -30,15 +31,25 @@ public:
     [[nodiscard]] StatusPill* restoredPill() const { return restored_; }
     [[nodiscard]] QLabel* detailLabel() const { return detail_; }
     [[nodiscard]] QLabel* refusalLabel() const { return refusal_; }
+    [[nodiscard]] const platform::Uuid& actionID() const { return action_.id; }
     // Focuses the Undo, or the row itself once there is none.
     void takeFocus();
+    // Shows the action's new state on the same widgets, so that assistive
+    // technology keeps the object it focused: a restored row takes the focus
+    // its Undo had before the Undo goes.
+    void update(model::SweepRecord record, model::SweepAction action, platform::Date now,
+                std::optional<std::string> refusal);
 
 private:
     void undo();
+    void showState(platform::Date now, const std::optional<std::string>& refusal);
 
     viewmodels::ScanViewModel& viewModel_;
     model::SweepRecord record_;
     model::SweepAction action_;
+    QWidget* inside_ = nullptr;
+    QHBoxLayout* line_ = nullptr;
+    QVBoxLayout* texts_ = nullptr;
     QPushButton* undo_ = nullptr;
     StatusPill* restored_ = nullptr;
     QLabel* detail_ = nullptr;
@@ -57,6 +68,8 @@ public:
 
 private:
     void rebuild();
+    // Whether the rows stand for the record's actions, in its order.
+    [[nodiscard]] bool rowsMatch(const model::SweepRecord& record) const;
 
     viewmodels::ScanViewModel& viewModel_;
     const platform::Clock& clock_;
@@ -68,6 +81,7 @@ private:
     QPushButton* done_ = nullptr;
     platform::Subscription recordObserver_;
     platform::Subscription refusalObserver_;
+    platform::Subscription noticeObserver_;
 };
 
 }  // namespace zentrel::ui

@@ -1,12 +1,12 @@
 #include "ui/panels/OnboardingView.hpp"
 
+#include "ui/design/Announcer.hpp"
 #include "ui/design/DesignLabels.hpp"
 #include "ui/design/MotionPreference.hpp"
 #include "ui/design/PrimaryButton.hpp"
 #include "ui/design/SectionReveal.hpp"
 #include "ui/panels/PanelStyle.hpp"
 
-#include <QAccessible>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPropertyAnimation>
@@ -97,8 +97,10 @@ QWidget* OnboardingView::permissionsStep() {
 void OnboardingView::showStep(int step) {
     dots_->setStep(step);
     const auto bar = onboardingBar(step, pager_.totalSteps());
-    back_->setVisible(bar.showsBack);
-    continue_->setVisible(bar.showsContinue);
+    // What the step shows comes first and the focus moves to it before
+    // anything hides, so that the focus never passes through other controls.
+    if (bar.showsBack) back_->setVisible(true);
+    if (bar.showsContinue) continue_->setVisible(true);
     // The new page fades in with the hover curve, also with motion reduced.
     auto* page = pages_->widget(step);
     auto* effect = new QGraphicsOpacityEffect(page);
@@ -113,18 +115,21 @@ void OnboardingView::showStep(int step) {
     pages_->setCurrentIndex(step);
     fade->start(QAbstractAnimation::DeleteWhenStopped);
     focusDefaultButton(step);
+    back_->setVisible(bar.showsBack);
+    continue_->setVisible(bar.showsContinue);
 }
 
 void OnboardingView::focusDefaultButton(int step) {
     // Return and the focus are on the step's way forward (never on Back), and
-    // the step's heading is what a screen reader says with it as it appears.
+    // the step's heading and text are what a screen reader says as it appears.
     auto* button = onboardingBar(step, pager_.totalSteps()).showsContinue ? continue_ : finish_;
     const auto& shown = onboardingSteps()[static_cast<std::size_t>(step)];
-    button->setAccessibleDescription(localizedText(shown.title) + ". " + localizedText(shown.subtitle));
+    const auto said = localizedText(shown.title) + ". " + localizedText(shown.subtitle);
+    button->setAccessibleDescription(said);
     if (button->hasFocus()) {
-        // Still focused from the step before: it is announced again.
-        QAccessibleEvent focus(button, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
+        // Still focused from the step before: a screen reader says nothing of
+        // a focus it already has, so the new step is announced.
+        if (isVisible()) announce(*this, said);
     } else {
         button->setFocus(Qt::OtherFocusReason);
     }

@@ -6,6 +6,7 @@
 #include "viewmodels/CleanFigureText.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <variant>
 
@@ -212,6 +213,12 @@ CleanConfirmation cleanConfirmation(const viewmodels::ScanViewModel& vm, const s
     return confirmation;
 }
 
+std::string confirmedItemTitle(const model::CleanItem& item) {
+    if (item.category != CategoryType::duplicates || item.path.empty()) return item.displayTitle();
+    const auto folder = std::filesystem::path(item.path).parent_path().string();
+    return platform::localizedFormat("%@, %@", {item.displayTitle(), platform::localizedFormat("in %@", {folder})});
+}
+
 void nameConfirmedItems(CleanConfirmation& confirmation, const std::vector<model::CleanItem>& items, std::size_t limit) {
     struct Label {
         std::string title;
@@ -222,8 +229,9 @@ void nameConfirmedItems(CleanConfirmation& confirmation, const std::vector<model
     std::vector<Label> labels;
     std::map<std::string, std::size_t> index;
     for (const auto& item : items) {
-        auto [at, inserted] = index.emplace(item.displayTitle(), labels.size());
-        if (inserted) labels.push_back({item.displayTitle()});
+        const auto title = confirmedItemTitle(item);
+        auto [at, inserted] = index.emplace(title, labels.size());
+        if (inserted) labels.push_back({title});
         labels[at->second].bytes += item.sizeBytes;
         labels[at->second].cookies += viewmodels::trackerCookieCount(item);
         ++labels[at->second].count;

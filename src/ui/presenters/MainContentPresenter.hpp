@@ -95,6 +95,9 @@ struct CleanConfirmation {
 [[nodiscard]] CleanConfirmation cleanConfirmation(const viewmodels::ScanViewModel& viewModel,
                                                   const std::vector<model::CleanItem>& items,
                                                   std::optional<model::CategoryType> category);
+// An item as a confirmation names it: a duplicate with its folder, so that
+// copies of one name are told apart ("thesis.pdf, in /home/a/Documents").
+[[nodiscard]] std::string confirmedItemTitle(const model::CleanItem& item);
 // Names the items of a confirmation: each label once (with its count when
 // several items share it) and their size, the largest first, at most `limit`
 // labels; the items no shown label covers are counted in moreCount.

@@ -22,9 +22,10 @@ WindowFrame frameOf(MainWindowBranch branch) {
     return {700, 520, true};
 }
 
-WindowFrame fittedFrame(WindowFrame frame, int availableWidth, int availableHeight) {
-    if (availableWidth > 0) frame.width = std::min(frame.width, availableWidth);
-    if (availableHeight > 0) frame.height = std::min(frame.height, availableHeight);
+WindowFrame fittedFrame(WindowFrame frame, int availableWidth, int availableHeight, int decorationWidth,
+                        int decorationHeight) {
+    if (availableWidth > 0) frame.width = std::max(1, std::min(frame.width, availableWidth - decorationWidth));
+    if (availableHeight > 0) frame.height = std::max(1, std::min(frame.height, availableHeight - decorationHeight));
     return frame;
 }
 

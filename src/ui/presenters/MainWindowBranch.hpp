@@ -20,8 +20,10 @@ struct WindowFrame {
 
 [[nodiscard]] WindowFrame frameOf(MainWindowBranch branch);
 // `frame` no larger than the screen's free area (`available`, in the same
-// points as the frame: at twice the scale a 1920x1080 screen has 960x540).
-[[nodiscard]] WindowFrame fittedFrame(WindowFrame frame, int availableWidth, int availableHeight);
+// points as the frame: at twice the scale a 1920x1080 screen has 960x540)
+// less the window manager's decoration around it (its title bar).
+[[nodiscard]] WindowFrame fittedFrame(WindowFrame frame, int availableWidth, int availableHeight,
+                                      int decorationWidth = 0, int decorationHeight = 0);
 
 // The application menu's typing toggle: N_("Tắt bộ gõ tiếng Việt") while typing
 // is on, N_("Bật bộ gõ tiếng Việt") while it is off.

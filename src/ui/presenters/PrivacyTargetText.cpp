@@ -12,8 +12,14 @@ std::string privacyTargetFigure(const model::PrivacyTarget& target) {
     return platform::formatByteCount(target.sizeBytes, platform::ByteCountStyle::file);
 }
 
-std::string privacyTargetCheckBoxName(const model::PrivacyTarget& target) {
-    return platform::localizedFormat("%@, %@", {platform::localized(target.label), privacyTargetFigure(target)});
+std::string privacyTargetCheckBoxName(const model::PrivacyGroup& group, const model::PrivacyTarget& target) {
+    const auto figure = privacyTargetFigure(target);
+    const auto label = platform::localized(target.label);
+    // A store's label is its figure ("2 tracker cookies"): it is said once.
+    auto name = label == figure ? figure : platform::localizedFormat("%@, %@", {label, figure});
+    // Several browsers and profiles hold the same kind of store: the row says whose it is.
+    if (group.browser) name = platform::localizedFormat("%@, %@", {group.title, name});
+    return name;
 }
 
 }  // namespace zentrel::ui

@@ -10,7 +10,7 @@
 namespace zentrel::ui {
 
 [[nodiscard]] std::string privacyTargetFigure(const model::PrivacyTarget& target);
-// "Chrome cookies, 18 tracker cookies", "Recent files, 4 KB".
-[[nodiscard]] std::string privacyTargetCheckBoxName(const model::PrivacyTarget& target);
+// "Chrome — Default, 18 tracker cookies" for a browser's store, "Recent files, 4 KB".
+[[nodiscard]] std::string privacyTargetCheckBoxName(const model::PrivacyGroup& group, const model::PrivacyTarget& target);
 
 }  // namespace zentrel::ui

@@ -102,10 +102,12 @@ TEST_F(SweepLogViewTest, AnUndoKeepsTheScrollPositionAndTheFocusOnItsRow) {
     bar->setValue(bar->maximum() / 2);
     const int scrolled = bar->value();
 
-    auto* undo = view.rows()[15]->undoButton();
+    auto* row = view.rows()[15];
+    auto* undo = row->undoButton();
     undo->setFocus();
     undo->click();
-    QCoreApplication::processEvents();  // the retired rows go, the new ones are laid out
+    QCoreApplication::processEvents();  // the retired Undo goes
+    EXPECT_EQ(view.rows()[15], row) << "the focused object lives on";
     ASSERT_NE(view.rows()[15]->restoredPill(), nullptr);
     EXPECT_EQ(view.scrollArea()->verticalScrollBar()->value(), scrolled);
     EXPECT_EQ(view.focusWidget(), view.rows()[15]);

@@ -26,6 +26,8 @@ TEST(MainWindowBranch, OnboardingThenTheAccessCheckThenContentOrTheAccessScreen)
     // At twice the scale a 1920x1080 screen leaves 960x540 points, less a panel.
     EXPECT_EQ(fittedFrame(frameOf(Branch::content), 960, 516), (WindowFrame{900, 516, false}));
     EXPECT_EQ(fittedFrame(frameOf(Branch::content), 1920, 1050), frameOf(Branch::content));
+    // The title bar goes on top of the window's own area.
+    EXPECT_EQ(fittedFrame(frameOf(Branch::content), 960, 540, 2, 20), (WindowFrame{900, 520, false}));
 }
 
 TEST(MenuBarIcon, PressureRuleCapsTheUsedShareAndComparesStrictly) {

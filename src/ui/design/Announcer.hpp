@@ -1,0 +1,15 @@
+#pragma once
+// What the user must hear after pressing something, when the focus stays
+// where it is: a notification the window's accessibility tree shows for the
+// moment, which a screen reader speaks as it appears. Qt of this release has
+// no announcement event; a notification that becomes showing is spoken.
+
+#include <QString>
+#include <QWidget>
+
+namespace zentrel::ui {
+
+// Announces `message` from the window `widget` is in; an empty message says nothing.
+void announce(QWidget& widget, const QString& message);
+
+}  // namespace zentrel::ui
