@@ -99,6 +99,7 @@ std::vector<model::CleanItem> privacyItems(const std::vector<model::PrivacyGroup
             item.privacyGroupId = group.id;
             item.privacyDomains = target.domains;
             item.privacyCookieCount = target.cookieCount;
+            item.privacyDomainCookies = target.domainCookies;
             item.privacyBrowser = group.browser;
             if (cookies && target.isBusy) {
                 item.privacyStoreBusy = true;

@@ -41,6 +41,7 @@ struct CleanItem {
     std::vector<std::string> privacyDomains;
     // The tracker cookies clearing the store removes (rows, not hosts).
     std::int64_t privacyCookieCount = 0;
+    std::vector<std::int64_t> privacyDomainCookies;  // each of privacyDomains', where counted
     std::optional<BrowserKind> privacyBrowser;
     // A browser's cookie store that the browser held locked during the scan:
     // shown so that the user can quit the browser, never cleaned.

@@ -41,6 +41,8 @@ struct PrivacyTarget {
     bool isBusy = false;
     // Tracker cookies in the store: rows, of which one host may have many.
     std::int64_t cookieCount = 0;
+    // Each of `domains`' cookies, in its order; empty where not counted.
+    std::vector<std::int64_t> domainCookies;
 
     bool operator==(const PrivacyTarget&) const = default;
 };

@@ -5,7 +5,7 @@
 //
 //   RemovedTrackerCookies removed(cleanedItems);
 //   removed.count();                          // 6
-//   removed.takeBack(undoneCookieAction);     // 2: ".x.com" and "x.com"
+//   removed.takeBack(undoneCookieAction);     // 2: those of ".x.com" and "x.com"
 //   removed.count();                          // 4
 
 #include "model/CleanItem.hpp"
@@ -24,12 +24,17 @@ public:
     // Counts as `trackerCookieCount` does, each cookie with its store.
     explicit RemovedTrackerCookies(const std::vector<model::CleanItem>& cleaned);
 
-    [[nodiscard]] std::int64_t count() const { return static_cast<std::int64_t>(cookies_.size()); }
+    [[nodiscard]] std::int64_t count() const;
     // Forgets and counts the cookies `action` put back; 0 for any other kind of action.
     std::int64_t takeBack(const model::SweepAction& action);
 
 private:
-    std::vector<std::pair<std::string, std::string>> cookies_;  // store path, domain key
+    struct Domain {
+        std::string store;  // its store's path
+        std::string key;    // as cookieDomainKey gives it
+        std::int64_t cookies = 0;
+    };
+    std::vector<Domain> domains_;
 };
 
 }  // namespace zentrel::viewmodels

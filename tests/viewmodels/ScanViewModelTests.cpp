@@ -434,6 +434,8 @@ TEST_F(ScanViewModelTest, ACleanOfTrackerCookiesCountsThemInItsResult) {
 TEST_F(ScanViewModelTest, UndoingSomeRemovedCookiesLowersTheResultsFigureAndSaysWhatCameBack) {
     auto cookies = scannedItem("/h/Cookies", CategoryType::privacy, 0);
     cookies.privacyDomains = {".x.com", "x.com", "y.com"};
+    cookies.privacyDomainCookies = {2, 1, 3};
+    cookies.privacyCookieCount = 6;
     cookies.deletionMethod = model::DeletionMethod::clearTrackerCookies("/h/Cookies", {}, model::BrowserKind::chrome);
     scanTo({cookies});
     vm->startClean(CategoryType::privacy, false);
@@ -444,8 +446,8 @@ TEST_F(ScanViewModelTest, UndoingSomeRemovedCookiesLowersTheResultsFigureAndSays
     std::vector<std::string> said;
     auto heard = vm->sweepUndoNotice.observe([&](const std::string& notice) { said.push_back(notice); });
     vm->undoSweep(record.actions[0], record);
-    EXPECT_EQ(vm->scanState(), model::ScanState(state::Cleaned{0, CategoryType::privacy, 1}));
-    EXPECT_EQ(said, std::vector<std::string>{"Restored 2 tracker cookies of Chrome: x.com"});
+    EXPECT_EQ(vm->scanState(), model::ScanState(state::Cleaned{0, CategoryType::privacy, 3}));
+    EXPECT_EQ(said, std::vector<std::string>{"Restored 3 tracker cookies of Chrome: x.com"});
 }
 
 }  // namespace

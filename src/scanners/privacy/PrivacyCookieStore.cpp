@@ -109,8 +109,9 @@ std::vector<PrivacyCookieStore::CookieProfile> PrivacyCookieStore::safariProfile
         auto trackers = trackerHosts(cookies);
         if (trackers.empty()) continue;
         const auto count = trackerCookieCount(cookies);
+        auto perDomain = cookiesPerHost(trackers, cookies);
         profiles.push_back({BrowserKind::safari, std::string(kSafariProfileName), path, std::move(trackers), count,
-                            fileSize(path)});
+                            fileSize(path), false, std::move(perDomain)});
     }
     return profiles;
 }
@@ -198,7 +199,9 @@ std::optional<PrivacyCookieStore::CookieProfile> PrivacyCookieStore::sqliteProfi
     auto trackers = trackerHosts(read.hosts);
     if (trackers.empty()) return std::nullopt;
     const auto count = trackerCookieCount(read.hosts);
-    return CookieProfile{browser, std::move(profileName), storePath, std::move(trackers), count, fileSize(storePath)};
+    auto perDomain = cookiesPerHost(trackers, read.hosts);
+    return CookieProfile{browser,         std::move(profileName), storePath, std::move(trackers), count,
+                         fileSize(storePath), false,                  std::move(perDomain)};
 }
 
 std::int64_t PrivacyCookieStore::removeTrackerCookiesFromBinaryCookies(const std::string& path,

@@ -37,6 +37,7 @@ public:
         std::int64_t trackerCount = 0;
         std::int64_t storeSizeBytes = 0;
         bool isBusy = false;  // in use by its browser: no hosts read
+        std::vector<std::int64_t> trackerDomainCookies;  // each of trackerDomains' cookies
 
         friend bool operator==(const CookieProfile&, const CookieProfile&) = default;
     };

@@ -86,6 +86,7 @@ model::PrivacyGroup trackerCookieGroup(const PrivacyCookieStore::CookieProfile& 
     group.targets.push_back({group.id + ":store", platform::localizedFormat(N_COUNTED("%lld tracker cookies"), {platform::formatCount(profile.trackerCount)}),
                              profile.storePath, domains, 0, true});
     group.targets.back().cookieCount = profile.trackerCount;
+    group.targets.back().domainCookies = profile.trackerDomainCookies;
     return group;
 }
 

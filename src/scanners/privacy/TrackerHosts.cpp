@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <string_view>
 
 namespace zentrel::scanners {
 
@@ -96,6 +98,15 @@ std::vector<std::string> trackerHosts(const std::vector<std::string>& hosts) {
 
 std::int64_t trackerCookieCount(const std::vector<std::string>& hosts) {
     return std::count_if(hosts.begin(), hosts.end(), [](const std::string& host) { return isTrackerHost(host); });
+}
+
+std::vector<std::int64_t> cookiesPerHost(const std::vector<std::string>& trackers, const std::vector<std::string>& hosts) {
+    std::map<std::string_view, std::int64_t> counts;
+    for (const auto& host : hosts) ++counts[host];
+    std::vector<std::int64_t> perTracker;
+    perTracker.reserve(trackers.size());
+    for (const auto& tracker : trackers) perTracker.push_back(counts[tracker]);
+    return perTracker;
 }
 
 }  // namespace zentrel::scanners

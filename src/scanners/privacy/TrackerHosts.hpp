@@ -23,5 +23,8 @@ namespace zentrel::scanners {
 [[nodiscard]] std::vector<std::string> trackerHosts(const std::vector<std::string>& hosts);
 // How many of `hosts` (one per cookie) are tracker hosts: the tracker cookies.
 [[nodiscard]] std::int64_t trackerCookieCount(const std::vector<std::string>& hosts);
+// How many of `hosts` (one a cookie) each of `trackers` has, in their order.
+[[nodiscard]] std::vector<std::int64_t> cookiesPerHost(const std::vector<std::string>& trackers,
+                                                      const std::vector<std::string>& hosts);
 
 }  // namespace zentrel::scanners

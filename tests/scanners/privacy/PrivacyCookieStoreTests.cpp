@@ -33,7 +33,8 @@ protected:
                     std::vector<std::string> trackers) const {
         const auto count = static_cast<std::int64_t>(trackers.size());
         const auto size = static_cast<std::int64_t>(std::filesystem::file_size(home / relative));
-        return {browser, std::move(name), path(relative), std::move(trackers), count, size};
+        std::vector<std::int64_t> perDomain(trackers.size(), 1);
+        return {browser, std::move(name), path(relative), std::move(trackers), count, size, false, std::move(perDomain)};
     }
 
     void writeSafari(const std::filesystem::path& relative, const std::vector<BinaryCookie>& cookies) {

@@ -116,6 +116,7 @@ TEST_F(PrivacyScannerTest, TrackerCookiesWeighNothingAndCountTheirCookies) {
     EXPECT_EQ(groups[0].targets[0].sizeBytes, 0) << "removing rows leaves the store its size";
     EXPECT_EQ(groups[0].targets[0].label, "4 tracker cookies");
     EXPECT_EQ(groups[0].targets[0].cookieCount, 4);
+    EXPECT_EQ(groups[0].targets[0].domainCookies, (std::vector<std::int64_t>{1, 2, 1})) << ".doubleclick.net, .hotjar.com, doubleclick.net";
     EXPECT_EQ(groups[0].trackerDomainCount, 2);
 }
 
