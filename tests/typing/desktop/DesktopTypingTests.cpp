@@ -16,7 +16,6 @@
 #include "platform/input/X11ActiveWindowWatch.hpp"
 #include "platform/input/X11FrontmostApplication.hpp"
 #include "platform/input/X11Session.hpp"
-#include "platform/processes/DetachedProcess.hpp"
 #include "typing/engine/VietIMESharedSettings.hpp"
 #include "typing/engine/VietText.hpp"
 #include "typing/integration/DefaultsInjectionRuleStore.hpp"
@@ -56,7 +55,6 @@ using namespace std::chrono_literals;
 namespace x11 = platform::x11;
 
 const std::filesystem::path kWindowProgram = ZENTREL_TEST_WINDOW_PATH;
-const std::filesystem::path kImeProgram = ZENTREL_IME_PATH;
 
 bool accessibilityBusReachable() { return platform::SessionBus::fromEnvironment().canReach("org.a11y.Bus"); }
 
@@ -541,16 +539,12 @@ TEST_F(DesktopTypingTest, VietnameseLettersKeepTheirSpareCodesEachAloneAtBothLev
     XCloseDisplay(display);
 }
 
-// Installs the engine from the build into the session's IBus and selects it.
+// Selects the engine of the build, whose component the session's IBus read at its start.
 void installAndSelectInputMethod(platform::MainLoop& loop) {
     const platform::IBusInputMethodStatus status;
-    auto environment = ZentrelIMEInstaller::programEnvironment(platform::HostLayout::fromEnvironment(), status);
-    environment.programFolder = kImeProgram.parent_path();
-    ZentrelIMEInstaller installer(std::move(environment));
-    const auto installed = installer.install();
-    ASSERT_TRUE(std::holds_alternative<std::filesystem::path>(installed))
-        << std::get<ZentrelIMEInstaller::InstallError>(installed).description();
-    ASSERT_TRUE(runUntil(loop, [&] { return installer.isInstalled(); }, 30s)) << "IBus does not list the engine";
+    ZentrelIMEInstaller installer(ZentrelIMEInstaller::programEnvironment(platform::HostLayout::fromEnvironment(), status));
+    ASSERT_TRUE(runUntil(loop, [&] { return installer.isInstalled(); }, 30s)) << "IBus does not resolve the engine";
+    ASSERT_TRUE(std::holds_alternative<ZentrelIMEInstaller::ProvidedBySystem>(installer.install()));
     installer.selectInputSource();
     ASSERT_TRUE(runUntil(loop, [&] { return installer.isSelected(); }, 10s));
 }
@@ -662,26 +656,18 @@ TEST_F(DesktopTypingTest, ControlShiftVSwitchesTypingForTheProgramOnTheInputMeth
 
 TEST_F(DesktopTypingTest, TheSessionsIBusKnowsOnlyItsOwnEnginesAndAnnouncesAnEngineChosenFromOutside) {
     if (std::getenv("IBUS_ADDRESS") == nullptr) GTEST_SKIP() << "No IBus daemon: run through desktop_session.sh ime";
+    ibus_init();
     IBusBus* bus = ibus_bus_new();
     GList* engines = ibus_bus_list_engines(bus);
-    EXPECT_EQ(g_list_length(engines), 0u) << "the machine's own engines reach the test's IBus";
+    ASSERT_EQ(g_list_length(engines), 1u) << "the machine's own engines reach the test's IBus";
+    EXPECT_STREQ(ibus_engine_desc_get_name(IBUS_ENGINE_DESC(engines->data)), "com.torvane.zentrel.ime");
     g_list_free_full(engines, g_object_unref);
     g_object_unref(bus);
 
     const platform::IBusInputMethodStatus status;
     EXPECT_TRUE(status.isRunning());
-    auto environment = ZentrelIMEInstaller::programEnvironment(platform::HostLayout::fromEnvironment(), status);
-    environment.programFolder = kImeProgram.parent_path();
-    // The engine program registers itself with this daemon: the restart the installer asks for would end the
-    // daemon at any point of the test, so it is left out.
-    environment.launch = [](const std::vector<std::string>& command) {
-        return command == std::vector<std::string>{"ibus", "restart"} || platform::launchDetached(command);
-    };
-    ZentrelIMEInstaller installer(std::move(environment));
-    ASSERT_TRUE(std::holds_alternative<std::filesystem::path>(installer.install()));
-    EXPECT_FALSE(status.isProvidedBySystem()) << "registered for this user, not from IBus's folder";
     platform::MainLoop loop;
-    ASSERT_TRUE(runUntil(loop, [&] { return status.isInstalled(); }, 30s)) << "IBus does not list the engine";
+    ASSERT_TRUE(runUntil(loop, [&] { return status.isInstalled(); }, 30s)) << "IBus does not resolve the engine";
 
     std::atomic<int> announced = 0;
     std::atomic<bool> listening = false;

@@ -63,35 +63,70 @@ TEST_F(VietIMEManagerTest, AModeNotChosenIsAutomaticWhereIBusRunsAndAStoredOneIs
     }
 }
 
-TEST_F(VietIMEManagerTest, AutomaticTypingInstallsAndSelectsTheInputMethodAndGivesBackTheEngineUsedBefore) {
-    inputMethod.running = true;
+TEST_F(VietIMEManagerTest, SwitchingOnAddsTheEngineToIBusListsAndSwitchingOffWritesThemBackWhateverIsInUse) {
+    inputMethod.running = inputMethod.installed = true;
     inputMethod.engine = "xkb:de::ger";
-    dir.write("app/zentrel-ime", "engine");
+    const platform::InputSourceLists before{{{"xkb:de::ger", "anthy"}, true}, {{"anthy", "xkb:de::ger"}, true}, {}};
+    sources.lists = before;
     reopen();
-    ASSERT_EQ(manager->integrationMode(), VietIMEIntegrationMode::hybrid);
     manager->setEnabled(true);
     settle();
     EXPECT_TRUE(manager->isEnabled());
-    EXPECT_TRUE(std::filesystem::exists(installer.destination())) << "installed where IBus lacked it";
-    ASSERT_FALSE(launched.empty());
-    EXPECT_EQ(launched.back(), (std::vector<std::string>{"ibus", "engine", "com.torvane.zentrel.ime"}));
+    EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"ibus", "engine", "com.torvane.zentrel.ime"}}))
+        << "selected once, IBus not restarted";
     EXPECT_FALSE(tap.installed) << "no tap while IBus switches to the input method";
-    EXPECT_TRUE(pages.opened.empty()) << "the input method needs no permission";
-
-    inputMethod.installed = inputMethod.selected = true;
+    inputMethod.selected = true;
     clock.advance(3s);
     settle();
-    EXPECT_TRUE(manager->imkitSelected());
+
+    // The user picks German in IBus: obeyed, the tap leaves its keys alone, nothing selects Zentrel again.
+    inputMethod.selected = false;
+    inputMethod.engineChanged.emit();
+    settle();
+    EXPECT_EQ(manager->otherEngine(), "xkb:de::ger");
     EXPECT_FALSE(tap.installed);
+    reopen();
+    EXPECT_EQ(launched.size(), 1U) << "a new run selects nothing";
 
     manager->setEnabled(false);
     settle();
-    EXPECT_EQ(launched.back(), (std::vector<std::string>{"ibus", "engine", "xkb:de::ger"}));
+    EXPECT_EQ(sources.lists, before) << "written back although German was in use";
+    EXPECT_EQ(launched.size(), 1U) << "German stays";
+}
+
+TEST_F(VietIMEManagerTest, SwitchedOnWhileIBusStartsTheEngineIsSelectedOnceItsPanelHasPickedOne) {
+    inputMethod.running = inputMethod.installed = true;
+    inputMethod.engine = std::nullopt;
+    reopen();
+    manager->setEnabled(true);
+    settle();
+    EXPECT_TRUE(launched.empty()) << "the panel's pick would undo it";
+    EXPECT_FALSE(sources.writes.empty());
+    inputMethod.engine = "xkb:us::eng";
+    inputMethod.engineChanged.emit();
+    settle();
+    EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"ibus", "engine", "com.torvane.zentrel.ime"}}));
+    inputMethod.engineChanged.emit();
+    settle();
+    EXPECT_EQ(launched.size(), 1U) << "once";
+}
+
+TEST_F(VietIMEManagerTest, AnEngineIBusCannotResolveIsNeverWrittenAndTheKeyTapTypes) {
+    trust.trusted = true;
+    permissions->accessibility.set(true);
+    inputMethod.running = true;
+    reopen();
+    manager->setEnabled(true);
+    settle();
+    EXPECT_TRUE(sources.writes.empty());
+    EXPECT_TRUE(launched.empty());
+    EXPECT_TRUE(tap.installed);
 }
 
 TEST_F(VietIMEManagerTest, TurningTypingOnAndChangingTheModeAskIBusOnlyOnTheWorkerAndApplyItsAnswerOncePosted) {
     inputMethod.running = inputMethod.installed = true;
     inputMethod.engine = "xkb:de::ger";
+    sources.lists = platform::InputSourceLists{{{"xkb:de::ger"}, true}, {}, {}};
     reopen();
     ASSERT_EQ(manager->integrationMode(), VietIMEIntegrationMode::hybrid);
     const auto expectNothingAskedUntilTheWorkerRuns = [&](const std::function<void()>& act) {
@@ -166,10 +201,10 @@ TEST_F(VietIMEManagerTest, AnEngineIBusAnnouncesStopsTheTapAtOnce) {
     settle();
     EXPECT_FALSE(tap.installed) << "the tap and the input method would both convert";
     EXPECT_TRUE(manager->isEnabled());
-    inputMethod.selected = false;
+    inputMethod.installed = inputMethod.selected = false;
     inputMethod.engineChanged.emit();
     settle();
-    EXPECT_TRUE(tap.installed) << "the tap types again once another engine is in use";
+    EXPECT_TRUE(tap.installed) << "the tap types again once IBus no longer has the engine";
 }
 
 TEST_F(VietIMEManagerTest, AnEngineChosenBeforeTheWatchListensIsReadOnceItListens) {
