@@ -16,12 +16,9 @@ if [ -z "${ZENTREL_DESKTOP_SCRATCH:-}" ]; then
   for tool in Xvfb dbus-run-session; do
     command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
   done
-  if [ "$mode" != tap ] && ! command -v ibus-daemon >/dev/null; then
-    echo "SKIPPED: ibus-daemon is not installed"
-    exit 77
-  fi
-  if [ "$mode" = panel ] && [ ! -x /usr/libexec/ibus-ui-gtk3 ]; then
-    echo "SKIPPED: IBus's panel (ibus-ui-gtk3, package ibus) is not installed"
+  if { [ "$mode" != tap ] && ! command -v ibus-daemon >/dev/null; } ||
+    { [ "$mode" = panel ] && [ ! -x /usr/libexec/ibus-ui-gtk3 ]; }; then
+    echo "SKIPPED: ibus-daemon or its panel (ibus-ui-gtk3) is not installed"
     exit 77
   fi
   scratch=$(mktemp -d)
@@ -77,14 +74,9 @@ if [ "$mode" != tap ]; then
   # the machine has installed is not one that the tests put there.
   mkdir -p "$scratch/components"
   export IBUS_COMPONENT_PATH="$scratch/components"
-  if [ -n "${ZENTREL_IME:-}" ]; then
-    "$ZENTREL_IME" --xml >"$scratch/components/zentrel.xml"
-  fi
+  [ -z "${ZENTREL_IME:-}" ] || "$ZENTREL_IME" --xml >"$scratch/components/zentrel.xml"
   panel=disable
-  if [ "$mode" = panel ]; then
-    cp /usr/share/ibus/component/simple.xml /usr/share/ibus/component/gtkpanel.xml "$scratch/components/"
-    panel=default
-  fi
+  [ "$mode" != panel ] || { panel=default && cp /usr/share/ibus/component/{simple,gtkpanel}.xml "$scratch/components/"; }
   export IBUS_ADDRESS="unix:path=$scratch/ibus.socket"
   # The test starts the same daemon again, as a new session would.
   export ZENTREL_IBUS_DAEMON="ibus-daemon --address=$IBUS_ADDRESS --panel=$panel --emoji-extension=disable --config=disable --cache=none"
@@ -107,10 +99,6 @@ set +e
 status=$?
 set -e
 cat "$scratch/test.log"
-if [ "$status" -ne 0 ] && [ -s "$scratch/ibus.log" ]; then
-  echo "--- IBus's log ---"
-  cat "$scratch/ibus.log"
-fi
 if [ "$status" -eq 0 ] && grep -q '^\[  SKIPPED \]' "$scratch/test.log"; then
   exit 77
 fi

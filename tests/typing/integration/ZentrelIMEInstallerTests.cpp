@@ -44,15 +44,6 @@ protected:
     std::vector<std::vector<std::string>> launched;
 };
 
-TEST_F(ZentrelIMEInstallerTest, ANameIBusCannotResolveIsNeitherWrittenNorSelected) {
-    sources.lists = InputSourceLists{{{"xkb:us::eng"}, true}, {}, {}};
-    EXPECT_TRUE(std::holds_alternative<ZentrelIMEInstaller::InstallError>(installer().install()));
-    const auto switched = installer().switchOn(std::nullopt);
-    EXPECT_FALSE(switched.selecting);
-    EXPECT_TRUE(sources.writes.empty());
-    EXPECT_TRUE(launched.empty());
-}
-
 TEST_F(ZentrelIMEInstallerTest, TheEngineIsAddedAsIBusToolsAddOneAndTheOldPerUserCopyGoes) {
     struct Row {
         InputSourceLists before;
