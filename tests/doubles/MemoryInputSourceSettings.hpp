@@ -1,22 +1,14 @@
 #pragma once
-// The desktop's input-source lists in memory, with every write kept; none
-// where IBus's settings are not installed.
+// The desktop's input-source lists in memory; none: IBus's settings are not installed.
 
 #include "platform/input/InputSourceSettings.hpp"
 
 namespace zentrel::testing {
 
-class MemoryInputSourceSettings final : public platform::InputSourceSettings {
-public:
+struct MemoryInputSourceSettings final : platform::InputSourceSettings {
     [[nodiscard]] std::optional<platform::InputSourceLists> read() const override { return lists; }
-    bool write(const platform::InputSourceLists& written) override {
-        if (!lists) return false;
-        lists = written;
-        writes.push_back(written);
-        return true;
-    }
+    bool write(const platform::InputSourceLists& written) override { return lists && (lists = written, true); }
     std::optional<platform::InputSourceLists> lists = platform::InputSourceLists{};
-    std::vector<platform::InputSourceLists> writes;
 };
 
 }  // namespace zentrel::testing

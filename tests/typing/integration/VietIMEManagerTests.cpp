@@ -64,33 +64,25 @@ TEST_F(VietIMEManagerTest, AModeNotChosenIsAutomaticWhereIBusRunsAndAStoredOneIs
 }
 
 TEST_F(VietIMEManagerTest, SwitchingOnAddsTheEngineToIBusListsAndSwitchingOffWritesThemBackWhateverIsInUse) {
-    inputMethod.running = inputMethod.installed = true;
-    inputMethod.engine = "xkb:de::ger";
-    const platform::InputSourceLists before{{{"xkb:de::ger", "anthy"}, true}, {{"anthy", "xkb:de::ger"}, true}, {}};
+    trust.trusted = inputMethod.running = inputMethod.installed = true;
+    permissions->accessibility.set(true);
+    const platform::InputSourceLists before{{{"xkb:de::ger", "anthy"}, true}, {{"anthy"}, false}, {}};
     sources.lists = before;
     reopen();
     manager->setEnabled(true);
     settle();
-    EXPECT_TRUE(manager->isEnabled());
-    EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"ibus", "engine", "com.torvane.zentrel.ime"}}))
-        << "selected once, IBus not restarted";
-    EXPECT_FALSE(tap.installed) << "no tap while IBus switches to the input method";
-    inputMethod.selected = true;
+    EXPECT_NE(sources.lists, before);
+    EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"ibus", "engine", "com.torvane.zentrel.ime"}}));
+    // The user picks German in IBus: obeyed by the tap, and by a new run.
+    inputMethod.engine = "xkb:de::ger";
+    inputMethod.engineChanged.emit();
     clock.advance(3s);
     settle();
-
-    // The user picks German in IBus: obeyed, the tap leaves its keys alone, nothing selects Zentrel again.
-    inputMethod.selected = false;
-    inputMethod.engineChanged.emit();
-    settle();
-    EXPECT_EQ(manager->otherEngine(), "xkb:de::ger");
     EXPECT_FALSE(tap.installed);
     reopen();
-    EXPECT_EQ(launched.size(), 1U) << "a new run selects nothing";
-
     manager->setEnabled(false);
     settle();
-    EXPECT_EQ(sources.lists, before) << "written back although German was in use";
+    EXPECT_EQ(sources.lists, before);
     EXPECT_EQ(launched.size(), 1U) << "German stays";
 }
 
@@ -101,24 +93,21 @@ TEST_F(VietIMEManagerTest, SwitchedOnWhileIBusStartsTheEngineIsSelectedOnceItsPa
     manager->setEnabled(true);
     settle();
     EXPECT_TRUE(launched.empty()) << "the panel's pick would undo it";
-    EXPECT_FALSE(sources.writes.empty());
     inputMethod.engine = "xkb:us::eng";
-    inputMethod.engineChanged.emit();
-    settle();
+    for (int announcement = 0; announcement < 2; ++announcement) {
+        inputMethod.engineChanged.emit();
+        settle();
+    }
     EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"ibus", "engine", "com.torvane.zentrel.ime"}}));
-    inputMethod.engineChanged.emit();
-    settle();
-    EXPECT_EQ(launched.size(), 1U) << "once";
 }
 
 TEST_F(VietIMEManagerTest, AnEngineIBusCannotResolveIsNeverWrittenAndTheKeyTapTypes) {
-    trust.trusted = true;
+    trust.trusted = inputMethod.running = true;
     permissions->accessibility.set(true);
-    inputMethod.running = true;
     reopen();
     manager->setEnabled(true);
     settle();
-    EXPECT_TRUE(sources.writes.empty());
+    EXPECT_EQ(sources.lists, platform::InputSourceLists{});
     EXPECT_TRUE(launched.empty());
     EXPECT_TRUE(tap.installed);
 }

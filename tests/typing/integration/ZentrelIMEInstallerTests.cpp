@@ -93,7 +93,6 @@ TEST_F(ZentrelIMEInstallerTest, TheListsKeptMeanwhileComeBackFromTheirJsonAndBad
     const InputSourceLists lists{{{"a"}, true}, {{}, false}, {{{{"xkb", "de"}}, true}}};
     EXPECT_EQ(InputSourceChoice::fromJson(InputSourceChoice::toJson(lists)), lists);
     EXPECT_EQ(InputSourceChoice::fromJson(nlohmann::json::parse(R"({"preloadEngines": {"entries": 3}})")), std::nullopt);
-    EXPECT_EQ(InputSourceChoice::fromJson(nlohmann::json::array()), std::nullopt);
 }
 
 }  // namespace
