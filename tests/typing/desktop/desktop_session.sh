@@ -2,11 +2,9 @@
 # Runs a desktop typing test in a session of its own: a temporary HOME (set
 # before anything starts, so that nothing sees the real one), a private
 # session bus, Xvfb on a free display, and with "ime" an IBus daemon of its
-# own with a component folder of its own holding the build's engine
-# ($ZENTREL_IME), as a package installs it; "panel" adds IBus's own panel and
-# its keyboard engines. Never the real display, bus, IBus or the engines
-# installed on the machine. Exits 77 (skipped, with the reason printed)
-# where a piece cannot start or the test skipped itself.
+# own with a component folder of its own ($ZENTREL_IME's; "panel" adds IBus's panel). Never the real display, bus, IBus
+# or the engines installed on the machine. Exits 77 (skipped, with the
+# reason printed) where a piece cannot start or the test skipped itself.
 #   desktop_session.sh tap|ime|panel TEST_PROGRAM [ARGS...]
 set -euo pipefail
 mode=$1
