@@ -16,6 +16,8 @@ struct InputMethodReading {
     bool installed = false;
     bool selected = false;
     bool desktopKeepsInputSources = false;
+    // The name shown for the engine in use ("English (US)"), where it is not this one.
+    std::optional<std::string> otherEngine;
     bool operator==(const InputMethodReading&) const = default;
 };
 
@@ -28,11 +30,10 @@ public:
     [[nodiscard]] virtual bool isSelected() const = 0;
     // The name of the input method in use, where the framework says.
     [[nodiscard]] virtual std::optional<std::string> currentEngine() const { return std::nullopt; }
+    // The name the framework shows for the input method in use.
+    [[nodiscard]] virtual std::optional<std::string> currentEngineTitle() const { return std::nullopt; }
     // Whether the framework runs in this session.
     [[nodiscard]] virtual bool isRunning() const { return false; }
-    // The engine comes with the framework's own engines (a package installed
-    // it for every user), not from a copy this program installed.
-    [[nodiscard]] virtual bool isProvidedBySystem() const { return false; }
     // The desktop keeps its own list of input sources and selects among them
     // itself, so that only the user can select the engine there.
     [[nodiscard]] virtual bool desktopKeepsInputSources() const { return false; }
@@ -47,13 +48,15 @@ public:
     }
 
     [[nodiscard]] InputMethodReading reading() const {
-        return {isRunning(), isInstalled(), isSelected(), desktopKeepsInputSources()};
+        InputMethodReading reading{isRunning(), isInstalled(), isSelected(), desktopKeepsInputSources(), {}};
+        if (reading.running && !reading.selected) reading.otherEngine = currentEngineTitle();
+        return reading;
     }
 };
 
-// Asks the IBus daemon: installed when it lists the engine among those of its
-// component folder or those registered by running engine programs, selected
-// when it is the global engine. No daemon: neither. The desktop keeps its
+// Asks the IBus daemon: installed when it resolves the engine's name as its
+// panel and settings do (an engine of its component folders), selected when
+// it is the global engine. No daemon: neither. The desktop keeps its
 // own input sources on GNOME, whose shell selects IBus's engine itself.
 class IBusInputMethodStatus final : public InputMethodStatus {
 public:
@@ -61,7 +64,7 @@ public:
     [[nodiscard]] bool isSelected() const override;
     [[nodiscard]] std::optional<std::string> currentEngine() const override;
     [[nodiscard]] bool isRunning() const override;
-    [[nodiscard]] bool isProvidedBySystem() const override;
+    [[nodiscard]] std::optional<std::string> currentEngineTitle() const override;
     [[nodiscard]] bool desktopKeepsInputSources() const override;
     // Follows the daemon's GlobalEngineChanged signal, and the daemon again
     // after it restarts.

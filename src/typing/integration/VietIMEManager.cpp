@@ -4,6 +4,7 @@
 #include "platform/text/Warnings.hpp"
 #include "typing/engine/VietIMESharedSettings.hpp"
 #include "typing/integration/BuiltInInjectionRules.hpp"
+#include "typing/integration/InputSourceChoice.hpp"
 #include "typing/integration/InjectionRuleCatalog.hpp"
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,8 @@ constexpr std::string_view kMethodKey = "vietIMEMethod";
 constexpr std::string_view kExcludedAppsKey = "vietIMEExcludedApps";
 constexpr std::string_view kRuleEngineEnabledKey = "vietIMERuleEngineEnabled";
 constexpr std::string_view kIntegrationModeKey = "vietIMEIntegrationMode";
+// IBus's lists as they were before typing went to the input method, until it is switched off.
+constexpr std::string_view kInputSourcesBeforeKey = "vietIMEInputSourcesBefore";
 
 // A list of texts stored as JSON data; empty when absent or unreadable.
 std::vector<std::string> storedTexts(const platform::DefaultsStore& defaults, std::string_view key) {
@@ -188,7 +191,8 @@ bool VietIMEManager::usesEventTap() const {
     // With the input method selected, the tap would convert its output again.
     case VietIMEIntegrationMode::cgEvent: return !imkitSelected();
     case VietIMEIntegrationMode::imkit: return false;
-    case VietIMEIntegrationMode::hybrid: return !imkitSelected() && !selectingInputMethod_;
+    // Where IBus resolves the engine and another one is in use, the user chose it: its keys stay plain.
+    case VietIMEIntegrationMode::hybrid: return !imkitSelected() && !selectingInputMethod_ && !otherEngineChosen();
     }
     return true;
 }
@@ -370,9 +374,15 @@ void VietIMEManager::applyIMKitStatus(const std::optional<platform::InputMethodR
         imkitInstalled.set(reading->installed);
         imkitSelected.set(reading->selected);
         desktopKeepsInputSources.set(reading->desktopKeepsInputSources);
+        otherEngine.set(reading->otherEngine);
     }
     // Selected, or IBus not answering: the tap no longer waits for it.
-    if (!reading || imkitSelected()) selectingInputMethod_ = false;
+    if (!reading || imkitSelected()) selectingInputMethod_ = selectAfterPanelPick_ = false;
+    // IBus's panel picked its engine at its start, from lists read before the switch-on wrote them.
+    if (selectAfterPanelPick_ && reading && reading->otherEngine) {
+        selectAfterPanelPick_ = false;
+        if (auto* installer = services_.installer) ibus_.tell([installer] { (void)installer->selectInputSource(); });
+    }
     applyTypingPath();
 }
 
@@ -397,25 +407,30 @@ void VietIMEManager::refreshIMKitStatusWithFollowUps() {
     }
 }
 
+std::optional<platform::InputSourceLists> VietIMEManager::inputSourcesBefore() const {
+    const auto stored = model::storedJson(services_.prefs.defaults(), kInputSourcesBeforeKey);
+    return stored ? InputSourceChoice::fromJson(*stored) : std::nullopt;
+}
+
 namespace {
 
 // What turning to the input method did on the worker.
 struct InputMethodUse {
     bool used = false;
     bool selecting = false;
+    bool awaitingPanel = false;
     std::optional<std::string> error;
+    std::optional<platform::InputSourceLists> before;
 };
 
-InputMethodUse useInputMethodNow(ZentrelIMEInstaller& installer, const platform::InputMethodStatus& status) {
+InputMethodUse useInputMethodNow(ZentrelIMEInstaller& installer, const platform::InputMethodStatus& status,
+                                 std::optional<platform::InputSourceLists> before) {
     if (!status.isRunning()) return {};
-    if (!status.isInstalled()) {
-        const auto result = installer.install();
-        if (const auto* error = std::get_if<ZentrelIMEInstaller::InstallError>(&result))
-            return {false, false, error->description()};
-    }
-    if (status.isSelected()) return {true, false, std::nullopt};
-    const bool launched = installer.selectInputSource();
-    return {launched, launched, std::nullopt};
+    const auto result = installer.install();
+    if (const auto* error = std::get_if<ZentrelIMEInstaller::InstallError>(&result))
+        return {false, false, false, error->description(), std::move(before)};
+    auto switched = installer.switchOn(std::move(before));
+    return {true, switched.selecting, switched.awaitingPanel, std::nullopt, std::move(switched.before)};
 }
 
 }  // namespace
@@ -430,25 +445,34 @@ void VietIMEManager::useInputMethod(std::function<void(VietIMEManager&)> then) {
     selectingInputMethod_ = true;
     applyTypingPath();
     const auto& status = services_.inputMethodStatus;
-    ibus_.ask<InputMethodUse>([installer, &status] { return useInputMethodNow(*installer, status); },
-                              [this, then](std::optional<InputMethodUse> use) {
-                                  selectingInputMethod_ = use && use->selecting;
-                                  if (use && use->error) platform::warn(*use->error);
-                                  if (use && use->used) {
-                                      refreshIMKitStatusWithFollowUps();
-                                  } else {
-                                      applyTypingPath();
-                                  }
-                                  if (then) then(*this);
-                              });
+    ibus_.ask<InputMethodUse>(
+        [installer, &status, before = inputSourcesBefore()] { return useInputMethodNow(*installer, status, before); },
+        [this, then](std::optional<InputMethodUse> use) {
+            selectingInputMethod_ = use && (use->selecting || use->awaitingPanel);
+            selectAfterPanelPick_ = use && use->awaitingPanel;
+            // An IBus that did not answer counts as not running until it does: the tap types.
+            if (!use) ibusRunning_ = false;
+            if (use && use->error) platform::warn(*use->error);
+            if (use && use->before)
+                services_.prefs.defaults().setData(kInputSourcesBeforeKey,
+                                                    platform::bytesOf(InputSourceChoice::toJson(*use->before).dump()));
+            if (use && use->used) {
+                refreshIMKitStatusWithFollowUps();
+            } else {
+                applyTypingPath();
+            }
+            if (then) then(*this);
+        });
 }
 
 void VietIMEManager::leaveInputMethod() {
     selectingInputMethod_ = false;
     auto* installer = services_.installer;
     if (installer == nullptr) return;
-    ibus_.ask<bool>([installer] { return installer->restorePreviousInputSource(); },
+    ibus_.ask<bool>([installer, before = inputSourcesBefore()] { return installer->switchOff(before); },
                     [this](std::optional<bool> restored) {
+                        // Written back: the next switch-on reads the lists afresh.
+                        if (restored) services_.prefs.defaults().remove(kInputSourcesBeforeKey);
                         if (restored.value_or(false)) refreshIMKitStatusWithFollowUps();
                     });
 }
@@ -460,20 +484,16 @@ void VietIMEManager::installInputMethod(
     ibus_.ask<ZentrelIMEInstaller::InstallResult>(
         [installer] { return installer->install(); },
         [this, done](std::optional<ZentrelIMEInstaller::InstallResult> result) {
-            // IBus lists the engine a moment after an install: read it again then.
-            if (result && !std::holds_alternative<ZentrelIMEInstaller::InstallError>(*result))
-                refreshIMKitStatusWithFollowUps();
+            // IBus resolves the engine: typing goes to it as the switch does.
+            if (result && std::holds_alternative<ZentrelIMEInstaller::ProvidedBySystem>(*result)) useInputMethod();
+            refreshIMKitStatus();
             if (done) done(std::move(result));
         });
 }
 
 void VietIMEManager::selectInputMethod() {
-    auto* installer = services_.installer;
-    if (installer == nullptr) return;
-    ibus_.ask<bool>([installer] { return installer->findInputSource() && installer->selectInputSource(); },
-                    [this](std::optional<bool> launched) {
-                        if (launched.value_or(false)) refreshIMKitStatusWithFollowUps();
-                    });
+    // The user's own pick: added to IBus's lists as the switch adds it.
+    useInputMethod();
 }
 
 void VietIMEManager::openInputSourcesSettings() {
@@ -494,7 +514,7 @@ void VietIMEManager::setEnabled(bool enabled) {
     const auto request = ++enableRequest_;
     if (!enabled) {
         setIsEnabled(false);
-        if (integrationMode() != VietIMEIntegrationMode::cgEvent) leaveInputMethod();
+        if (integrationMode() != VietIMEIntegrationMode::cgEvent || inputSourcesBefore()) leaveInputMethod();
         return;
     }
     if (integrationMode() == VietIMEIntegrationMode::cgEvent) {

@@ -93,6 +93,8 @@ public:
     // The desktop selects among input sources of its own (GNOME): only the
     // user can select the input method there.
     platform::AnnouncedValue<bool> desktopKeepsInputSources{false};
+    // The name IBus shows for the engine in use while it is not this one.
+    platform::AnnouncedValue<std::optional<std::string>> otherEngine;
     platform::AnnouncedValue<std::optional<std::string>> frontmostBundleID;
     platform::AnnouncedValue<std::optional<std::string>> frontmostWindowTitle;
     platform::AnnouncedValue<std::optional<std::string>> focusedElementLabel;
@@ -130,12 +132,13 @@ public:
     void refreshIMKitStatus();
     // The same, again after each of `kStatusFollowUps`.
     void refreshIMKitStatusWithFollowUps();
-    // Typing goes through the input method: installed where IBus lacks it,
-    // then selected in IBus; the key tap waits meanwhile. Nothing where no
-    // IBus runs, it failed or did not answer. `then` runs after the answer.
+    // Typing goes through the input method where IBus resolves it: added to
+    // IBus's lists and selected; the key tap waits meanwhile. Nothing where
+    // no IBus runs, it failed or did not answer. `then` runs after the answer.
     void useInputMethod(std::function<void(VietIMEManager&)> then = {});
-    // Typing no longer goes through the input method: IBus selects the
-    // engine used before it.
+    // Typing no longer goes through the input method: IBus's lists are
+    // written back as they were before, and IBus selects the engine they
+    // start with.
     void leaveInputMethod();
     // The installer's steps for the typing card and the permission
     // checklist, on the same worker. `done` gets the install's result, or
@@ -146,6 +149,8 @@ public:
     void openInputSourcesSettings();
     [[nodiscard]] bool usesEventTap() const;
     [[nodiscard]] bool shouldRunEventTap() const;
+    // IBus resolves the engine, and another one is in use: the user picked it.
+    [[nodiscard]] bool otherEngineChosen() const { return ibusRunning_ && imkitInstalled() && !imkitSelected(); }
     void removeExcludedApp(const std::string& bundleID);
     void setBuiltInRule(const std::string& id, bool enabled);
     // After the rules sheet changed `customInjectionRules`.
@@ -184,6 +189,8 @@ private:
     void applyIMKitStatus(const std::optional<platform::InputMethodReading>& reading);
     // The tap runs or stops as the typing path now says.
     void applyTypingPath();
+    // IBus's lists as they were before the input method was switched on.
+    [[nodiscard]] std::optional<platform::InputSourceLists> inputSourcesBefore() const;
     // Runs `action` on the main thread later, while this manager exists.
     void later(std::function<void(VietIMEManager&)> action);
 
@@ -201,6 +208,8 @@ private:
     // This manager asked IBus to select the input method and has not yet
     // seen it selected: the key tap waits meanwhile.
     bool selectingInputMethod_ = false;
+    // The switch-on found IBus starting: the engine is selected once its panel has picked one.
+    bool selectAfterPanelPick_ = false;
     // IBus ran at its last answer.
     bool ibusRunning_ = false;
     // Turning typing on that waits for IBus; a newer switch supersedes it.

@@ -87,6 +87,11 @@ TypingCardState VietnameseIMECardPresenter::state() const {
         const bool userSelects = s.integrationMode != VietIMEIntegrationMode::cgEvent && m.desktopKeepsInputSources();
         const auto limit = tapLimitIn(m);
         s.typingPath = platform::localized(typingPathText(m.usesEventTap(), m.imkitSelected(), userSelects, limit));
+        // The user picked another engine in IBus: say which, and that it is obeyed.
+        if (s.integrationMode == VietIMEIntegrationMode::hybrid && m.otherEngineChosen() && m.otherEngine())
+            s.typingPath = platform::localizedFormat(
+                "You switched to %@ in IBus: its keys stay as typed until you choose Zentrel Vietnamese again",
+                {*m.otherEngine()});
         s.offersInputMethod = limit != TapLimit::none;
     }
 
@@ -149,6 +154,7 @@ platform::Subscription VietnameseIMECardPresenter::observe(std::function<void()>
     subscriptions->push_back(installError_.observe(any));
     subscriptions->push_back(installNote_.observe(any));
     subscriptions->push_back(m.desktopKeepsInputSources.observe(any));
+    subscriptions->push_back(m.otherEngine.observe(any));
     return platform::Subscription([subscriptions] { subscriptions->clear(); });
 }
 

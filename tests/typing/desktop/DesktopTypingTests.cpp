@@ -12,11 +12,11 @@
 #include "platform/desktop/SessionBus.hpp"
 #include "platform/desktop/SessionBusNotificationCenter.hpp"
 #include "platform/desktop/SessionBusNotificationWatch.hpp"
+#include "platform/input/InputSourceSettings.hpp"
 #include "platform/input/SpareCodeMarks.hpp"
 #include "platform/input/X11ActiveWindowWatch.hpp"
 #include "platform/input/X11FrontmostApplication.hpp"
 #include "platform/input/X11Session.hpp"
-#include "platform/processes/DetachedProcess.hpp"
 #include "typing/engine/VietIMESharedSettings.hpp"
 #include "typing/engine/VietText.hpp"
 #include "typing/integration/DefaultsInjectionRuleStore.hpp"
@@ -43,7 +43,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <thread>
 
 #include <sys/wait.h>
@@ -56,7 +59,6 @@ using namespace std::chrono_literals;
 namespace x11 = platform::x11;
 
 const std::filesystem::path kWindowProgram = ZENTREL_TEST_WINDOW_PATH;
-const std::filesystem::path kImeProgram = ZENTREL_IME_PATH;
 
 bool accessibilityBusReachable() { return platform::SessionBus::fromEnvironment().canReach("org.a11y.Bus"); }
 
@@ -541,16 +543,12 @@ TEST_F(DesktopTypingTest, VietnameseLettersKeepTheirSpareCodesEachAloneAtBothLev
     XCloseDisplay(display);
 }
 
-// Installs the engine from the build into the session's IBus and selects it.
+// Selects the engine of the build, whose component the session's IBus read at its start.
 void installAndSelectInputMethod(platform::MainLoop& loop) {
     const platform::IBusInputMethodStatus status;
-    auto environment = ZentrelIMEInstaller::programEnvironment(platform::HostLayout::fromEnvironment(), status);
-    environment.programFolder = kImeProgram.parent_path();
-    ZentrelIMEInstaller installer(std::move(environment));
-    const auto installed = installer.install();
-    ASSERT_TRUE(std::holds_alternative<std::filesystem::path>(installed))
-        << std::get<ZentrelIMEInstaller::InstallError>(installed).description();
-    ASSERT_TRUE(runUntil(loop, [&] { return installer.isInstalled(); }, 30s)) << "IBus does not list the engine";
+    ZentrelIMEInstaller installer(ZentrelIMEInstaller::programEnvironment(platform::HostLayout::fromEnvironment(), status));
+    ASSERT_TRUE(runUntil(loop, [&] { return installer.isInstalled(); }, 30s)) << "IBus does not resolve the engine";
+    ASSERT_TRUE(std::holds_alternative<ZentrelIMEInstaller::ProvidedBySystem>(installer.install()));
     installer.selectInputSource();
     ASSERT_TRUE(runUntil(loop, [&] { return installer.isSelected(); }, 10s));
 }
@@ -591,17 +589,20 @@ TEST_F(DesktopTypingTest, TheInstalledInputMethodTypesIntoTheQtFieldButNotItsPas
 
 // The main app's typing through the input method as the window runs it: the
 // snapshot where the engine reads it, announced on the session bus, and the
-// engine's requests heard there.
+// engine's requests heard there. `byDefault`: the mode IBus gets where it
+// runs, the key tap allowed, typing not yet switched on.
 struct InputMethodTyping : testing::PermissionsDoubles {
-    InputMethodTyping() {
+    explicit InputMethodTyping(bool byDefault = false) {
+        trust.trusted = byDefault;
         permissions = makePermissions();
         settle();
         manager = std::make_unique<VietIMEManager>(VietIMEManagerServices{
             prefs, ruleStore, bridge, desktop.accessibility, desktop.tap, inputMethod, *permissions, notifications,
-            layout, loop, loop, appBecameActive, appActivated, {}, nullptr, ibusQueue});
+            layout, loop, loop, appBecameActive, appActivated, {}, byDefault ? &installer : nullptr, ibusQueue});
         requests = std::make_unique<platform::SessionBusNotificationWatch>(
             [this](const std::string& name) { manager->notificationReceived(name); });
         manager->loadSettings();
+        if (byDefault) return;
         manager->setIntegrationMode(VietIMEIntegrationMode::imkit);
         manager->setEnabled(true);
     }
@@ -620,6 +621,7 @@ struct InputMethodTyping : testing::PermissionsDoubles {
     platform::Signal<> appBecameActive;
     platform::Signal<> appActivated;
     platform::IBusInputMethodStatus inputMethod;
+    ZentrelIMEInstaller installer{ZentrelIMEInstaller::programEnvironment(layout, inputMethod)};
     platform::TaskPool ibusWorkers{1};
     platform::SerialExecutor ibusQueue{ibusWorkers};
     platform::SessionBusNotificationCenter notifications = platform::SessionBusNotificationCenter::fromEnvironment();
@@ -662,26 +664,18 @@ TEST_F(DesktopTypingTest, ControlShiftVSwitchesTypingForTheProgramOnTheInputMeth
 
 TEST_F(DesktopTypingTest, TheSessionsIBusKnowsOnlyItsOwnEnginesAndAnnouncesAnEngineChosenFromOutside) {
     if (std::getenv("IBUS_ADDRESS") == nullptr) GTEST_SKIP() << "No IBus daemon: run through desktop_session.sh ime";
+    ibus_init();
     IBusBus* bus = ibus_bus_new();
     GList* engines = ibus_bus_list_engines(bus);
-    EXPECT_EQ(g_list_length(engines), 0u) << "the machine's own engines reach the test's IBus";
+    ASSERT_EQ(g_list_length(engines), 1u) << "the machine's own engines reach the test's IBus";
+    EXPECT_STREQ(ibus_engine_desc_get_name(IBUS_ENGINE_DESC(engines->data)), "com.torvane.zentrel.ime");
     g_list_free_full(engines, g_object_unref);
     g_object_unref(bus);
 
     const platform::IBusInputMethodStatus status;
     EXPECT_TRUE(status.isRunning());
-    auto environment = ZentrelIMEInstaller::programEnvironment(platform::HostLayout::fromEnvironment(), status);
-    environment.programFolder = kImeProgram.parent_path();
-    // The engine program registers itself with this daemon: the restart the installer asks for would end the
-    // daemon at any point of the test, so it is left out.
-    environment.launch = [](const std::vector<std::string>& command) {
-        return command == std::vector<std::string>{"ibus", "restart"} || platform::launchDetached(command);
-    };
-    ZentrelIMEInstaller installer(std::move(environment));
-    ASSERT_TRUE(std::holds_alternative<std::filesystem::path>(installer.install()));
-    EXPECT_FALSE(status.isProvidedBySystem()) << "registered for this user, not from IBus's folder";
     platform::MainLoop loop;
-    ASSERT_TRUE(runUntil(loop, [&] { return status.isInstalled(); }, 30s)) << "IBus does not list the engine";
+    ASSERT_TRUE(runUntil(loop, [&] { return status.isInstalled(); }, 30s)) << "IBus does not resolve the engine";
 
     std::atomic<int> announced = 0;
     std::atomic<bool> listening = false;
@@ -691,6 +685,83 @@ TEST_F(DesktopTypingTest, TheSessionsIBusKnowsOnlyItsOwnEnginesAndAnnouncesAnEng
     ASSERT_EQ(std::system("ibus engine com.torvane.zentrel.ime"), 0);
     EXPECT_TRUE(runUntil(loop, [&] { return announced > 0; }, 10s)) << "IBus's announcement did not arrive";
     EXPECT_TRUE(status.isSelected());
+}
+
+// A window of IBus's panel on screen: its warning about its settings (it shows none otherwise).
+bool ibusPanelWindowShown() { return std::system("xdotool search --onlyvisible --classname ibus-ui-gtk3 >/dev/null") == 0; }
+
+// The IBus panel that `daemon` started.
+pid_t ibusPanelOf(pid_t daemon) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string pid, name, state;
+        pid_t parent = 0;
+        if (stat >> pid >> name >> state >> parent && parent == daemon && name == "(ibus-ui-gtk3)") return std::stoi(pid);
+    }
+    return -1;
+}
+
+// Run through desktop_session.sh panel: the session's IBus with its own panel,
+// which picks the engine at each of its starts.
+TEST_F(DesktopTypingTest, TheEngineStaysIBusChoiceThroughRestartsAndAnEngineTheUserPicksIsObeyed) {
+    const char* daemonCommand = std::getenv("ZENTREL_IBUS_DAEMON");
+    if (daemonCommand == nullptr || !std::strstr(daemonCommand, "--panel=default")) GTEST_SKIP() << "No IBus panel";
+    pid_t daemon = 0;
+    std::ifstream(std::filesystem::path(std::getenv("ZENTREL_DESKTOP_SCRATCH")) / "ibus-daemon.pid") >> daemon;
+    InputMethodTyping typing(true);
+    platform::GSettingsInputSources sources;
+    ASSERT_TRUE(runUntil(typing.loop, [&] {
+        return !sources.read().value().preloadEngines.entries.empty() && typing.inputMethod.currentEngine();
+    })) << "the panel fills in its engines and picks one at its first start";
+    const auto before = sources.read();
+    const auto expectChosen = [&](const char* step) {
+        EXPECT_TRUE(runUntil(typing.loop, [&] { return ibusPanelOf(daemon) > 0 && typing.inputMethod.isSelected(); }))
+            << step << ": IBus uses " << typing.inputMethod.currentEngine().value_or("nothing");
+        runUntil(typing.loop, [] { return false; }, 1s);  // whatever the panel does at its start
+        EXPECT_TRUE(typing.inputMethod.isSelected()) << step;
+        EXPECT_FALSE(ibusPanelWindowShown()) << step << ": IBus warns about its settings";
+    };
+    typing.manager->setEnabled(true);
+    expectChosen("switched on");
+
+    const auto panel = ibusPanelOf(daemon);
+    EXPECT_EQ(std::system("ibus restart"), 0);
+    ASSERT_TRUE(runUntil(typing.loop, [&] { return ibusPanelOf(daemon) > 0 && ibusPanelOf(daemon) != panel; }));
+    expectChosen("ibus restart");
+    const auto start = [](const std::string& command) {
+        const pid_t child = fork();
+        if (child == 0) execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), nullptr);
+        return child;
+    };
+    const auto stop = [](pid_t child) { ::kill(child, SIGTERM), ::waitpid(child, nullptr, 0); };
+    ::kill(ibusPanelOf(daemon), SIGTERM);
+    ASSERT_TRUE(runUntil(typing.loop, [&] { return ibusPanelOf(daemon) < 0; }));
+    const pid_t ownPanel = start("/usr/libexec/ibus-ui-gtk3");
+    EXPECT_TRUE(runUntil(typing.loop, [&] { return typing.inputMethod.isSelected(); })) << "panel restarted";
+    EXPECT_FALSE(ibusPanelWindowShown()) << "panel restarted";
+    stop(ownPanel);
+    EXPECT_EQ(std::system("ibus exit"), 0);
+    ASSERT_TRUE(runUntil(typing.loop, [&] { return !typing.inputMethod.isRunning(); }));
+    daemon = start(daemonCommand);
+    expectChosen("new session");
+
+    openWindow({"QT_IM_MODULE=ibus"});
+    ASSERT_EQ(std::system("ibus engine xkb:us::eng"), 0);
+    ASSERT_TRUE(runUntil(typing.loop, [&] { return typing.manager->otherEngine() == "English (US)"; }));
+    std::atomic<bool> typed = false;
+    std::thread person([&] {
+        testing::XTestInput().type("Vieetj ");
+        typed = true;
+    });
+    runUntil(typing.loop, [&] { return typed && field("plain") == "Vieetj "; });
+    person.join();
+    EXPECT_EQ(field("plain"), "Vieetj ") << "the key tap converts behind IBus's English";
+
+    typing.manager->setEnabled(false);
+    runUntil(typing.loop, [] { return false; }, 2s);  // the panel follows the lists
+    EXPECT_EQ(sources.read(), before);
+    EXPECT_EQ(typing.inputMethod.currentEngine(), "xkb:us::eng");
+    stop(daemon);
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 # Runs a desktop typing test in a session of its own: a temporary HOME (set
 # before anything starts, so that nothing sees the real one), a private
 # session bus, Xvfb on a free display, and with "ime" an IBus daemon of its
-# own with a component folder of its own. Never the real display, bus, IBus
+# own with a component folder of its own ($ZENTREL_IME's; "panel" adds IBus's panel). Never the real display, bus, IBus
 # or the engines installed on the machine. Exits 77 (skipped, with the
 # reason printed) where a piece cannot start or the test skipped itself.
-#   desktop_session.sh tap|ime TEST_PROGRAM [ARGS...]
+#   desktop_session.sh tap|ime|panel TEST_PROGRAM [ARGS...]
 set -euo pipefail
 mode=$1
 shift
@@ -14,8 +14,9 @@ if [ -z "${ZENTREL_DESKTOP_SCRATCH:-}" ]; then
   for tool in Xvfb dbus-run-session; do
     command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
   done
-  if [ "$mode" = ime ] && ! command -v ibus-daemon >/dev/null; then
-    echo "SKIPPED: ibus-daemon is not installed"
+  if { [ "$mode" != tap ] && ! command -v ibus-daemon >/dev/null; } ||
+    { [ "$mode" = panel ] && [ ! -x /usr/libexec/ibus-ui-gtk3 ]; }; then
+    echo "SKIPPED: ibus-daemon or its panel (ibus-ui-gtk3) is not installed"
     exit 77
   fi
   scratch=$(mktemp -d)
@@ -24,6 +25,8 @@ if [ -z "${ZENTREL_DESKTOP_SCRATCH:-}" ]; then
   export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_DATA_HOME="$scratch/home/.local/share"
   export XDG_CACHE_HOME="$scratch/home/.cache" XDG_RUNTIME_DIR="$scratch/run" GSETTINGS_BACKEND=keyfile
   unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE IBUS_ADDRESS QT_IM_MODULE GTK_IM_MODULE XMODIFIERS
+  # IBus's panel and the window share IBus's settings as on a desktop: through dconf, in the temporary HOME.
+  [ "$mode" = panel ] && export GSETTINGS_BACKEND=dconf
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
   set +e
@@ -36,13 +39,6 @@ fi
 scratch=$ZENTREL_DESKTOP_SCRATCH
 pids=()
 cleanup() {
-  # The engine the installer started runs from the temporary HOME: end exactly those.
-  if [ "$mode" = ime ]; then
-    for exe in $(find /proc/[0-9]*/exe -maxdepth 0 -lname "$XDG_DATA_HOME/zentrel/zentrel-ime" 2>/dev/null); do
-      pid=${exe#/proc/}
-      kill "${pid%/exe}" 2>/dev/null || true
-    done
-  fi
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
 }
@@ -71,15 +67,20 @@ if [ -x "$launcher" ]; then
   pids+=($!)
 fi
 
-if [ "$mode" = ime ]; then
+if [ "$mode" != tap ]; then
   # IBus reads engines only from a folder of this session: an engine that
   # the machine has installed is not one that the tests put there.
   mkdir -p "$scratch/components"
   export IBUS_COMPONENT_PATH="$scratch/components"
+  [ -z "${ZENTREL_IME:-}" ] || "$ZENTREL_IME" --xml >"$scratch/components/zentrel.xml"
+  panel=disable
+  [ "$mode" != panel ] || { panel=default && cp /usr/share/ibus/component/{simple,gtkpanel}.xml "$scratch/components/"; }
   export IBUS_ADDRESS="unix:path=$scratch/ibus.socket"
-  ibus-daemon --address="$IBUS_ADDRESS" --panel=disable --emoji-extension=disable --config=disable \
-    --cache=none 2>"$scratch/ibus.log" &
+  # The test starts the same daemon again, as a new session would.
+  export ZENTREL_IBUS_DAEMON="ibus-daemon --address=$IBUS_ADDRESS --panel=$panel --emoji-extension=disable --config=disable --cache=none"
+  $ZENTREL_IBUS_DAEMON 2>"$scratch/ibus.log" &
   pids+=($!)
+  echo $! >"$scratch/ibus-daemon.pid"
   for _ in $(seq 200); do
     [ -S "$scratch/ibus.socket" ] && break
     sleep 0.05

@@ -14,6 +14,7 @@
 #include "typing/integration/VietIMEManager.hpp"
 
 #include "doubles/InMemoryDefaultsStore.hpp"
+#include "doubles/MemoryInputSourceSettings.hpp"
 #include "doubles/PermissionsDoubles.hpp"
 #include "doubles/RecordingNotificationCenter.hpp"
 #include "doubles/TempDir.hpp"
@@ -84,14 +85,16 @@ private:
 // Counts the questions it was asked: each would wait on IBus.
 class ScriptedInputMethodStatus final : public platform::InputMethodStatus {
 public:
-    [[nodiscard]] bool isInstalled() const override { return ++questions, installed || providedBySystem; }
+    [[nodiscard]] bool isInstalled() const override { return ++questions, installed; }
     [[nodiscard]] bool isSelected() const override { return ++questions, selected; }
     [[nodiscard]] std::optional<std::string> currentEngine() const override {
         ++questions;
         return selected ? std::optional<std::string>("com.torvane.zentrel.ime") : engine;
     }
     [[nodiscard]] bool isRunning() const override { return ++questions, running; }
-    [[nodiscard]] bool isProvidedBySystem() const override { return ++questions, providedBySystem; }
+    [[nodiscard]] std::optional<std::string> currentEngineTitle() const override {
+        return ++questions, selected ? std::nullopt : engine;
+    }
     [[nodiscard]] bool desktopKeepsInputSources() const override { return ++questions, keepsInputSources; }
     [[nodiscard]] platform::Subscription observeEngineChanges(std::function<void()> changed,
                                                               std::function<void()> listening) const override {
@@ -105,9 +108,8 @@ public:
     }
     bool installed = false;
     bool selected = false;
-    std::optional<std::string> engine;  // the one in use while ours is not
+    std::optional<std::string> engine = "xkb:us::eng";  // the one in use while ours is not; none: IBus starts
     bool running = false;
-    bool providedBySystem = false;
     bool keepsInputSources = false;
     // IBus announces another engine.
     mutable platform::Signal<> engineChanged;
@@ -204,11 +206,13 @@ public:
     RecordingNotificationCenter notifications;
     // Every command the installer started.
     std::vector<std::vector<std::string>> launched;
-    typing::ZentrelIMEInstaller installer{{dir.path() / "app", dir.path() / "usr/bin", layout, inputMethod,
+    MemoryInputSourceSettings sources;
+    typing::ZentrelIMEInstaller installer{{layout, inputMethod,
                                            [this](const std::vector<std::string>& command) {
                                                launched.push_back(command);
                                                return true;
-                                           }}};
+                                           },
+                                           sources}};
     // The manager's IBus worker: its jobs run in order when the test runs them.
     ManualExecutor ibusWorker;
     bool ibusHangs = false;

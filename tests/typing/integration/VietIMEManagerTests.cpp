@@ -63,35 +63,59 @@ TEST_F(VietIMEManagerTest, AModeNotChosenIsAutomaticWhereIBusRunsAndAStoredOneIs
     }
 }
 
-TEST_F(VietIMEManagerTest, AutomaticTypingInstallsAndSelectsTheInputMethodAndGivesBackTheEngineUsedBefore) {
-    inputMethod.running = true;
-    inputMethod.engine = "xkb:de::ger";
-    dir.write("app/zentrel-ime", "engine");
+TEST_F(VietIMEManagerTest, SwitchingOnAddsTheEngineToIBusListsAndSwitchingOffWritesThemBackWhateverIsInUse) {
+    trust.trusted = inputMethod.running = inputMethod.installed = true;
+    permissions->accessibility.set(true);
+    const platform::InputSourceLists before{{{"xkb:de::ger", "anthy"}, true}, {{"anthy"}, false}, {}};
+    sources.lists = before;
     reopen();
-    ASSERT_EQ(manager->integrationMode(), VietIMEIntegrationMode::hybrid);
     manager->setEnabled(true);
     settle();
-    EXPECT_TRUE(manager->isEnabled());
-    EXPECT_TRUE(std::filesystem::exists(installer.destination())) << "installed where IBus lacked it";
-    ASSERT_FALSE(launched.empty());
-    EXPECT_EQ(launched.back(), (std::vector<std::string>{"ibus", "engine", "com.torvane.zentrel.ime"}));
-    EXPECT_FALSE(tap.installed) << "no tap while IBus switches to the input method";
-    EXPECT_TRUE(pages.opened.empty()) << "the input method needs no permission";
-
-    inputMethod.installed = inputMethod.selected = true;
+    EXPECT_NE(sources.lists, before);
+    EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"ibus", "engine", "com.torvane.zentrel.ime"}}));
+    // The user picks German in IBus: obeyed by the tap, and by a new run.
+    inputMethod.engine = "xkb:de::ger";
+    inputMethod.engineChanged.emit();
     clock.advance(3s);
     settle();
-    EXPECT_TRUE(manager->imkitSelected());
     EXPECT_FALSE(tap.installed);
-
+    reopen();
     manager->setEnabled(false);
     settle();
-    EXPECT_EQ(launched.back(), (std::vector<std::string>{"ibus", "engine", "xkb:de::ger"}));
+    EXPECT_EQ(sources.lists, before);
+    EXPECT_EQ(launched.size(), 1U) << "German stays";
+}
+
+TEST_F(VietIMEManagerTest, SwitchedOnWhileIBusStartsTheEngineIsSelectedOnceItsPanelHasPickedOne) {
+    inputMethod.running = inputMethod.installed = true;
+    inputMethod.engine = std::nullopt;
+    reopen();
+    manager->setEnabled(true);
+    settle();
+    EXPECT_TRUE(launched.empty()) << "the panel's pick would undo it";
+    inputMethod.engine = "xkb:us::eng";
+    for (int announcement = 0; announcement < 2; ++announcement) {
+        inputMethod.engineChanged.emit();
+        settle();
+    }
+    EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"ibus", "engine", "com.torvane.zentrel.ime"}}));
+}
+
+TEST_F(VietIMEManagerTest, AnEngineIBusCannotResolveIsNeverWrittenAndTheKeyTapTypes) {
+    trust.trusted = inputMethod.running = true;
+    permissions->accessibility.set(true);
+    reopen();
+    manager->setEnabled(true);
+    settle();
+    EXPECT_EQ(sources.lists, platform::InputSourceLists{});
+    EXPECT_TRUE(launched.empty());
+    EXPECT_TRUE(tap.installed);
 }
 
 TEST_F(VietIMEManagerTest, TurningTypingOnAndChangingTheModeAskIBusOnlyOnTheWorkerAndApplyItsAnswerOncePosted) {
     inputMethod.running = inputMethod.installed = true;
     inputMethod.engine = "xkb:de::ger";
+    sources.lists = platform::InputSourceLists{{{"xkb:de::ger"}, true}, {}, {}};
     reopen();
     ASSERT_EQ(manager->integrationMode(), VietIMEIntegrationMode::hybrid);
     const auto expectNothingAskedUntilTheWorkerRuns = [&](const std::function<void()>& act) {
@@ -166,10 +190,10 @@ TEST_F(VietIMEManagerTest, AnEngineIBusAnnouncesStopsTheTapAtOnce) {
     settle();
     EXPECT_FALSE(tap.installed) << "the tap and the input method would both convert";
     EXPECT_TRUE(manager->isEnabled());
-    inputMethod.selected = false;
+    inputMethod.installed = inputMethod.selected = false;
     inputMethod.engineChanged.emit();
     settle();
-    EXPECT_TRUE(tap.installed) << "the tap types again once another engine is in use";
+    EXPECT_TRUE(tap.installed) << "the tap types again once IBus no longer has the engine";
 }
 
 TEST_F(VietIMEManagerTest, AnEngineChosenBeforeTheWatchListensIsReadOnceItListens) {

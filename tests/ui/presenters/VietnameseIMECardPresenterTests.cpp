@@ -73,6 +73,7 @@ TEST_F(VietnameseIMECardTest, LeavingTheInputMethodSelectsTheEngineUsedBeforeAnd
     trustAccessibility(true);
     inputMethod.installed = true;
     inputMethod.engine = "xkb:de::ger";
+    sources.lists = platform::InputSourceLists{{{"xkb:de::ger"}, true}, {}, {}};
     card->chooseIntegrationMode(VietIMEIntegrationMode::imkit);
     card->setEnabled(true);
     card->selectInputMethod();
@@ -208,18 +209,16 @@ TEST_F(VietnameseIMECardTest, AFailedInstallShowsItsMessageAndTheNextAttemptClea
     settle();
     card->install();
     settle();
-    const std::optional<std::string> message = "Không tìm thấy ZentrelIME.app trong bản build.";
+    const std::optional<std::string> message = typing::ZentrelIMEInstaller::InstallError{
+        typing::ZentrelIMEInstaller::InstallError::Kind::unknownToIBus, {}}.description();
     EXPECT_EQ(shownErrors, (std::vector<std::optional<std::string>>{std::nullopt, message, std::nullopt, message}));
 
-    // IBus lists the engine a moment after the install: the status is read again then.
-    dir.write("app/zentrel-ime", "program");
+    // Once IBus resolves the engine (the package installed, IBus restarted), it is selected.
+    inputMethod.installed = inputMethod.running = true;
     card->install();
     settle();
     EXPECT_EQ(card->state().installError, std::nullopt);
-    EXPECT_FALSE(card->state().showsSelectButton);
-    inputMethod.installed = true;
-    clock.advance(1s);
-    settle();
+    EXPECT_TRUE(launchedSelection());
     const auto s = card->state();
     EXPECT_EQ(s.installRow, (StatusRow{"checkmark.circle.fill", true, "IME đã cài trong ~/Library/Input Methods"}));
     EXPECT_EQ(s.selectionRow, (StatusRow{"keyboard", false, "Chưa chọn Zentrel trong menu input"}));
@@ -227,7 +226,7 @@ TEST_F(VietnameseIMECardTest, AFailedInstallShowsItsMessageAndTheNextAttemptClea
 }
 
 TEST_F(VietnameseIMECardTest, InstallingWhereAPackageProvidesTheEngineSaysSo) {
-    inputMethod.providedBySystem = true;
+    inputMethod.installed = inputMethod.running = true;
     card->install();
     settle();
     EXPECT_FALSE(card->state().installError);
@@ -245,7 +244,7 @@ TEST_F(VietnameseIMECardTest, AnInstallIBusDoesNotAnswerInTimeSaysSoAndTheNextAt
     settle();
     EXPECT_EQ(card->state().installError, "IBus did not answer: try again in a moment");
     ibusHangs = false;
-    inputMethod.providedBySystem = true;
+    inputMethod.installed = true;
     card->install();
     settle();
     EXPECT_EQ(card->state().installError, std::nullopt);
@@ -271,6 +270,7 @@ TEST_F(VietnameseIMECardTest, OnlyWhereTheDesktopKeepsItsOwnInputSourcesTheCardA
 }
 
 TEST_F(VietnameseIMECardTest, SelectingDoesNothingUntilIBusListsTheEngine) {
+    inputMethod.running = true;
     card->selectInputMethod();
     settle();
     EXPECT_FALSE(launchedSelection());
