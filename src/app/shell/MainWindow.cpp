@@ -80,7 +80,10 @@ void MainWindow::showBranch(ui::MainWindowBranch branch) {
         const auto least = ui::fittedFrame(frame, available.width(), available.height());
         setMinimumSize(least.width, least.height);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        const auto wanted = ui::fittedFrame({std::max(width(), 1100), std::max(height(), 720), false},
+        // A size brought back from the last run stays; else the window opens at least 1100x720.
+        const int leastWidth = sizeRestored_ ? least.width : 1100;
+        const int leastHeight = sizeRestored_ ? least.height : 720;
+        const auto wanted = ui::fittedFrame({std::max(width(), leastWidth), std::max(height(), leastHeight), false},
                                             available.width(), available.height());
         resize(wanted.width, wanted.height);
     }
@@ -102,30 +105,37 @@ ui::ScreenRect rectOf(const QRect& rect) { return {rect.x(), rect.y(), rect.widt
 void MainWindow::restoreFrame(std::optional<ui::ScreenRect> remembered) {
     const auto frame = frameGeometry();
     const auto inner = geometry();
-    // The window manager's decoration around the window's own area.
+    // The window manager's decoration around the window's own area (none until it is framed).
+    const int left = inner.x() - frame.x();
+    const int top = inner.y() - frame.y();
     const int extraWidth = frame.width() - inner.width();
     const int extraHeight = frame.height() - inner.height();
-    auto wanted = rectOf(frame);
+    const bool fixed = ui::frameOf(branch_).fixed;
+    auto wanted = rectOf(inner);
     if (remembered) {
         wanted.x = remembered->x;
         wanted.y = remembered->y;
-        if (!ui::frameOf(branch_).fixed) {
+        if (!fixed) {
             wanted.width = remembered->width;
             wanted.height = remembered->height;
+            sizeRestored_ = true;
         }
     }
     std::vector<ui::ScreenRect> workAreas;
     if (auto* primary = QGuiApplication::primaryScreen()) workAreas.push_back(rectOf(primary->availableGeometry()));
     for (auto* screen : QGuiApplication::screens())
         if (screen != QGuiApplication::primaryScreen()) workAreas.push_back(rectOf(screen->availableGeometry()));
-    const auto fitted = ui::restoredWindowFrame(wanted, workAreas);
-    if (!ui::frameOf(branch_).fixed) resize(fitted.width - extraWidth, fitted.height - extraHeight);
-    move(fitted.x, fitted.y);
+    // The decoration goes inside the work area too.
+    const auto fitted = ui::restoredWindowFrame(
+        {wanted.x - left, wanted.y - top, wanted.width + extraWidth, wanted.height + extraHeight}, workAreas);
+    // Placed by its own area, which the window manager keeps where it is put whatever its decoration.
+    setGeometry(fitted.x + left, fitted.y + top, fixed ? width() : fitted.width - extraWidth,
+                fixed ? height() : fitted.height - extraHeight);
 }
 
 void MainWindow::hideEvent(QHideEvent* event) {
     QMainWindow::hideEvent(event);
-    if (!event->spontaneous() && actions_.rememberFrame) actions_.rememberFrame(rectOf(frameGeometry()));
+    if (!event->spontaneous() && actions_.rememberFrame) actions_.rememberFrame(rectOf(geometry()));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
