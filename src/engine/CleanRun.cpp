@@ -211,6 +211,8 @@ private:
     }
 
     void finish() {
+        // Cancelled during its last item, the run may have left part of it.
+        interrupted_ = interrupted_ || platform::cancellationRequested();
         if (auto* ledger = engine_.cleanLedger(); ledger && !interrupted_) ledger->finish(result_.freed);
         if (interrupted_) return;  // nobody waits for it
         if (sweepID_ && !sweepRefusal_) {

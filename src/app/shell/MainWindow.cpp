@@ -8,6 +8,8 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include <utility>
+
 namespace zentrel::app {
 
 MainWindow::MainWindow(BranchFactory branches, MainWindowActions actions)
@@ -80,11 +82,12 @@ void MainWindow::showBranch(ui::MainWindowBranch branch) {
         const auto least = ui::fittedFrame(frame, available.width(), available.height());
         setMinimumSize(least.width, least.height);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        // A size brought back from the last run stays; else the window opens at least 1100x720.
-        const int leastWidth = sizeRestored_ ? least.width : 1100;
-        const int leastHeight = sizeRestored_ ? least.height : 720;
-        const auto wanted = ui::fittedFrame({std::max(width(), leastWidth), std::max(height(), leastHeight), false},
-                                            available.width(), available.height());
+        // The size of the last run, once; else at least 1100x720.
+        const auto size = std::exchange(rememberedSize_, std::nullopt)
+                              .value_or(QSize(std::max(width(), 1100), std::max(height(), 720)));
+        const auto wanted = ui::fittedFrame(
+            {std::max(size.width(), least.width), std::max(size.height(), least.height), false}, available.width(),
+            available.height());
         resize(wanted.width, wanted.height);
     }
 }
@@ -118,7 +121,9 @@ void MainWindow::restoreFrame(std::optional<ui::ScreenRect> remembered) {
         if (!fixed) {
             wanted.width = remembered->width;
             wanted.height = remembered->height;
-            sizeRestored_ = true;
+        } else {
+            // For the branch that is not of a fixed size, when it comes.
+            rememberedSize_ = QSize(remembered->width, remembered->height);
         }
     }
     std::vector<ui::ScreenRect> workAreas;

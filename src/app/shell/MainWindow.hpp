@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
+#include <QSize>
 
 #include <functional>
 #include <optional>
@@ -66,7 +67,7 @@ private:
     MainWindowActions actions_;
     ui::MainWindowBranch branch_ = ui::MainWindowBranch::onboarding;
     bool hasBranch_ = false;
-    bool sizeRestored_ = false;
+    std::optional<QSize> rememberedSize_;
     QAction* typingToggle_ = nullptr;
     QAction* exportReport_ = nullptr;
     std::vector<QMenu*> menus_;
