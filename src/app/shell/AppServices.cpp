@@ -127,7 +127,10 @@ bool AppServices::stopWork(std::chrono::milliseconds limit) {
 }
 
 AppServices::~AppServices() {
+    // Nothing the jobs use goes before the workers have ended.
     (void)stopWork(std::chrono::milliseconds(0));
+    pool.join();
+    desktopCalls.join();
     activeWindowWatch.reset();
     typingRequests.reset();
     typing.reset();

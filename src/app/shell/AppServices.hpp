@@ -75,7 +75,7 @@ public:
                 services::UpdateUserDriver& updateDriver);
     AppServices(const AppServices&) = delete;
     AppServices& operator=(const AppServices&) = delete;
-    // Destroys what the jobs use only after `stopWork`, or once nothing was ever submitted.
+    // Cancels the work and ends the workers before anything they use goes.
     ~AppServices();
 
     // The first step of leaving: background work is cancelled (queued jobs

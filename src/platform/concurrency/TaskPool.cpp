@@ -8,13 +8,16 @@ TaskPool::TaskPool(unsigned threadCount) {
     for (unsigned i = 0; i < threadCount; ++i) workers_.emplace_back([this] { workerLoop(); });
 }
 
-TaskPool::~TaskPool() {
+TaskPool::~TaskPool() { join(); }
+
+void TaskPool::join() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_all();
-    for (auto& worker : workers_) worker.join();
+    for (auto& worker : workers_)
+        if (worker.joinable()) worker.join();
 }
 
 void TaskPool::submit(Job job) {

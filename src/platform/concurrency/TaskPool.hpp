@@ -33,6 +33,8 @@ public:
     void cancel();
     // Waits until no job runs or is queued, for at most `limit`; true when idle.
     [[nodiscard]] bool waitIdle(std::chrono::milliseconds limit);
+    // Runs the queued jobs (none once cancelled) and ends the workers; later jobs never run.
+    void join();
     [[nodiscard]] unsigned threadCount() const { return static_cast<unsigned>(workers_.size()); }
 
 private:

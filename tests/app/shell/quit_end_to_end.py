@@ -10,40 +10,33 @@ program, home = sys.argv[1], os.environ["ZENTREL_TEST_HOME"]
 config = os.path.join(home, ".config/zentrel")
 junk = [os.path.join(home, ".local/share/Trash"), os.path.join(home, ".cache")]
 
-
 def fill(folder, count=20_000):
     os.makedirs(folder, exist_ok=True)
     for index in range(count):
         open(os.path.join(folder, f"f{index:06}"), "wb").write(b"z" * 4096)
 
-
 def disk_bytes():
     return sum(os.lstat(os.path.join(parent, name)).st_blocks * 512 for folder in junk
                for parent, folders, names in os.walk(folder) for name in names + folders)
 
-
 def stored(key):
     value = json.load(open(os.path.join(config, "com.torvane.zentrel.json"))).get(key)
     return json.loads(base64.b64decode(value["data"])) if isinstance(value, dict) else value
-
 
 def started():
     process = d.start(program)
     d.wait_for("the content window", lambda: d.find("push button", "Full Scan"), 60)
     return process
 
-
-def leave(process, how="term", within=2.0):
+def leave(process, how="term"):
     begun = time.monotonic()
     d.key("ctrl+q") if how == "ctrl+q" else process.send_signal(signal.SIGTERM)
-    assert process.wait(30) == 0 and time.monotonic() - begun <= within, "no clean, quick exit"
-
+    assert process.wait(30) == 0 and time.monotonic() - begun <= 2, "no clean, quick exit"
 
 def geometry():
     window = d.wait_for("the window", lambda: d.windows("^Zentrel$"))[-1]
     shown = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], capture_output=True, text=True)
     return [line for line in shown.stdout.split() if line.split("=")[0] in ("X", "Y", "WIDTH", "HEIGHT")]
-
 
 if not shutil.which("openbox"):
     sys.exit(print("skipped: openbox is not installed", file=sys.stderr) or 77)
@@ -54,8 +47,7 @@ json.dump({"hasCompletedOnboarding": True}, open(os.path.join(config, "com.torva
 
 for how, delay in [("ctrl+q", 0.2), ("ctrl+q", 1.0), ("term", 0.3), ("term", 1.5)]:
     process = started()
-    d.press(d.find("push button", "Full Scan"))
-    time.sleep(delay)
+    time.sleep(d.press(d.find("push button", "Full Scan")) or delay)
     leave(process, how)
 
 for stop in ("term", "kill"):
