@@ -47,7 +47,8 @@ json.dump({"hasCompletedOnboarding": True}, open(os.path.join(config, "com.torva
 
 for how, delay in [("ctrl+q", 0.2), ("ctrl+q", 1.0), ("term", 0.3), ("term", 1.5)]:
     process = started()
-    time.sleep(d.press(d.find("push button", "Full Scan")) or delay)
+    d.press(d.find("push button", "Full Scan"))
+    time.sleep(delay)
     leave(process, how)
 
 for stop in ("term", "kill"):
