@@ -523,8 +523,7 @@ TEST_F(CleanRunTest, TheLedgerKeepsWhatARunFreedWhetherItEndedOrWasStopped) {
         harness.engine.cleanItems({itemAt(caches + "a", CategoryType::appCaches, 1),
                                    itemAt(caches + "b", CategoryType::appCaches, 1, DeletionMethod::clearDirectoryContents()),
                                    itemAt(caches + "c", CategoryType::trash, 1)}, {}, {});
-        while (harness.pool.runAll() + harness.main.drain() > 0) {
-        }
+        while (harness.pool.runAll() + harness.main.drain() > 0) continue;
         const auto entry = ledger.take();
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->finished, !stopped);

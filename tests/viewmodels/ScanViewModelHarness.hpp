@@ -49,7 +49,6 @@ public:
     void takeUnrecordedClean(std::function<void(std::optional<engine::LedgerEntry>)> done) override {
         done(std::exchange(unrecordedClean, std::nullopt));
     }
-    void forgetRecordedClean() override { ++cleansForgotten; }
     std::optional<scanners::CandidateLimitStop> duplicateWalkStop() const override { return walkStop; }
     std::size_t duplicatePicturesTooLarge() const override { return picturesTooLarge; }
     std::vector<scanners::CappedSizeGroup> duplicateCappedSizes() const override { return cappedSizes; }
@@ -65,7 +64,6 @@ public:
     std::vector<scanners::CappedSizeGroup> cappedSizes;
     std::optional<std::vector<model::CategoryType>> shownCategories;  // all twelve when none
     std::optional<engine::LedgerEntry> unrecordedClean;  // left by an earlier run
-    int cleansForgotten = 0;
 };
 
 class ScriptedRestorer final : public viewmodels::SweepRestorer {

@@ -435,8 +435,7 @@ TEST_F(ScanViewModelTest, ACleanOfTrackerCookiesCountsThemInItsResult) {
 namespace zentrel::viewmodels {
 namespace {
 
-// A clean stopped by a quit, a kill or a crash reaches the history at the next
-// start, and the figures of its categories, which counted what went, go.
+// A clean a quit, kill or crash stopped is in the history at the next start; its categories' figures go.
 TEST_F(ScanViewModelTest, ACleanAnEarlierRunLeftUnrecordedIsFoldedInAtTheNextStart) {
     scanTo(twoCategories());
     const auto started = h.clock.now();
@@ -445,7 +444,7 @@ TEST_F(ScanViewModelTest, ACleanAnEarlierRunLeftUnrecordedIsFoldedInAtTheNextSta
         h.engine.unrecordedClean = engine::LedgerEntry{started, 11'900'000, {CategoryType::systemCaches}, finished};
         auto restarted = h.make();
         const auto history = h.prefs.cleaningHistory();
-        ASSERT_FALSE(history.empty());
+        ASSERT_EQ(history.size(), finished ? 2u : 1u);
         EXPECT_EQ(history.back(), (model::CleaningRecord{started, 11'900'000, !finished}));
         EXPECT_EQ(restarted->categoryFigures(CategoryType::systemCaches), CategoryFigures{});
         EXPECT_TRUE(restarted->needsScanAgain(CategoryType::systemCaches));
@@ -453,7 +452,6 @@ TEST_F(ScanViewModelTest, ACleanAnEarlierRunLeftUnrecordedIsFoldedInAtTheNextSta
         EXPECT_EQ(h.standard.real("lastScanFoundBytes"), 14000.0);
         EXPECT_FALSE(restarted->scannedCategories().contains(CategoryType::systemCaches));
     }
-    EXPECT_EQ(h.prefs.cleaningHistory().size(), 2u);
     scanTo(twoCategories());
     EXPECT_FALSE(vm->needsScanAgain(CategoryType::systemCaches)) << "scanned again";
     EXPECT_TRUE(h.prefs.categoriesToScanAgain().empty());

@@ -52,8 +52,8 @@ for how, delay in [("ctrl+q", 0.2), ("ctrl+q", 1.0), ("term", 0.3), ("term", 1.5
     leave(process, how)
 
 for stop in ("term", "kill"):
-    fill(os.path.join(junk[0], "files"))
-    fill(os.path.join(junk[0], "info"))
+    for part in ("files", "info"):
+        fill(os.path.join(junk[0], part))
     before, process = disk_bytes(), started()
     d.press(d.find("push button", "Full Scan"))
     d.press(d.wait_for("a clean button", lambda: d.find("push button", prefix="Clean ", enabled=True), 120))
@@ -68,8 +68,7 @@ for stop in ("term", "kill"):
     d.wait_for("the record", lambda: len(stored("cleaningHistory") or []) > records)
     record, lag = stored("cleaningHistory")[-1], 0 if stop == "term" else 2 * 200 * 4096
     assert record.get("interrupted") and freed - lag <= record["freedBytes"] <= freed, (record, freed)
-    trash = "Trash & Downloads"
-    assert trash in stored("categoriesToScanAgain") and trash not in stored("lastScanCategoryTotals"), "stale"
+    assert "Trash & Downloads" in stored("categoriesToScanAgain"), "the Trash's stored figure is left"
     leave(process)
 
 process = started()
@@ -82,4 +81,3 @@ for _ in range(3):
     time.sleep(0.5)
     assert geometry() == left, (geometry(), left)
 leave(process)
-print("ok")

@@ -12,7 +12,6 @@ namespace zentrel::platform {
 namespace {
 
 TEST(SerialExecutorTest, JobsOfOneObjectNeverOverlapAndRunInOrder) {
-    // Made before the pool, whose workers may still be posting to it until they are joined.
     testing::ManualMainQueue main;
     TaskPool pool(8);
     constexpr int kObjects = 6;

@@ -16,9 +16,7 @@ TEST(TaskPoolTest, ACancelledPoolStopsItsRunningJobAndRunsNoOtherJob) {
     TaskPool pool(1);
     std::atomic<bool> started{false};
     std::atomic<int> othersRan{0};
-    pool.submit([&] {
-        for (started = true; !cancellationRequested();) std::this_thread::yield();
-    });
+    pool.submit([&] { for (started = true; !cancellationRequested();) std::this_thread::yield(); });
     for (int i = 0; i < 5; ++i) pool.submit([&] { ++othersRan; });
     while (!started) std::this_thread::yield();
     pool.cancel();
