@@ -4,6 +4,16 @@
 # builds the fuzz targets of fuzz/, sanitized as well.
 option(ZENTREL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(ZENTREL_FUZZ "Build the fuzz targets (needs clang and its libFuzzer)" OFF)
+# ZENTREL_SANITIZE_THREADS=ON builds everything with ThreadSanitizer instead.
+option(ZENTREL_SANITIZE_THREADS "Build with ThreadSanitizer" OFF)
+
+if(ZENTREL_SANITIZE_THREADS)
+  if(ZENTREL_SANITIZE OR ZENTREL_FUZZ)
+    message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
 
 if(ZENTREL_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

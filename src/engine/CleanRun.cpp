@@ -3,6 +3,7 @@
 #include "engine/CleanerEngine.hpp"
 #include "model/CookieDomains.hpp"
 #include "model/SweepActionTitle.hpp"
+#include "platform/concurrency/Cancellation.hpp"
 #include "platform/files/AtomicFile.hpp"
 #include "platform/text/Localization.hpp"
 #include "platform/text/NumberFormatter.hpp"
@@ -11,6 +12,7 @@
 #include "scanners/privacy/PrivacySweepError.hpp"
 #include "scanners/privacy/RunningBrowser.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -88,6 +90,12 @@ public:
                 break;
             }
         }
+        if (auto* ledger = engine_.cleanLedger()) {
+            std::vector<model::CategoryType> categories;
+            for (const auto& item : items_)
+                if (std::ranges::find(categories, item.category) == categories.end()) categories.push_back(item.category);
+            ledger->begin(services_.clock.now(), std::move(categories));
+        }
         next();
     }
 
@@ -98,6 +106,11 @@ private:
     // Handles items until one has to wait for the main thread, or the run ends.
     void next() {
         for (; index_ < items_.size(); ++index_) {
+            // A quit stops the run between items; the ledger keeps what went.
+            if (platform::cancellationRequested()) {
+                interrupted_ = true;
+                break;
+            }
             report(CleaningProgressEvent::Kind::started);
             if (sweepRefusal_ && item().category == model::CategoryType::privacy) {
                 fail(*sweepRefusal_, "Could not delete ");
@@ -111,6 +124,7 @@ private:
                 succeed(deleteItem(item()));
             } catch (const PartialDirectoryClearError& error) {
                 result_.freed += error.freedBytes;
+                noteFreed(0);
                 fail(error.what(), "Partial clear for ");
             } catch (const std::exception& error) {
                 fail(describe(error), "Could not delete ");
@@ -127,6 +141,7 @@ private:
 
     void succeed(std::int64_t bytes) {
         result_.freed += bytes;
+        noteFreed(0);
         report(CleaningProgressEvent::Kind::succeeded);
     }
 
@@ -189,7 +204,17 @@ private:
         services_.journal.recordSweep(*record_, inProgress);
     }
 
+    // What the run has freed, with `pending` more of the item under way, in
+    // the ledger: at once after an item, every few hundred entries within one.
+    void noteFreed(std::int64_t pending) {
+        if (auto* ledger = engine_.cleanLedger()) ledger->noteFreed(result_.freed + pending, pending == 0);
+    }
+
     void finish() {
+        // Cancelled during its last item, the run may have left part of it.
+        interrupted_ = interrupted_ || platform::cancellationRequested();
+        if (auto* ledger = engine_.cleanLedger(); ledger && !interrupted_) ledger->finish(result_.freed);
+        if (interrupted_) return;  // nobody waits for it
         if (sweepID_ && !sweepRefusal_) {
             try {
                 saveRecord(false);
@@ -338,9 +363,12 @@ private:
         int failures = 0;
         for (const auto& folder : folders) {
             std::map<std::string, std::int64_t> sizes;
+            std::int64_t removing = 0;  // the entries of this folder gone so far, failures aside
             const auto removal = fileSystem.removeContents(
-                folder, {.skipHiddenEntries = isTrash && !keepsFolders},
-                [&](const std::string& entry) { sizes[entry] = freedByRemoving(entry); });
+                folder, {.skipHiddenEntries = isTrash && !keepsFolders}, [&](const std::string& entry) {
+                    noteFreed(freed + removing);
+                    removing += sizes[entry] = freedByRemoving(entry);
+                });
             if (!removal.listed) {
                 throw CleanFailure(platform::localizedFormat("\u201C%@\u201D could not be read.", {fileName(folder)}));
             }
@@ -438,6 +466,7 @@ private:
     std::optional<std::string> sweepRefusal_;
     std::vector<SweepAction> actions_;
     DeleteResult result_;
+    bool interrupted_ = false;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/CleanerEngine.hpp"
 
 #include "model/PathClaims.hpp"
+#include "platform/concurrency/Cancellation.hpp"
 #include "platform/text/Localization.hpp"
 
 #include <algorithm>
@@ -122,6 +123,8 @@ CleanerEngine::Items CleanerEngine::runFullScan(bool includeUserContent, bool in
     const double total = static_cast<double>(std::max<std::size_t>(phases.size(), 1));
     Items items;
     for (std::size_t position = 0; position < phases.size(); ++position) {
+        // A quit leaves the phases not begun; the result is never shown.
+        if (platform::cancellationRequested()) return items;
         report(static_cast<double>(position) / total, phases[position].message);
         auto found = runScanner(phases[position].scanner);
         items.insert(items.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
@@ -167,6 +170,16 @@ void CleanerEngine::scanCategory(CategoryType category, std::function<void(Items
 void CleanerEngine::cleanItems(Items items, CleaningProgressHandler progress, std::function<void(DeleteResult)> done) {
     if (cleanServices_ == nullptr) throw std::logic_error("The engine cannot clean before its clean services are set.");
     startCleanRun(*this, *cleanServices_, std::move(items), std::move(progress), std::move(done));
+}
+
+void CleanerEngine::takeUnrecordedClean(std::function<void(std::optional<LedgerEntry>)> done) {
+    executor_.run(
+        main_, [this]() -> std::optional<LedgerEntry> { return cleanLedger_ ? cleanLedger_->take() : std::nullopt; },
+        std::move(done));
+}
+
+void CleanerEngine::forgetRecordedClean() {
+    if (cleanLedger_ != nullptr) executor_.submit([ledger = cleanLedger_] { ledger->forget(); });
 }
 
 std::string CleanerEngine::scanningLabel(CategoryType category) {

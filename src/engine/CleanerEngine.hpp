@@ -8,6 +8,7 @@
 // Category scanners are registered by the code that builds them; a scanner
 // not registered finds nothing.
 
+#include "engine/CleanLedger.hpp"
 #include "engine/CleanRun.hpp"
 #include "engine/ScanDateFormatter.hpp"
 #include "model/CleanItem.hpp"
@@ -86,6 +87,15 @@ public:
     // and end reach `progress` on the main thread, in order, then the result
     // reaches `done` there. A failed item never ends the run.
     void cleanItems(Items items, CleaningProgressHandler progress, std::function<void(DeleteResult)> done);
+    // Where clean runs note what they freed as they go; none keeps no ledger.
+    // It must outlive the engine's runs.
+    void setCleanLedger(CleanLedger& ledger) { cleanLedger_ = &ledger; }
+    [[nodiscard]] CleanLedger* cleanLedger() { return cleanLedger_; }
+    // The clean an earlier run of the program left unrecorded, read on the
+    // engine and handed to `done` on the main thread (none when there is none).
+    void takeUnrecordedClean(std::function<void(std::optional<LedgerEntry>)> done);
+    // The last clean is in the history: its ledger goes.
+    void forgetRecordedClean();
 
     // "Scanning Xcode...", localized.
     [[nodiscard]] static std::string scanningLabel(model::CategoryType category);
@@ -145,6 +155,7 @@ private:
     std::array<ScannerOperation, 13> scanners_;
     std::vector<model::CategoryType> categories_{model::kAllCategories.begin(), model::kAllCategories.end()};
     CleanServices* cleanServices_ = nullptr;
+    CleanLedger* cleanLedger_ = nullptr;
 };
 
 }  // namespace zentrel::engine

@@ -6,8 +6,12 @@ namespace zentrel::model {
 
 nlohmann::json encodeCleaningHistory(const std::vector<CleaningRecord>& records) {
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& record : records)
-        list.push_back({{"date", record.date.timeIntervalSinceReferenceDate()}, {"freedBytes", record.freedBytes}});
+    for (const auto& record : records) {
+        nlohmann::json entry = {{"date", record.date.timeIntervalSinceReferenceDate()}, {"freedBytes", record.freedBytes}};
+        // Only where set, so that a completed clean is stored as before.
+        if (record.interrupted) entry["interrupted"] = true;
+        list.push_back(std::move(entry));
+    }
     return list;
 }
 
@@ -16,7 +20,8 @@ std::vector<CleaningRecord> decodeCleaningHistory(const nlohmann::json& json) {
     std::vector<CleaningRecord> records;
     for (const auto& entry : json) {
         json_fields::expectObject(entry, "CleaningRecord");
-        records.push_back({json_fields::referenceDate(entry, "date"), json_fields::integer(entry, "freedBytes")});
+        const bool interrupted = entry.contains("interrupted") && json_fields::boolean(entry, "interrupted");
+        records.push_back({json_fields::referenceDate(entry, "date"), json_fields::integer(entry, "freedBytes"), interrupted});
     }
     return records;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// One completed clean, as the cleaning history stores it.
+// One clean, as the cleaning history stores it: a completed one, or one that
+// stopped part-way when the program was stopped.
 
 #include "platform/text/Date.hpp"
 
@@ -14,6 +15,9 @@ namespace zentrel::model {
 struct CleaningRecord {
     platform::Date date;
     std::int64_t freedBytes = 0;
+    bool interrupted = false;
+
+    bool operator==(const CleaningRecord&) const = default;
 };
 
 [[nodiscard]] nlohmann::json encodeCleaningHistory(const std::vector<CleaningRecord>& records);

@@ -24,6 +24,7 @@ constexpr std::string_view kLastScanFoundBytes = "lastScanFoundBytes";
 constexpr std::string_view kAutoScanEnabled = "autoScanEnabled";
 constexpr std::string_view kAutoScanIntervalDays = "autoScanIntervalDays";
 constexpr std::string_view kCleaningHistory = "cleaningHistory";
+constexpr std::string_view kScanAgain = "categoriesToScanAgain";
 constexpr std::string_view kTotalFreedAllTime = "totalFreedAllTime";
 constexpr std::string_view kSweepLog = "sweepLog";
 constexpr std::string_view kUnreadableSweepLog = "sweepLogUnreadable";
@@ -115,6 +116,26 @@ void UserPreferences::setLastScanCategoryTotals(const std::map<CategoryType, std
     defaults_.remove(kCategoryDetails);
 }
 
+std::set<CategoryType> UserPreferences::categoriesToScanAgain() const {
+    std::set<CategoryType> categories;
+    const auto json = storedJson(defaults_, kScanAgain);
+    if (!json || !json->is_array()) return categories;
+    for (const auto& raw : *json)
+        if (const auto category = raw.is_string() ? categoryFromRaw(raw.get<std::string>()) : std::nullopt)
+            categories.insert(*category);
+    return categories;
+}
+
+void UserPreferences::setCategoriesToScanAgain(const std::set<CategoryType>& categories) {
+    if (categories.empty()) {
+        defaults_.remove(kScanAgain);
+        return;
+    }
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto category : categories) list.push_back(std::string(rawValue(category)));
+    storeJson(defaults_, kScanAgain, list);
+}
+
 std::map<CategoryType, StoredCategoryFigures> UserPreferences::lastScanCategoryFigures() const {
     std::map<CategoryType, StoredCategoryFigures> figures;
     for (const auto& [category, bytes] : lastScanCategoryTotals()) figures[category].bytes = bytes;
@@ -192,9 +213,11 @@ void UserPreferences::setCleaningHistory(const std::vector<CleaningRecord>& hist
     storeJson(defaults_, kCleaningHistory, encodeCleaningHistory(history));
 }
 
-void UserPreferences::recordCleaning(std::int64_t freedBytes) {
+void UserPreferences::recordCleaning(std::int64_t freedBytes) { recordCleaning(freedBytes, clock_.now(), false); }
+
+void UserPreferences::recordCleaning(std::int64_t freedBytes, platform::Date date, bool interrupted) {
     auto history = cleaningHistory();
-    history.push_back({clock_.now(), freedBytes});
+    history.push_back({date, freedBytes, interrupted});
     if (history.size() > kCleaningHistoryLimit) history.erase(history.begin(), history.end() - kCleaningHistoryLimit);
     setCleaningHistory(history);
 

@@ -56,6 +56,9 @@ public:
     void setLastScanCategoryTotals(const std::map<CategoryType, std::int64_t>& totals);
     // The totals with each category's item count and scan date where they are known.
     [[nodiscard]] std::map<CategoryType, StoredCategoryFigures> lastScanCategoryFigures() const;
+    // The categories a clean did not finish in: their figures are unknown until they are scanned again.
+    [[nodiscard]] std::set<CategoryType> categoriesToScanAgain() const;
+    void setCategoriesToScanAgain(const std::set<CategoryType>& categories);
     void setLastScanCategoryFigures(const std::map<CategoryType, StoredCategoryFigures>& figures);
 
     [[nodiscard]] std::optional<PersistedSmartCleanupPlan> lastSmartCleanupPlan() const;
@@ -74,6 +77,9 @@ public:
     // Appends to the history (keeping the last 30), adds to the all-time
     // total and mirrors the summary into the shared state.
     void recordCleaning(std::int64_t freedBytes);
+    // The same for a clean of `date` that stopped part-way, or that ended
+    // when nothing was left to record it.
+    void recordCleaning(std::int64_t freedBytes, platform::Date date, bool interrupted);
 
     // The records that decode; a damaged one is skipped and reported on
     // standard output, and kept as it is stored by every write below. A log

@@ -3,6 +3,7 @@
 // category's scan, and clean runs. Answers and progress arrive on the main
 // thread. `CleanerEngineScanEngine` is the real one; tests script their own.
 
+#include "engine/CleanLedger.hpp"
 #include "engine/CleanRun.hpp"
 #include "model/CategoryType.hpp"
 #include "model/CleanItem.hpp"
@@ -30,6 +31,11 @@ public:
     virtual void scanCategory(model::CategoryType category, std::function<void(Items)> done) = 0;
     virtual void cleanItems(Items items, engine::CleaningProgressHandler progress,
                             std::function<void(engine::DeleteResult)> done) = 0;
+    // The clean an earlier run of the program left unrecorded, if any; an
+    // engine that keeps no ledger never answers.
+    virtual void takeUnrecordedClean(std::function<void(std::optional<engine::LedgerEntry>)> /*done*/) {}
+    // The last clean is in the history.
+    virtual void forgetRecordedClean() {}
     // The categories this desktop has a place for, in category order; the
     // window shows and scans only these.
     [[nodiscard]] virtual std::vector<model::CategoryType> categories() const {

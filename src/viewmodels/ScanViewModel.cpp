@@ -40,6 +40,9 @@ ScanViewModel::ScanViewModel(ScanViewModelServices services)
             (**self).purgeSweepBackups();
         }
     });
+    services_.engine.takeUnrecordedClean([weak](std::optional<engine::LedgerEntry> clean) {
+        if (auto self = weak.lock(); self && clean) (**self).recordUnrecordedClean(*clean);
+    });
 }
 
 bool ScanViewModel::showsCategory(CategoryType category) const {

@@ -147,6 +147,8 @@ public:
     // count in the current view mode: the loaded items, or the stored
     // statistics of a category whose items are not loaded.
     [[nodiscard]] CategoryFigures categoryFigures(model::CategoryType category) const;
+    // Whether a clean stopped part-way in the category since it was last scanned.
+    [[nodiscard]] bool needsScanAgain(model::CategoryType category) const;
     // The figures of every shown category added up.
     [[nodiscard]] std::int64_t foundBytes() const;
     // The result holds the category's items (none found counts).
@@ -193,6 +195,9 @@ private:
     void finishScan(std::vector<model::CleanItem> items, bool background, bool quick);
     void finishCategoryScan(std::uint64_t generation, model::CategoryType category,
                             std::vector<model::CleanItem> items);
+    // A clean an earlier run stopped (or ended unrecorded): into the history,
+    // and its categories' stored figures, which counted what went, dropped.
+    void recordUnrecordedClean(const engine::LedgerEntry& clean);
     void finishClean(const std::vector<model::CleanItem>& cleaned, std::optional<model::CategoryType> category,
                      bool automatic, const engine::DeleteResult& r);
     void stopScanTask();

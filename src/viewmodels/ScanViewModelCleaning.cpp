@@ -115,6 +115,7 @@ void ScanViewModel::finishClean(const std::vector<CleanItem>& cleaned, std::opti
     // Recorded before the state moves on and the failures are told: the page
     // it opens shows the history, and the failures' alert what was freed.
     services_.prefs.recordCleaning(r.freed);
+    services_.engine.forgetRecordedClean();
     cleanFailures.set(std::move(failures));
 
     std::optional<std::string> recordError;
@@ -140,6 +141,51 @@ void ScanViewModel::finishClean(const std::vector<CleanItem>& cleaned, std::opti
     if (services_.prefs.defaults().boolean("notificationsEnabled")) services_.notifications.notifyCleanComplete(r.freed);
     persistScanStats();
     if (automatic && !recordError) scanState.set(state::Done{});
+}
+
+void ScanViewModel::recordUnrecordedClean(const engine::LedgerEntry& clean) {
+    services_.prefs.recordCleaning(clean.freedBytes, clean.startedAt, !clean.finished);
+    auto figures = services_.prefs.lastScanCategoryFigures();
+    auto plan = services_.prefs.lastSmartCleanupPlan();
+    for (const auto category : clean.categories) {
+        if (isLoaded(category)) continue;
+        figures.erase(category);
+        if (plan) {
+            std::erase_if(plan->categories, [category](const auto& row) {
+                return model::categoryFromRaw(row.categoryRaw) == category;
+            });
+        }
+    }
+    std::int64_t found = 0;
+    std::int64_t itemCount = 0;
+    for (const auto& [category, figure] : figures) {
+        found += figure.bytes;
+        itemCount += figure.itemCount.value_or(0);
+    }
+    auto& defaults = services_.prefs.defaults();
+    defaults.setReal("lastScanFoundBytes", static_cast<double>(found));
+    defaults.setInteger("lastScanItemCount", itemCount);
+    services_.prefs.setLastScanCategoryFigures(figures);
+    if (plan) {
+        plan->itemCount = 0;
+        plan->totalBytes = 0;
+        for (const auto& row : plan->categories) {
+            plan->itemCount += row.itemCount;
+            plan->totalBytes += row.totalBytes;
+        }
+        defaults.setReal("lastSafeCleanableBytes", plan->totalBytes);
+        services_.prefs.setLastSmartCleanupPlan(plan->itemCount > 0 ? plan : std::nullopt);
+    }
+    auto scanAgain = services_.prefs.categoriesToScanAgain();
+    for (const auto category : clean.categories)
+        if (!isLoaded(category)) scanAgain.insert(category);
+    services_.prefs.setCategoriesToScanAgain(scanAgain);
+    services_.shared.syncScanSummary(services_.prefs);
+    restoreLastScanSummary();
+    scannedCategories.modify([&](std::set<CategoryType>& scanned) {
+        for (const auto category : clean.categories)
+            if (!isLoaded(category)) scanned.erase(category);
+    });
 }
 
 void ScanViewModel::undoSweep(const model::SweepAction& action, const model::SweepRecord& record,

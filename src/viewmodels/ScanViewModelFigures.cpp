@@ -42,6 +42,10 @@ CategoryFigures ScanViewModel::categoryFigures(CategoryType category) const {
     return figures;
 }
 
+bool ScanViewModel::needsScanAgain(CategoryType category) const {
+    return !isLoaded(category) && services_.prefs.categoriesToScanAgain().contains(category);
+}
+
 std::optional<platform::Date> ScanViewModel::scanDateOf(const model::StoredCategoryFigures& stored) const {
     if (stored.scannedAt) return stored.scannedAt;
     const double lastScan = services_.prefs.defaults().real("lastScanDate");
@@ -120,6 +124,9 @@ void ScanViewModel::persistScanStats() {
     defaults.setReal("lastScanFoundBytes", static_cast<double>(foundBytes));
     defaults.setInteger("lastScanItemCount", itemCount);
     services_.prefs.setLastScanCategoryFigures(figures);
+    auto scanAgain = services_.prefs.categoriesToScanAgain();
+    if (std::erase_if(scanAgain, [this](CategoryType category) { return isLoaded(category); }) > 0)
+        services_.prefs.setCategoriesToScanAgain(scanAgain);
     defaults.setReal("lastSafeCleanableBytes", plan.totalBytes);
     // No item both recommended and safe: no plan.
     services_.prefs.setLastSmartCleanupPlan(plan.itemCount > 0 ? std::optional(plan) : std::nullopt);

@@ -24,6 +24,11 @@ TEST(WindowCommandLineTest, HelpVersionAndWrongArgumentsNeedNoDisplay) {
         {{"--bogus"}, noDisplay, 2, "zentrel: unknown argument \"--bogus\"\nusage: zentrel "},
         {{"--intent"}, noDisplay, 2, "--intent needs a value"},
         {{"--layout", "windows"}, noDisplay, 2, "--layout is linux or macos"},
+        {{"--intent", "Bogus"}, noDisplay, 2, "unknown intent \"Bogus\""},
+        {{"--intent", "Scan Category", "--category", "attic"}, noDisplay, 2, "unknown category \"attic\""},
+        {{"--intent", "Free Up Space", "--category", "trash"}, noDisplay, 2, "--category goes with"},
+        {{}, noDisplay + " -u QT_QPA_PLATFORM", 1, "DISPLAY is not set)\nThe command-line tool works without one"},
+        {{}, "-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:9876", 1, "the display :9876 does not answer"},
     };
     for (const auto& c : cases) {
         const auto outcome = runProgram(ZENTREL_WINDOW_PATH, c.args, {.languageEnvironment = c.environment});

@@ -1,5 +1,6 @@
 #include "doubles/FakeFileSystem.hpp"
 
+#include "platform/concurrency/Cancellation.hpp"
 #include "platform/files/FileNames.hpp"
 
 #include <algorithm>
@@ -383,6 +384,7 @@ platform::ContentsRemoval FakeFileSystem::removeContents(const std::string& fold
     result.listed = true;
     runListingHook(folder);
     for (const auto& name : names) {
+        if (platform::cancellationRequested()) break;
         const auto where = folderWithIdentity(identity);
         const auto path = platform::appendingPathComponent(where.value_or(normalized(folder)), name);
         if (beforeRemoving) beforeRemoving(path);

@@ -506,3 +506,33 @@ TEST_F(CleanRunTest, AReadOnlyItemIsNeverRemoved) {
 
 }  // namespace
 }  // namespace zentrel::engine
+
+namespace zentrel::engine {
+namespace {
+
+// The ledger tells what a run freed: all once it went through, what went before the stop when stopped.
+TEST_F(CleanRunTest, TheLedgerKeepsWhatARunFreedWhetherItEndedOrWasStopped) {
+    const std::string caches = home + "/Library/Caches/";
+    for (const bool stopped : {false, true}) {
+        for (const auto* name : {"a/blob", "b/blob", "c/blob"}) fileSystem.addFile(caches + name, {.size = 4096});
+        CleanLedger ledger(journalHome.path() / "ledger.json");
+        harness.engine.setCleanLedger(ledger);
+        platform::CancellationSource quit;
+        if (stopped) fileSystem.onNextListing(caches + "b", [&] { quit.cancel(); });
+        const platform::CancellationScope scope(quit.token());
+        harness.engine.cleanItems({itemAt(caches + "a", CategoryType::appCaches, 1),
+                                   itemAt(caches + "b", CategoryType::appCaches, 1, DeletionMethod::clearDirectoryContents()),
+                                   itemAt(caches + "c", CategoryType::trash, 1)}, {}, {});
+        while (harness.pool.runAll() + harness.main.drain() > 0) continue;
+        const auto entry = ledger.take();
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->finished, !stopped);
+        EXPECT_EQ(entry->freedBytes, stopped ? 4096 : 3 * 4096);
+        EXPECT_EQ(entry->categories, (std::vector{CategoryType::appCaches, CategoryType::trash}));
+        EXPECT_EQ(fileSystem.exists(caches + "c"), stopped);
+        EXPECT_FALSE(ledger.take()) << "taken once";
+    }
+}
+
+}  // namespace
+}  // namespace zentrel::engine

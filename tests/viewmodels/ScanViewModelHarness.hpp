@@ -46,6 +46,9 @@ public:
                     std::function<void(engine::DeleteResult)> done) override {
         cleans.push_back({std::move(items), std::move(progress), std::move(done)});
     }
+    void takeUnrecordedClean(std::function<void(std::optional<engine::LedgerEntry>)> done) override {
+        done(std::exchange(unrecordedClean, std::nullopt));
+    }
     std::optional<scanners::CandidateLimitStop> duplicateWalkStop() const override { return walkStop; }
     std::size_t duplicatePicturesTooLarge() const override { return picturesTooLarge; }
     std::vector<scanners::CappedSizeGroup> duplicateCappedSizes() const override { return cappedSizes; }
@@ -60,6 +63,7 @@ public:
     std::size_t picturesTooLarge = 0;
     std::vector<scanners::CappedSizeGroup> cappedSizes;
     std::optional<std::vector<model::CategoryType>> shownCategories;  // all twelve when none
+    std::optional<engine::LedgerEntry> unrecordedClean;  // left by an earlier run
 };
 
 class ScriptedRestorer final : public viewmodels::SweepRestorer {

@@ -452,3 +452,31 @@ TEST_F(ScanViewModelTest, UndoingSomeRemovedCookiesLowersTheResultsFigureAndSays
 
 }  // namespace
 }  // namespace zentrel::viewmodels
+
+namespace zentrel::viewmodels {
+namespace {
+
+// A clean a quit, kill or crash stopped is in the history at the next start; its categories' figures go.
+TEST_F(ScanViewModelTest, ACleanAnEarlierRunLeftUnrecordedIsFoldedInAtTheNextStart) {
+    scanTo(twoCategories());
+    const auto started = h.clock.now();
+    h.prefs.setViewMode(model::ViewMode::advanced);
+    for (const bool finished : {false, true}) {
+        h.engine.unrecordedClean = engine::LedgerEntry{started, 11'900'000, {CategoryType::systemCaches}, finished};
+        auto restarted = h.make();
+        const auto history = h.prefs.cleaningHistory();
+        ASSERT_EQ(history.size(), finished ? 2u : 1u);
+        EXPECT_EQ(history.back(), (model::CleaningRecord{started, 11'900'000, !finished}));
+        EXPECT_EQ(restarted->categoryFigures(CategoryType::systemCaches), CategoryFigures{});
+        EXPECT_TRUE(restarted->needsScanAgain(CategoryType::systemCaches));
+        EXPECT_EQ(restarted->categoryFigures(CategoryType::xcode).bytes, 5000);
+        EXPECT_EQ(h.standard.real("lastScanFoundBytes"), 14000.0);
+        EXPECT_FALSE(restarted->scannedCategories().contains(CategoryType::systemCaches));
+    }
+    scanTo(twoCategories());
+    EXPECT_FALSE(vm->needsScanAgain(CategoryType::systemCaches)) << "scanned again";
+    EXPECT_TRUE(h.prefs.categoriesToScanAgain().empty());
+}
+
+}  // namespace
+}  // namespace zentrel::viewmodels

@@ -55,6 +55,7 @@ AppServices::AppServices(QObject& context, platform::HostLayout hostLayout, plat
       appGroupDefaults(layout.defaultsFile(platform::kAppGroupSuite)),
       sharedState(&appGroupDefaults, standardDefaults),
       prefs(standardDefaults, platform::SystemClock::shared(), sharedState, platform::Localization::shared().language()),
+      cleanLedger(layout.defaultsFile(platform::kStandardSuite).parent_path() / "clean-in-progress.json"),
       engine(fileSystem, pool, main, platform::Localization::shared().language()),
       cookieStore(fileSystem, table),
       cleanServices{fileSystem, journal, cookieStore, clipboard, icloud, platform::SystemClock::shared(), table},
@@ -86,6 +87,7 @@ AppServices::AppServices(QObject& context, platform::HostLayout hostLayout, plat
       updateDriver_(updateDriver),
       appcastTransport_(pool) {
     engine.setCleanServices(cleanServices);
+    engine.setCleanLedger(cleanLedger);
     engine::registerAllCategoryScanners(
         engine, {table, platform::SystemClock::shared(), icloud,
                  [this] {
@@ -114,8 +116,21 @@ AppServices::AppServices(QObject& context, platform::HostLayout hostLayout, plat
         [this] { main.post([this] { applicationActivated.emit(); }); });
 }
 
-AppServices::~AppServices() {
+bool AppServices::stopWork(std::chrono::milliseconds limit) {
     energySampler.stop();
+    pool.cancel();
+    desktopCalls.cancel();
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const bool poolIdle = pool.waitIdle(limit);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return desktopCalls.waitIdle(std::max(left, std::chrono::milliseconds(0))) && poolIdle;
+}
+
+AppServices::~AppServices() {
+    // Nothing the jobs use goes before the workers have ended.
+    (void)stopWork(std::chrono::milliseconds(0));
+    pool.join();
+    desktopCalls.join();
     activeWindowWatch.reset();
     typingRequests.reset();
     typing.reset();

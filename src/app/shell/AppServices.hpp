@@ -63,6 +63,7 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <memory>
 
 namespace zentrel::app {
@@ -74,7 +75,14 @@ public:
                 services::UpdateUserDriver& updateDriver);
     AppServices(const AppServices&) = delete;
     AppServices& operator=(const AppServices&) = delete;
+    // Cancels the work and ends the workers before anything they use goes.
     ~AppServices();
+
+    // The first step of leaving: background work is cancelled (queued jobs
+    // dropped, running ones stopped at their next check) and waited for, at
+    // most `limit`. False when some worker still runs, so that nothing it
+    // uses may be destroyed.
+    [[nodiscard]] bool stopWork(std::chrono::milliseconds limit);
 
     // Made on first use; the environment's ZENTREL_FEED_URL, when set, names its feed.
     [[nodiscard]] services::UpdaterManager& updater();
@@ -84,7 +92,7 @@ public:
     const platform::HostLayout layout;
     // Where the scan, the cookie stores and the guard find things on this desktop.
     const platform::HostTable table;
-    // Made before the pool, which finishes the journal's last purge before it goes.
+    // Made before the pool: a purge under way when leaving ends before the journal goes.
     scanners::SweepJournal journal;
     QtMainQueue main;
     platform::TaskPool pool{4};
@@ -103,6 +111,8 @@ public:
     model::SharedEcosystemState sharedState;
     model::UserPreferences prefs;
 
+    // What a clean under way has freed, beside the settings, for the next start should this one be stopped.
+    engine::CleanLedger cleanLedger;
     engine::CleanerEngine engine;
     scanners::PrivacyCookieStore cookieStore;
     engine::CleanServices cleanServices;

@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <utility>
+
 namespace zentrel::app {
 
 MainWindow::MainWindow(BranchFactory branches, MainWindowActions actions)
@@ -86,8 +88,13 @@ void MainWindow::showBranch(ui::MainWindowBranch branch) {
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         fitMinimumToWorkArea();
         const auto [decorationWidth, decorationHeight] = decoration();
-        const auto wanted = ui::fittedFrame({std::max(width(), 1100), std::max(height(), 720), false},
-                                            available.width(), available.height(), decorationWidth, decorationHeight);
+        // The size of the last run, once; else at least 1100x720.
+        const auto size = std::exchange(rememberedSize_, std::nullopt)
+                              .value_or(QSize(std::max(width(), 1100), std::max(height(), 720)));
+        const auto least = minimumSize();
+        const auto wanted = ui::fittedFrame(
+            {std::max(size.width(), least.width()), std::max(size.height(), least.height()), false},
+            available.width(), available.height(), decorationWidth, decorationHeight);
         resize(wanted.width, wanted.height);
     }
 }
@@ -126,16 +133,22 @@ ui::ScreenRect rectOf(const QRect& rect) { return {rect.x(), rect.y(), rect.widt
 void MainWindow::restoreFrame(std::optional<ui::ScreenRect> remembered) {
     const auto frame = frameGeometry();
     const auto inner = geometry();
-    // The window manager's decoration around the window's own area.
+    // The window manager's decoration around the window's own area (none until it is framed).
+    const int left = inner.x() - frame.x();
+    const int top = inner.y() - frame.y();
     const int extraWidth = frame.width() - inner.width();
     const int extraHeight = frame.height() - inner.height();
-    auto wanted = rectOf(frame);
+    const bool fixed = ui::frameOf(branch_).fixed;
+    auto wanted = rectOf(inner);
     if (remembered) {
         wanted.x = remembered->x;
         wanted.y = remembered->y;
-        if (!ui::frameOf(branch_).fixed) {
+        if (!fixed) {
             wanted.width = remembered->width;
             wanted.height = remembered->height;
+        } else {
+            // For the branch that is not of a fixed size, when it comes.
+            rememberedSize_ = QSize(remembered->width, remembered->height);
         }
     }
     std::vector<ui::ScreenRect> workAreas;
@@ -143,14 +156,17 @@ void MainWindow::restoreFrame(std::optional<ui::ScreenRect> remembered) {
     for (auto* screen : QGuiApplication::screens())
         if (screen != QGuiApplication::primaryScreen()) workAreas.push_back(rectOf(screen->availableGeometry()));
     fitMinimumToWorkArea();
-    const auto fitted = ui::restoredWindowFrame(wanted, workAreas);
-    if (!ui::frameOf(branch_).fixed) resize(fitted.width - extraWidth, fitted.height - extraHeight);
-    move(fitted.x, fitted.y);
+    // The decoration goes inside the work area too.
+    const auto fitted = ui::restoredWindowFrame(
+        {wanted.x - left, wanted.y - top, wanted.width + extraWidth, wanted.height + extraHeight}, workAreas);
+    // Placed by its own area, which the window manager keeps where it is put whatever its decoration.
+    setGeometry(fitted.x + left, fitted.y + top, fixed ? width() : fitted.width - extraWidth,
+                fixed ? height() : fitted.height - extraHeight);
 }
 
 void MainWindow::hideEvent(QHideEvent* event) {
     QMainWindow::hideEvent(event);
-    if (!event->spontaneous() && actions_.rememberFrame) actions_.rememberFrame(rectOf(frameGeometry()));
+    if (!event->spontaneous() && actions_.rememberFrame) actions_.rememberFrame(rectOf(geometry()));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
+#include <QSize>
 
 #include <functional>
 #include <optional>
@@ -30,7 +31,7 @@ struct MainWindowActions {
     std::function<void()> quit;
     // Whether something can bring a hidden window back.
     std::function<bool()> canReopen;
-    // Keeps the frame the window is left at, for the next run.
+    // Keeps the window's own area (without the decoration) as it is left, for the next run.
     std::function<void(ui::ScreenRect frame)> rememberFrame;
 };
 
@@ -49,9 +50,9 @@ public:
     [[nodiscard]] QAction* typingToggle() const { return typingToggle_; }
     // Brings the window to the front, visible again if it was closed.
     void present();
-    // Once shown: takes the frame of the last run (a fixed branch only its
-    // place) and keeps the window inside the work area of its screen; none
-    // keeps the window's own frame inside.
+    // Takes the window's own area of the last run (a fixed branch only its
+    // place) and keeps the window with its decoration inside the work area of
+    // its screen; none keeps the window's present area inside.
     void restoreFrame(std::optional<ui::ScreenRect> remembered);
 
 protected:
@@ -70,6 +71,7 @@ private:
     MainWindowActions actions_;
     ui::MainWindowBranch branch_ = ui::MainWindowBranch::onboarding;
     bool hasBranch_ = false;
+    std::optional<QSize> rememberedSize_;
     QAction* typingToggle_ = nullptr;
     QAction* exportReport_ = nullptr;
     std::vector<QMenu*> menus_;

@@ -42,6 +42,7 @@ QuitOnSignal::QuitOnSignal() {
 }
 
 QuitOnSignal::~QuitOnSignal() {
+    ::alarm(0);
     for (const int signal : kSignals) std::signal(signal, SIG_DFL);
     notifier_.reset();
     for (int& end : pipeEnds) {

@@ -2,7 +2,8 @@
 // Ends the window program as its Quit does when it is asked to stop (SIGTERM,
 // SIGINT, SIGHUP), so that everything it changed on the desktop (the spare
 // key codes of the key tap) is put back on the way out. The signal handler
-// only writes to a pipe; the main loop reads it and quits.
+// only writes to a pipe; the main loop reads it and quits. A watchdog ends a
+// leaving that hangs; it is called off when this object goes, after the app.
 
 #include <QObject>
 #include <QSocketNotifier>

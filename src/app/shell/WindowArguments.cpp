@@ -1,6 +1,7 @@
 #include "app/shell/WindowArguments.hpp"
 
 #include "platform/text/Localization.hpp"
+#include "viewmodels/AppIntents.hpp"
 
 #include <algorithm>
 #include <array>
@@ -39,8 +40,16 @@ std::variant<WindowArguments, WindowArgumentsProblem> parseWindowArguments(std::
             parsed.layout = *named;
         }
     }
-    if (parsed.request.category && !parsed.request.intent)
+    const auto& request = parsed.request;
+    if (request.category && request.intent != viewmodels::ScanCategoryIntent::title)
         return WindowArgumentsProblem{localized("--category goes with --intent \"Scan Category\"")};
+    constexpr std::array<std::string_view, 3> kIntents = {viewmodels::SmartCleanupIntent::title,
+                                                          viewmodels::FreeUpSpaceIntent::title,
+                                                          viewmodels::ScanCategoryIntent::title};
+    if (request.intent && std::ranges::find(kIntents, *request.intent) == kIntents.end())
+        return WindowArgumentsProblem{localizedFormat("unknown intent \"%@\"", {*request.intent})};
+    if (request.category && !viewmodels::scanCategoryChoiceFromRaw(*request.category))
+        return WindowArgumentsProblem{localizedFormat("unknown category \"%@\"", {*request.category})};
     return parsed;
 }
 

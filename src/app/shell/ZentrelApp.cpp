@@ -83,6 +83,12 @@ ZentrelApp::~ZentrelApp() {
     services_.reset();
 }
 
+bool ZentrelApp::stopWork(std::chrono::milliseconds limit) {
+    if (window_ && window_->isVisible()) window_->hide();
+    if (popover_) popover_->hide();
+    return services_->stopWork(limit);
+}
+
 void ZentrelApp::start() {
     auto& s = *services_;
     popover_ = std::make_unique<ui::MenuBarView>(ui::MenuBarServices{

@@ -20,6 +20,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <chrono>
 #include <memory>
 
 namespace zentrel::app {
@@ -30,6 +31,9 @@ public:
     ~ZentrelApp() override;
 
     void start();
+    // Hides the window (its frame is kept) and stops the background work,
+    // waiting at most `limit`; false when a worker still runs.
+    [[nodiscard]] bool stopWork(std::chrono::milliseconds limit);
     // A request of this or a later instance: show the window, then run the intent.
     void handle(const InstanceRequest& request);
 

@@ -4,6 +4,8 @@
 // `--layout macos` looks for the user's files where a Mac keeps them.
 
 #include "app/shell/DesktopAppearance.hpp"
+#include "app/shell/DisplayCheck.hpp"
+#include "app/shell/LostDisplay.hpp"
 #include "app/shell/QuitOnSignal.hpp"
 #include "app/shell/WindowArguments.hpp"
 #include "app/shell/ZentrelApp.hpp"
@@ -17,11 +19,20 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <variant>
 #include <vector>
+
+namespace {
+
+// How long leaving waits for the workers to stop, well within the two seconds a quit may take.
+constexpr std::chrono::milliseconds kWorkersStopWithin(1200);
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Answered before the toolkit opens the display, so that they work without one.
@@ -45,6 +56,10 @@ int main(int argc, char** argv) {
     const auto hostPlatform = arguments.layout;
     zentrel::platform::Localization::shared().clear();
     zentrel::platform::useDesktopTexts(zentrel::platform::Localization::shared(), hostPlatform);
+    if (const auto missing = zentrel::app::missingDisplay(given)) {
+        std::cerr << "zentrel: " << *missing << "\n";
+        return 1;
+    }
 
     QApplication application(argc, argv);
     QApplication::setApplicationName("Zentrel");
@@ -69,6 +84,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Outlives the app: its watchdog is called off once the app is gone.
+    const zentrel::app::QuitOnSignal quitOnSignal;
     zentrel::app::DesktopAppearance appearance;
     zentrel::ui::setReducedMotion(zentrel::platform::desktopPrefersReducedMotion());
     const auto layout = zentrel::platform::HostLayout::fromEnvironment();
@@ -77,8 +94,17 @@ int main(int argc, char** argv) {
     if (instance && !instance->listen([&app](const auto& received) { app.handle(received); }))
         std::cerr << "[Zentrel] Could not listen for other instances at " << instance->socketPath().toStdString()
                   << "\n";
-    const zentrel::app::QuitOnSignal quitOnSignal;
+    // No window to hide there: only the work stops.
+    zentrel::app::leaveWhenDisplayIsLost([&app] { (void)app.services().stopWork(kWorkersStopWithin); });
     app.start();
     if (request.intent) app.handle(request);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+
+    // Leaving: the work stops first, then a later start may take over, then
+    // what the work used goes.
+    const bool stopped = app.stopWork(kWorkersStopWithin);
+    instance.reset();
+    // A worker stuck in a call still uses the objects: the process ends without destroying them.
+    if (!stopped) std::_Exit(status);
+    return status;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Cooperative cancellation of a long run: the owner keeps the source and
-// cancels it; the work checks the token between steps.
+// cancels it; the work checks the token between steps. A thread running a
+// job holds its token in scope, so that walks and removals deep below it
+// stop too without each call being handed the token.
 
 #include <atomic>
 #include <memory>
@@ -28,6 +30,23 @@ public:
 
 private:
     std::shared_ptr<std::atomic<bool>> flag_;
+};
+
+// The token of the job this thread runs; one never cancelled outside a scope.
+[[nodiscard]] const CancellationToken& currentCancellation();
+// Whether the job this thread runs has been cancelled.
+[[nodiscard]] inline bool cancellationRequested() { return currentCancellation().isCancelled(); }
+
+// Makes `token` the thread's current one for its lifetime; scopes nest.
+class CancellationScope {
+public:
+    explicit CancellationScope(CancellationToken token);
+    ~CancellationScope();
+    CancellationScope(const CancellationScope&) = delete;
+    CancellationScope& operator=(const CancellationScope&) = delete;
+
+private:
+    CancellationToken previous_;
 };
 
 }  // namespace zentrel::platform

@@ -1,5 +1,7 @@
 #include "platform/concurrency/ConcurrentLoop.hpp"
 
+#include "platform/concurrency/Cancellation.hpp"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -18,7 +20,8 @@ struct LoopState {
     bool work() {
         bool finishedLast = false;
         for (std::size_t index = next.fetch_add(1); index < count; index = next.fetch_add(1)) {
-            body(index);
+            // The caller's job cancelled: the indices not begun are passed over.
+            if (!cancellation.isCancelled()) body(index);
             if (done.fetch_add(1) + 1 == count) finishedLast = true;
         }
         return finishedLast;
@@ -27,6 +30,7 @@ struct LoopState {
     const std::size_t count;
     // Valid until every index is done; a late helper never reaches it.
     const std::function<void(std::size_t)>& body;
+    const CancellationToken cancellation = currentCancellation();
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};
     std::mutex mutex;

@@ -3,7 +3,8 @@
 // them all. The calling thread takes indices too, so the loop finishes even
 // when no worker of the pool is free (the caller may itself be one of them,
 // or the pool a test's manual executor); helpers that start late find
-// nothing left and return at once.
+// nothing left and return at once. Once the calling job is cancelled, the
+// indices not begun are passed over.
 //
 //   std::vector<Digest> digests(files.size());
 //   forEachConcurrently(pool, files.size(), [&](std::size_t i) { digests[i] = digest(files[i]); });

@@ -8,21 +8,42 @@ TaskPool::TaskPool(unsigned threadCount) {
     for (unsigned i = 0; i < threadCount; ++i) workers_.emplace_back([this] { workerLoop(); });
 }
 
-TaskPool::~TaskPool() {
+TaskPool::~TaskPool() { join(); }
+
+void TaskPool::join() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_all();
-    for (auto& worker : workers_) worker.join();
+    for (auto& worker : workers_)
+        if (worker.joinable()) worker.join();
 }
 
 void TaskPool::submit(Job job) {
     {
         std::lock_guard lock(mutex_);
+        if (cancellation_.isCancelled()) return;
         jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
+}
+
+void TaskPool::cancel() {
+    std::deque<Job> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        cancellation_.cancel();
+        dropped.swap(jobs_);
+        if (running_ == 0) idle_.notify_all();
+    }
+    // Destroyed outside the lock: a job's captures may submit or cancel again.
+    dropped.clear();
+}
+
+bool TaskPool::waitIdle(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, limit, [this] { return running_ == 0 && jobs_.empty(); });
 }
 
 void TaskPool::workerLoop() {
@@ -34,8 +55,15 @@ void TaskPool::workerLoop() {
             if (jobs_.empty()) return;  // stopping, and nothing left to run
             job = std::move(jobs_.front());
             jobs_.pop_front();
+            ++running_;
         }
-        job();
+        {
+            const CancellationScope scope(cancellation_.token());
+            job();
+            job = nullptr;
+        }
+        std::lock_guard lock(mutex_);
+        if (--running_ == 0 && jobs_.empty()) idle_.notify_all();
     }
 }
 

@@ -3,7 +3,10 @@
 // else in the app creates threads; engine objects put their jobs on the pool
 // through a `SerialExecutor` each.
 
+#include "platform/concurrency/Cancellation.hpp"
 #include "platform/concurrency/Executor.hpp"
+
+#include <chrono>
 
 #include <condition_variable>
 #include <deque>
@@ -17,13 +20,21 @@ class TaskPool final : public Executor {
 public:
     // Zero threads picks the number of processors.
     explicit TaskPool(unsigned threadCount = 0);
-    // Runs the jobs already submitted, then joins the workers.
+    // Runs the jobs already submitted (none once cancelled), then joins the workers.
     ~TaskPool() override;
 
     TaskPool(const TaskPool&) = delete;
     TaskPool& operator=(const TaskPool&) = delete;
 
+    // Each job runs with the pool's cancellation in scope.
     void submit(Job job) override;
+    // Drops the queued jobs and any submitted later, and cancels the running
+    // ones' token: they stop at their next check.
+    void cancel();
+    // Waits until no job runs or is queued, for at most `limit`; true when idle.
+    [[nodiscard]] bool waitIdle(std::chrono::milliseconds limit);
+    // Runs the queued jobs (none once cancelled) and ends the workers; later jobs never run.
+    void join();
     [[nodiscard]] unsigned threadCount() const { return static_cast<unsigned>(workers_.size()); }
 
 private:
@@ -31,8 +42,11 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
     std::deque<Job> jobs_;
+    unsigned running_ = 0;
     bool stopping_ = false;
+    CancellationSource cancellation_;
     std::vector<std::thread> workers_;
 };
 

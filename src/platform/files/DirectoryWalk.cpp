@@ -49,6 +49,7 @@ void DirectoryWalk::enterPendingFolder() {
 }
 
 std::optional<WalkEntry> DirectoryWalk::next() {
+    if (cancellation_.isCancelled()) return std::nullopt;
     if (enterPending_) enterPendingFolder();
     lastFolder_.reset();
     while (!levels_.empty()) {

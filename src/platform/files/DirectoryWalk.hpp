@@ -12,6 +12,7 @@
 //       if (entry->name == "node_modules") walk->skipDescendants();
 //   }
 
+#include "platform/concurrency/Cancellation.hpp"
 #include "platform/files/FileAttributes.hpp"
 
 #include <cstddef>
@@ -89,6 +90,7 @@ private:
 
     std::string root_;
     WalkOptions options_;
+    CancellationToken cancellation_ = currentCancellation();
     std::uint64_t rootDevice_ = 0;
     std::vector<Level> levels_;
     std::optional<WalkEntry> lastFolder_;

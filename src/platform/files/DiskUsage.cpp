@@ -1,5 +1,6 @@
 #include "platform/files/DiskUsage.hpp"
 
+#include "platform/concurrency/Cancellation.hpp"
 #include "platform/files/ReadFailures.hpp"
 
 #include <algorithm>
@@ -39,7 +40,8 @@ void noteFailureBelow(int folder, const char* name, int error) {
 // The folders still to read, shared by the workers of one count.
 class Sizing {
 public:
-    Sizing(dev_t device, int root) : device_(device), queue_{root} {}
+    Sizing(dev_t device, int root, CancellationToken cancellation)
+        : device_(device), cancellation_(std::move(cancellation)), queue_{root} {}
 
     // Takes folders until none is queued or being read.
     void work() {
@@ -75,6 +77,7 @@ private:
         const int dirFd = ::dirfd(dir);
         while (const dirent* entry = ::readdir(dir)) {
             if (isDotOrDotDot(entry->d_name)) continue;
+            if (cancellation_.isCancelled()) break;
             struct stat st {};
             if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != device_) continue;
             const bool folder = S_ISDIR(st.st_mode);
@@ -109,6 +112,7 @@ private:
     }
 
     const dev_t device_;
+    const CancellationToken cancellation_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<int> queue_;
@@ -132,7 +136,7 @@ std::optional<std::int64_t> diskUsageOfFolder(const std::string& folder, Executo
         ::close(root);
         return std::nullopt;
     }
-    auto sizing = std::make_shared<Sizing>(st.st_dev, root);
+    auto sizing = std::make_shared<Sizing>(st.st_dev, root, currentCancellation());
     if (width == 0) width = std::max(1u, std::thread::hardware_concurrency());
     for (unsigned i = 1; workers != nullptr && i < width; ++i) workers->submit([sizing] { sizing->work(); });
     sizing->work();

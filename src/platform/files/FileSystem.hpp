@@ -85,6 +85,7 @@ public:
     // failure. The folder itself stays. Everything happens through one handle
     // on the folder, opened without following a link at the path: a folder
     // swapped for a link, before or while it is emptied, leads nowhere else.
+    // A cancelled job stops before its next entry.
     [[nodiscard]] virtual ContentsRemoval removeContents(const std::string& folder, ListingOptions options = {},
                                                          const BeforeRemoval& beforeRemoving = {}) = 0;
 

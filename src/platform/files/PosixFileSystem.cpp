@@ -1,5 +1,6 @@
 #include "platform/files/PosixFileSystem.hpp"
 
+#include "platform/concurrency/Cancellation.hpp"
 #include "platform/files/DiskUsage.hpp"
 #include "platform/files/FileDescriptor.hpp"
 #include "platform/files/FileNames.hpp"
@@ -273,7 +274,10 @@ ContentsRemoval PosixFileSystem::removeContents(const std::string& folder, Listi
     if (!names) return result;
     std::sort(names->begin(), names->end());
     result.listed = true;
+    const auto& cancellation = currentCancellation();
     for (const auto& name : *names) {
+        // A cancelled job leaves the rest, neither removed nor failed.
+        if (cancellation.isCancelled()) break;
         auto path = appendingPathComponent(folder, name);
         if (beforeRemoving) beforeRemoving(path);
         if (auto error = removeEntryAt(fd.get(), name, static_cast<std::uint64_t>(st.st_dev))) {

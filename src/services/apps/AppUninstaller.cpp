@@ -2,6 +2,7 @@
 
 #include "engine/DeletionGuard.hpp"
 #include "engine/PropertyListFile.hpp"
+#include "platform/concurrency/Cancellation.hpp"
 #include "platform/text/AsciiCase.hpp"
 #include "platform/text/Localization.hpp"
 #include "platform/text/LocalizedText.hpp"
@@ -370,6 +371,7 @@ UninstallResult AppUninstaller::uninstallItems(const std::vector<model::Uninstal
         if (program.offer.item) programs.insert(*program.offer.item);
     }
     for (const auto& item : items) {
+        if (platform::cancellationRequested()) break;  // a quit: what is left stays
         if (!item.isSelected) continue;
         const bool offered = programs.contains(item.path) || mayRemove(item.path);
         if (!offered || guard.refusal(item.path, engine::DeletionGuard::Use::removeEntry) ||

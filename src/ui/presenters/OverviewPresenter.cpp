@@ -139,11 +139,13 @@ std::optional<CleaningHistoryContent> cleaningHistory(const std::vector<model::C
     for (auto record = first; record != history.end(); ++record) {
         const double fraction = largest < 1 ? 0.0 : static_cast<double>(record->freedBytes) / static_cast<double>(largest);
         const auto size = fileSize(record->freedBytes);
+        const auto told =
+            record->interrupted ? platform::localizedFormat("Cleaned %@ before Zentrel was stopped", {size}) : size;
         card.columns.push_back({size, std::max(kHistoryMinimumBarHeight, kHistoryBarHeight * fraction),
                                 platform::isJustNow(record->date, now)
                                     ? platform::localized("just now")
                                     : platform::formatRelativeAbbreviated(record->date, now, language),
-                                size + " \u2022 " + mediumDate.format(record->date)});
+                                told + " \u2022 " + mediumDate.format(record->date)});
     }
     return card;
 }

@@ -12,6 +12,7 @@ namespace zentrel::platform {
 namespace {
 
 TEST(SerialExecutorTest, JobsOfOneObjectNeverOverlapAndRunInOrder) {
+    testing::ManualMainQueue main;
     TaskPool pool(8);
     constexpr int kObjects = 6;
     constexpr int kJobs = 2000;
@@ -39,7 +40,6 @@ TEST(SerialExecutorTest, JobsOfOneObjectNeverOverlapAndRunInOrder) {
         }
     }
     // Each object reports on the main queue once its queue has run through.
-    testing::ManualMainQueue main;
     for (auto& object : objects) {
         object->executor.run(main, [] {}, [&] {});
     }
@@ -52,9 +52,9 @@ TEST(SerialExecutorTest, JobsOfOneObjectNeverOverlapAndRunInOrder) {
 }
 
 TEST(SerialExecutorTest, ProgressAndResultArriveOnTheMainQueueInOrder) {
+    testing::ManualMainQueue main;
     TaskPool pool(4);
     SerialExecutor executor(pool);
-    testing::ManualMainQueue main;
     std::vector<int> seen;
     int result = 0;
     executor.run(
@@ -72,9 +72,9 @@ TEST(SerialExecutorTest, ProgressAndResultArriveOnTheMainQueueInOrder) {
 }
 
 TEST(SerialExecutorTest, WorkRunsOffTheCallingThread) {
+    testing::ManualMainQueue main;
     TaskPool pool(2);
     SerialExecutor executor(pool);
-    testing::ManualMainQueue main;
     auto caller = std::this_thread::get_id();
     std::optional<std::thread::id> worker;
     executor.run(main, [] { return std::this_thread::get_id(); },

@@ -1,0 +1,74 @@
+#include "engine/CleanLedger.hpp"
+
+#include "platform/files/AtomicFile.hpp"
+#include "platform/text/Warnings.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <system_error>
+
+namespace zentrel::engine {
+
+constexpr std::uint64_t kLongestLedger = 64 * 1024;
+
+void CleanLedger::begin(platform::Date startedAt, std::vector<model::CategoryType> categories) {
+    entry_ = LedgerEntry{startedAt, 0, std::move(categories), false};
+    write();
+}
+
+void CleanLedger::noteFreed(std::int64_t freedBytes, bool now) {
+    if (!entry_) return;
+    entry_->freedBytes = freedBytes;
+    if (now || ++unwritten_ >= kEntriesPerWrite) write();
+}
+
+void CleanLedger::finish(std::int64_t freedBytes) {
+    if (!entry_) return;
+    entry_->freedBytes = freedBytes;
+    entry_->finished = true;
+    write();
+}
+
+void CleanLedger::write() {
+    unwritten_ = 0;
+    nlohmann::json categories = nlohmann::json::array();
+    for (const auto category : entry_->categories) categories.push_back(std::string(model::rawValue(category)));
+    const nlohmann::json json = {{"startedAt", entry_->startedAt.timeIntervalSince1970()},
+                                 {"freedBytes", entry_->freedBytes},
+                                 {"categories", std::move(categories)},
+                                 {"finished", entry_->finished}};
+    // A clean goes on when its ledger cannot be written; only a quit would go unrecorded.
+    if (const auto error = platform::writeFileAtomically(file_, json.dump()))
+        platform::warn("Could not note the clean's progress: " + *error);
+}
+
+std::optional<LedgerEntry> CleanLedger::take() {
+    entry_.reset();
+    const auto text = platform::readRegularFile(file_, kLongestLedger);
+    if (!text) return std::nullopt;
+    forget();
+    const auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_object()) return std::nullopt;
+    LedgerEntry entry;
+    try {
+        entry.startedAt = platform::Date::fromTimeIntervalSince1970(json.value("startedAt", 0.0));
+        entry.freedBytes = std::max<std::int64_t>(json.value("freedBytes", std::int64_t{0}), 0);
+        entry.finished = json.value("finished", false);
+        for (const auto& raw : json.value("categories", nlohmann::json::array())) {
+            if (!raw.is_string()) continue;
+            if (const auto category = model::categoryFromRaw(raw.get<std::string>())) entry.categories.push_back(*category);
+        }
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;  // not what this program writes
+    }
+    return entry;
+}
+
+void CleanLedger::forget() {
+    entry_.reset();
+    std::error_code ignored;
+    std::filesystem::remove(file_, ignored);
+}
+
+}  // namespace zentrel::engine

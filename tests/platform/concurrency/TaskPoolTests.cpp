@@ -1,0 +1,46 @@
+#include "platform/concurrency/TaskPool.hpp"
+#include "platform/files/PosixFileSystem.hpp"
+
+#include "doubles/TempDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+namespace zentrel::platform {
+namespace {
+
+TEST(TaskPoolTest, ACancelledPoolStopsItsRunningJobAndRunsNoOtherJob) {
+    TaskPool pool(1);
+    std::atomic<bool> started{false};
+    std::atomic<int> othersRan{0};
+    pool.submit([&] { for (started = true; !cancellationRequested();) std::this_thread::yield(); });
+    for (int i = 0; i < 5; ++i) pool.submit([&] { ++othersRan; });
+    while (!started) std::this_thread::yield();
+    pool.cancel();
+    pool.submit([&] { ++othersRan; });
+    EXPECT_TRUE(pool.waitIdle(std::chrono::seconds(30)));
+    EXPECT_EQ(othersRan, 0);
+}
+
+// A cancelled job's walk and folder removal stop at their next entry; the rest stays on disk.
+TEST(TaskPoolTest, WalksAndRemovalsStopAtTheNextEntryOnceTheirJobIsCancelled) {
+    testing::TempDir folder;
+    for (int i = 0; i < 20; ++i) std::ofstream(folder.path() / ("f" + std::to_string(i))) << "x";
+    CancellationSource source;
+    const CancellationScope scope(source.token());
+    auto walk = PosixFileSystem::shared().walk(folder.path().string(), {});
+    ASSERT_TRUE(walk && walk->next());
+    int told = 0;
+    const auto result = PosixFileSystem::shared().removeContents(folder.path().string(), {}, [&](const std::string&) {
+        if (++told == 5) source.cancel();
+    });
+    EXPECT_FALSE(walk->next());
+    EXPECT_EQ(result.removed.size(), 5u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 15);
+}
+
+}  // namespace
+}  // namespace zentrel::platform
