@@ -194,6 +194,9 @@ TEST_F(CliEdgesTest, CategoriesGoByOneSetOfNamesInEitherLanguage) {
 }
 
 TEST_F(CliEdgesTest, ScanAndReportNameEachCategoryAlike) {
+    const std::string copy(120000, 'k');  // a pair of duplicates: the copy kept is not counted
+    dir.write("a/Downloads/one.bin", copy);
+    dir.write("a/Downloads/two.bin", copy);
     for (const auto* environment : {"LANGUAGE=en LC_ALL=C.UTF-8", "LANGUAGE=vi LC_ALL=vi_VN.UTF-8"}) {
         const std::vector<std::string> home = {"--home", at("a"), "--system-root", at("sys")};
         std::vector<std::string> scan = {"scan"}, report = {"report"};
@@ -211,6 +214,13 @@ TEST_F(CliEdgesTest, ScanAndReportNameEachCategoryAlike) {
         }
         EXPECT_GE(headings, 1u) << scanned.out;
     }
+    // And count the same items.
+    const auto scanned = runCli({"scan", "--home", at("a"), "--system-root", at("sys")}).out;
+    const auto reported = runCli({"report", "--home", at("a"), "--system-root", at("sys")}).out;
+    const auto count = scanned.substr(scanned.find(" in ") + 4, scanned.find(" item", scanned.find(" in ")) - scanned.find(" in ") - 4);
+    EXPECT_NE(reported.find("Items Found:"), std::string::npos);
+    EXPECT_EQ(reported.substr(reported.find_first_not_of(' ', reported.find("Items Found:") + 12), count.size() + 1), count + "\n")
+        << scanned << reported;
 }
 
 TEST_F(CliEdgesTest, ResolveAndJsonSpeakOfThisDesktop) {
