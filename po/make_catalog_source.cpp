@@ -3,6 +3,8 @@
 // Fuzzy, obsolete and untranslated messages are left out, so the lookup
 // falls back to English, then to the key. Stops on a file libgettextpo cannot read.
 
+#include "platform/text/BuiltInCatalogs.hpp"
+
 #include <gettext-po.h>
 
 #include <cstdio>
@@ -86,8 +88,9 @@ bool writeCatalog(const char* path, std::size_t index, std::ostream& out, std::s
         } else {
             for (int i = 0; const char* form = po_message_msgstr_plural(message, i); ++i) forms.push_back(form);
         }
-        if (forms.size() > 4) {
-            std::cerr << path << ": \"" << key << "\" has more than four plural forms\n";
+        if (forms.size() > zentrel::platform::kMostPluralForms) {
+            std::cerr << path << ": \"" << key << "\" has more than " << zentrel::platform::kMostPluralForms
+                      << " plural forms\n";
             return false;
         }
         bool translated = !forms.empty();

@@ -155,7 +155,7 @@ def shows(text):
 
 
 def first_run():
-    titles = ["Your Mac, but faster", "Nothing important is ever deleted", "More than a cleaner",
+    titles = ["Your Mac, but faster", "You choose what is deleted", "More than a cleaner",
               "A few permissions"]
     for step, title in enumerate(titles, 1):
         d.wait_for(f"onboarding step {step}", shows(title))

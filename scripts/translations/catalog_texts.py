@@ -5,7 +5,8 @@
       gives every template entry whose key is not the English the programs show
       (po/en.po's text for it) that English as an extracted comment ("#. English: ...").
   catalog_texts.py check-placeholders CATALOG...
-      fails when a translation's value slots (%@, %lld, %1$@, ...) are not its key's.
+      fails when a translation's value slots (%@, %lld, %1$@, ...) are not its key's, or when the
+      catalog's language has more plural forms than the programs hold.
   catalog_texts.py untranslated CATALOG
       prints how many texts the catalog leaves untranslated or fuzzy.
 """
@@ -71,30 +72,39 @@ def placeholder_problems(path):
 
 
 def english_of(entry):
-    """The English the programs show for an entry of en.po when its key is not that English, else None.
-    A counted text counts as its key when its plural form is the key's."""
+    """The English forms the programs show for an entry of en.po when its key is not that English, or when it is
+    counted (the key names one form only), else None."""
     forms = [text for text in translations(entry) if text]
     if not forms or entry.obsolete or "fuzzy" in entry.flags:
         return None
-    if forms[-1] == (entry.msgid_plural or entry.msgid):
+    if not entry.msgid_plural and forms[-1] == entry.msgid:
         return None
-    return " | ".join(forms)
+    return forms
 
 
 def add_english_comments(template_path, english_path):
     english = {}
     for entry in polib.pofile(english_path, wrapwidth=0):
-        text = english_of(entry)
-        if text is not None:
-            english[(entry.msgctxt, entry.msgid)] = text
+        forms = english_of(entry)
+        if forms is not None:
+            english[(entry.msgctxt, entry.msgid)] = forms
     template = polib.pofile(template_path, wrapwidth=0)
     for entry in template:
-        text = english.get((entry.msgctxt, entry.msgid))
-        if text is None:
+        forms = english.get((entry.msgctxt, entry.msgid))
+        if forms is None:
             continue
         lines = [line for line in entry.comment.split("\n") if line and not line.startswith(ENGLISH)]
-        entry.comment = "\n".join(lines + [ENGLISH + text.replace("\n", "\\n")])
+        entry.comment = "\n".join(lines + [ENGLISH + " | ".join(forms).replace("\n", "\\n")])
     template.save(template_path)
+
+
+def plural_form_problems(path, most=6):
+    """A catalog whose language has more plural forms than the programs hold (six)."""
+    catalog = polib.pofile(path, wrapwidth=0)
+    match = re.search(r"nplurals\s*=\s*(\d+)", catalog.metadata.get("Plural-Forms", ""))
+    if match and int(match.group(1)) > most:
+        return [f"{path}:1: Plural-Forms gives {match.group(1)} forms; the programs hold at most {most}"]
+    return []
 
 
 def main(arguments):
@@ -102,7 +112,9 @@ def main(arguments):
         add_english_comments(arguments[1], arguments[2])
         return 0
     if len(arguments) >= 2 and arguments[0] == "check-placeholders":
-        problems = [problem for path in arguments[1:] for problem in placeholder_problems(path)]
+        problems = [
+            problem for path in arguments[1:] for problem in plural_form_problems(path) + placeholder_problems(path)
+        ]
         for problem in problems:
             print(problem, file=sys.stderr)
         return 1 if problems else 0

@@ -2,6 +2,8 @@
 
 #include "platform/text/AsciiCase.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 namespace zentrel::model {
@@ -18,6 +20,18 @@ std::vector<std::string> distinctCookieDomains(const std::vector<std::string>& h
         if (seen.insert(cookieDomainKey(host)).second) distinct.push_back(host);
     }
     return distinct;
+}
+
+std::vector<std::string> shownCookieDomains(const std::vector<std::string>& hosts) {
+    const auto distinct = distinctCookieDomains(hosts);
+    std::vector<std::string> shown;
+    std::ranges::copy_if(distinct, std::back_inserter(shown), [&](const std::string& host) {
+        const auto key = cookieDomainKey(host);
+        return key.starts_with('.') || std::ranges::none_of(distinct, [&](const std::string& other) {
+                   return cookieDomainKey(other) != key && cookieHostIsWithin(host, other);
+               });
+    });
+    return shown;
 }
 
 std::size_t distinctCookieDomainCount(const std::vector<std::string>& hosts) {

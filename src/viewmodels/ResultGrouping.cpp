@@ -9,6 +9,7 @@
 #include "viewmodels/CountedItems.hpp"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <map>
 #include <numeric>
@@ -91,7 +92,7 @@ std::vector<model::PrivacyGroup> privacyGroups(const std::vector<CleanItem>& ite
             group.targets.push_back({item->path.empty() ? item->id.string() : item->path, item->name, item->path,
                                      item->privacyDomains, item->sizeBytes,
                                      group.kind == model::PrivacyKind::trackerCookie, item->privacyStoreBusy});
-            group.trackerDomainCount += static_cast<int>(model::distinctCookieDomainCount(item->privacyDomains));
+            group.trackerDomainCount += static_cast<int>(model::shownCookieDomains(item->privacyDomains).size());
         }
         groups.push_back(std::move(group));
     }
@@ -125,10 +126,13 @@ std::string scanReport(const std::vector<CleanItem>& scanned, const std::string&
         total += figures.bytes;
         found += figures.itemCount.value_or(0);
     }
-    // The figures start in one column, counted in what a terminal shows, not in bytes.
-    constexpr std::size_t kFigureColumn = 16;
-    const auto figure = [](std::string_view label, const std::string& value) {
-        return platform::paddedToWidth(localized(label), kFigureColumn, 1) + value;
+    // The figures start in one column, after the widest label as a terminal
+    // shows it (not in bytes), in every language.
+    constexpr std::array<const char*, 3> kFigureLabels = {N_("Total Found:"), N_("Selected to Clean:"), N_("Items Found:")};
+    std::size_t figureColumn = 0;
+    for (const auto* label : kFigureLabels) figureColumn = std::max(figureColumn, platform::displayWidth(localized(label)) + 1);
+    const auto figure = [figureColumn](std::string_view label, const std::string& value) {
+        return platform::paddedToWidth(localized(label), figureColumn, 1) + value;
     };
     // A heading's rule is as wide as the heading shows, the title's at least 22.
     const auto rule = [](const std::string& heading, char mark, std::size_t least) {
@@ -141,9 +145,9 @@ std::string scanReport(const std::vector<CleanItem>& scanned, const std::string&
         rule(title, '=', 22),
         localizedFormat("Date: %@", {dateText}),
         "",
-        figure(N_("Total Found:"), fileSize(total)),
-        figure(N_("Selected to Clean:"), fileSize(selected)),
-        figure(N_("Items Found:"), platform::formatCount(found)),
+        figure(kFigureLabels[0], fileSize(total)),
+        figure(kFigureLabels[1], fileSize(selected)),
+        figure(kFigureLabels[2], platform::formatCount(found)),
         "",
         byCategory,
         rule(byCategory, '-', 0),

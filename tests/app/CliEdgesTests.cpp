@@ -149,7 +149,7 @@ TEST_F(CliEdgesTest, ProgressGoesToStandardErrorOnlyWhenItIsATerminal) {
     EXPECT_EQ(piped.err, "");
 }
 
-TEST_F(CliEdgesTest, CategoriesGoByTheNamesTheWindowAndTheReportShow) {
+TEST_F(CliEdgesTest, CategoriesGoByOneSetOfNamesInEitherLanguage) {
     const std::string vietnamese = "LANGUAGE=vi LC_ALL=vi_VN.UTF-8";
     const std::string english = "LANGUAGE=en LC_ALL=C.UTF-8";
     struct Case {
@@ -159,12 +159,16 @@ TEST_F(CliEdgesTest, CategoriesGoByTheNamesTheWindowAndTheReportShow) {
     };
     const std::vector<Case> table = {
         {english, "trash & downloads", 0},  // the stored name
-        {english, "Trash & Old Files", 0},  // the friendly name
+        {english, "Trash & Old Files", 0},  // the title
         {english, "app junk", 0},
-        {english, "Build Caches", 0},       // this desktop's title
+        {english, "TRASH", 0},              // the short name
+        {vietnamese, "trash", 0},
+        {vietnamese, "Developer", 0},
+        {english, "Build Caches", 2},       // another system's category
+        {english, "builds", 2},
         {english, "Tệp trùng lặp", 2},
         {vietnamese, "Tệp trùng lặp", 0},
-        {vietnamese, "Rác ứng dụng", 0},
+        {vietnamese, "RÁC ỨNG DỤNG", 0},    // case goes beyond ASCII
         {vietnamese, "Duplicates", 0},
         {english, "Junk", 2},
     };
@@ -173,10 +177,50 @@ TEST_F(CliEdgesTest, CategoriesGoByTheNamesTheWindowAndTheReportShow) {
                                     {.languageEnvironment = environment});
         EXPECT_EQ(outcome.status, status) << environment << " " << name << "\n" << outcome.err;
     }
-    for (const auto& environment : {english, vietnamese}) {
+    EXPECT_EQ(runCli({"scan", "--home", at("a"), "--system-root", at("sys"), "--layout", "macos", "--category", "builds"})
+                  .status,
+              0);
+    for (const auto& [environment, listed] : {std::pair{english, "trash (Trash & Old Files)"},
+                                              std::pair{vietnamese, "trash (Thùng rác và tệp cũ)"}}) {
         const auto help = runCli({"help"}, {.languageEnvironment = environment});
-        for (const auto* word : {"Xcode", "iCloud", "iOS"}) EXPECT_EQ(help.out.find(word), std::string::npos) << word;
+        EXPECT_NE(help.out.find(listed), std::string::npos) << help.out;
+        for (const auto* word : {"Xcode", "iCloud", "iOS", "Build Caches", "Device Backups", "Cloud Files", "builds"})
+            EXPECT_EQ(help.out.find(word), std::string::npos) << word;
+        const auto refusal = runCli({"clean", "--home", at("a"), "--system-root", at("sys"), "--select", "category:junk"},
+                                    {.languageEnvironment = environment});
+        EXPECT_EQ(refusal.status, 2);
+        EXPECT_NE(refusal.err.find(listed), std::string::npos) << refusal.err;
     }
+}
+
+TEST_F(CliEdgesTest, ScanAndReportNameEachCategoryAlike) {
+    const std::string copy(120000, 'k');  // a pair of duplicates: the copy kept is not counted
+    dir.write("a/Downloads/one.bin", copy);
+    dir.write("a/Downloads/two.bin", copy);
+    for (const auto* environment : {"LANGUAGE=en LC_ALL=C.UTF-8", "LANGUAGE=vi LC_ALL=vi_VN.UTF-8"}) {
+        const std::vector<std::string> home = {"--home", at("a"), "--system-root", at("sys")};
+        std::vector<std::string> scan = {"scan"}, report = {"report"};
+        scan.insert(scan.end(), home.begin(), home.end());
+        report.insert(report.end(), home.begin(), home.end());
+        const auto scanned = runCli(scan, {.languageEnvironment = environment});
+        const auto reported = runCli(report, {.languageEnvironment = environment});
+        std::istringstream lines(scanned.out);
+        std::size_t headings = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with(" ") || line.find(" (") == std::string::npos) continue;
+            ++headings;
+            const auto title = line.substr(0, line.rfind(" ("));
+            EXPECT_NE(reported.out.find("\n" + title + " \u2014 "), std::string::npos) << title << "\n" << reported.out;
+        }
+        EXPECT_GE(headings, 1u) << scanned.out;
+    }
+    // And count the same items.
+    const auto scanned = runCli({"scan", "--home", at("a"), "--system-root", at("sys")}).out;
+    const auto reported = runCli({"report", "--home", at("a"), "--system-root", at("sys")}).out;
+    const auto count = scanned.substr(scanned.find(" in ") + 4, scanned.find(" item", scanned.find(" in ")) - scanned.find(" in ") - 4);
+    EXPECT_NE(reported.find("Items Found:"), std::string::npos);
+    EXPECT_EQ(reported.substr(reported.find_first_not_of(' ', reported.find("Items Found:") + 12), count.size() + 1), count + "\n")
+        << scanned << reported;
 }
 
 TEST_F(CliEdgesTest, ResolveAndJsonSpeakOfThisDesktop) {

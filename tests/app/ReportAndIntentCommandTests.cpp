@@ -37,7 +37,7 @@ TEST_F(ReportAndIntentTest, TheReportOfAFreshScanIsPrintedAndSaved) {
     const auto report = cli({"report", "--save", dir.path().string()});
     ASSERT_EQ(report.status, 0);
     EXPECT_EQ(report.out.rfind("Zentrel Scan Report\n======================\nDate: ", 0), 0u) << report.out;
-    EXPECT_NE(report.out.find("\nItems Found:    1\n"), std::string::npos) << report.out;
+    EXPECT_NE(report.out.find("\nItems Found:       1\n"), std::string::npos) << report.out;
     // The Trash counts what emptying it frees: the file, not the folder that stays.
     platform::PosixFileSystem fileSystem;
     const auto trashSize = platform::formatByteCount(
@@ -67,7 +67,7 @@ TEST_F(ReportAndIntentTest, FreeUpSpaceCleansWhatTheLastScanRecommended) {
     EXPECT_FALSE(fs::exists(dir / "home/.Trash/old.zip"));
     EXPECT_TRUE(fs::exists(dir / "home/.Trash"));
 
-    EXPECT_EQ(cli({"intent", "Scan Category", "--category", "privacy"}).out, "Opened Privacy\n");
+    EXPECT_EQ(cli({"intent", "Scan Category", "--category", "privacy"}).out, "Opened Privacy Data\n");
     EXPECT_EQ(runCli({"intent", "Scan Category"}).status, 2);
     EXPECT_EQ(runCli({"intent", "Tidy Up"}).status, 2);
 }

@@ -33,16 +33,21 @@ TEST(StatusCommandTest, ReportsStoredValuesWithoutWritingAnything) {
     }
     home.write(std::filesystem::relative(standard, home.path()),
                R"({"viewMode":"advanced","vietIMEMethod":"VNI","lastScanFoundBytes":2000})");
-    home.write(std::filesystem::relative(suite, home.path()), R"({"eco.lastScanItemCount":4})");
+    const std::string shared =
+        R"({"eco.lastScanDate":1700000000.0,"eco.lastScanItemCount":4,"eco.lastScanFoundBytes":4000000.0,)"
+        R"("eco.lastSafeCleanableBytes":1000000.0})";
+    home.write(std::filesystem::relative(suite, home.path()), shared);
     const auto before = entriesBelow(home.path());
 
     auto report = runCli({"status", "--home", home.path().string()});
     EXPECT_EQ(report.status, 0);
     EXPECT_NE(report.out.find("results view: Advanced"), std::string::npos) << report.out;
     EXPECT_NE(report.out.find("typing: VNI, automatic, rules"), std::string::npos) << "a mode never chosen";
-    EXPECT_NE(report.out.find("eco.lastScanItemCount = 4"), std::string::npos);
+    // The shared summary in words: what the scan found, and what of it the window offers to free.
+    EXPECT_NE(report.out.find("ago: found 4 MB in 4 items, of which 1 MB is safe to free\n"), std::string::npos) << report.out;
+    EXPECT_EQ(report.out.find("eco."), std::string::npos) << report.out;
     EXPECT_EQ(entriesBelow(home.path()), before);
-    EXPECT_EQ(std::filesystem::file_size(suite), std::string(R"({"eco.lastScanItemCount":4})").size());
+    EXPECT_EQ(std::filesystem::file_size(suite), shared.size());
 }
 
 }  // namespace

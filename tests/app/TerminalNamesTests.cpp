@@ -5,10 +5,12 @@
 #include "CliRunner.hpp"
 
 #include "doubles/TempDir.hpp"
+#include "platform/text/LosslessText.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,22 @@ TEST_F(TerminalNamesTest, TheReportQuotesNamesOnATerminal) {
     expectNoControlBytes(report.out);
 }
 
+TEST_F(TerminalNamesTest, ScanQuotesTheCopyItKeepsInBothLanguages) {
+    for (const auto& [language, keeping] : {std::pair{"LANGUAGE=en LANG=C.UTF-8", "Keeping: "},
+                                            std::pair{"LANGUAGE=vi LANG=vi_VN.UTF-8", "Giữ lại: "}}) {
+        for (const auto terminal : {CliRun::Terminal::output, CliRun::Terminal::none}) {
+            const auto scan = runCli(withHome({"scan", "--layout", "linux", "--category", "duplicates"}),
+                                     {.languageEnvironment = language, .terminal = terminal});
+            ASSERT_EQ(scan.status, 0) << scan.err;
+            EXPECT_NE(scan.out.find(keeping), std::string::npos) << scan.out;
+            std::string shown = scan.out;
+            std::erase(shown, '\t');  // the columns' tabs aside
+            expectNoControlBytes(shown);
+            EXPECT_EQ(shown.find('\n' + std::string("line.bin")), std::string::npos) << "a name keeps to one line";
+        }
+    }
+}
+
 TEST_F(TerminalNamesTest, JsonEscapesControlCharactersAndKeepsTheExactBytes) {
     const auto scan = runCli(withHome({"scan", "--layout", "linux", "--category", "duplicates", "--json"}),
                              {.terminal = CliRun::Terminal::output});
@@ -93,6 +111,20 @@ TEST_F(TerminalNamesTest, JsonEscapesControlCharactersAndKeepsTheExactBytes) {
         if (tricky.name.find('\xff') != std::string::npos) continue;  // not UTF-8: its exact bytes go in "pathBytes"
         EXPECT_NE(std::find(paths.begin(), paths.end(), downloads() + tricky.name), paths.end()) << tricky.inPipe;
     }
+}
+
+TEST_F(TerminalNamesTest, JsonNamesThatAreNotUtf8RoundTripApartFromTheirEscapedSpelling) {
+    const std::string spelled = "bad\\xff\\xfe.bin";  // a real name that reads as the escape
+    dir.write("home/Downloads/" + spelled, std::string(120000, 'd'));
+    const auto scan = runCli(withHome({"scan", "--layout", "linux", "--category", "duplicates", "--json"}));
+    ASSERT_EQ(scan.status, 0) << scan.err;
+    std::vector<std::string> exact;
+    for (const auto& item : nlohmann::json::parse(scan.out)) {
+        exact.push_back(platform::losslessText(item, "path").value_or(""));
+        EXPECT_EQ(item.contains("pathBytes"), !platform::isValidUtf8(exact.back())) << item.dump();
+    }
+    for (const auto& name : {std::string("bad\xff\xfe.bin"), spelled})
+        EXPECT_EQ(std::count(exact.begin(), exact.end(), downloads() + name), 1) << name;
 }
 
 }  // namespace

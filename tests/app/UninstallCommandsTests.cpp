@@ -29,7 +29,13 @@ protected:
 TEST_F(UninstallCommandsTest, ListsApplicationsAndLeftoversWithoutRemovingAnything) {
     auto apps = runCli({"apps", "--home", home, "--system-root", sys, "--layout", "macos"});
     EXPECT_EQ(apps.status, 0);
-    EXPECT_NE(apps.out.find("Pad\tcom.example.pad\t3.0\t" + sys + "/Applications/Pad.app"), std::string::npos) << apps.out;
+    EXPECT_NE(apps.out.find("Pad\tcom.example.pad\t3.0\t-\t" + sys + "/Applications/Pad.app"), std::string::npos) << apps.out;
+    // On this desktop an application a package manager installed names its package.
+    const auto entry = sys + "/usr/share/applications/inkpad.desktop";
+    dir.write(std::filesystem::relative(entry, dir.path()), "[Desktop Entry]\nType=Application\nName=Inkpad\nExec=inkpad\n");
+    dir.write("sys/var/lib/dpkg/info/inkpad:amd64.list", entry.substr(sys.size()) + "\n");
+    const auto onLinux = runCli({"apps", "--home", home, "--system-root", sys, "--layout", "linux"});
+    EXPECT_NE(onLinux.out.find("Inkpad\tinkpad\t-\tapt: inkpad\t" + entry + "\n"), std::string::npos) << onLinux.out;
 
     auto listed = runCli({"leftovers", "com.example.pad", "--home", home, "--system-root", sys, "--layout", "macos"});
     EXPECT_EQ(listed.status, 0);

@@ -25,6 +25,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DomainCount{{"..x.com", "x.com"}, 2},  // only one dot is the cookie's own
                       DomainCount{{".doubleclick.net", "doubleclick.net", ".hotjar.com", "hotjar.com", "t.co", ".t.co"}, 3}));
 
+TEST(CookieDomainsTest, AsShownAHostBelowAnotherOfTheListGoesWithIt) {
+    EXPECT_EQ(shownCookieDomains({".doubleclick.net", "ad.doubleclick.net", "adclick.net", "b.a.net", "A.net", "..x.com", "x.com"}),
+              (std::vector<std::string>{".doubleclick.net", "adclick.net", "A.net", "..x.com", "x.com"}));
+}
+
 TEST(CookieDomainsTest, EachDomainKeepsItsFirstSpelling) {
     EXPECT_EQ(distinctCookieDomains({".x.com", "y.com", "x.com", ".Y.com"}), (std::vector<std::string>{".x.com", "y.com"}));
 }

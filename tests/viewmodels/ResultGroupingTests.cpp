@@ -35,9 +35,9 @@ TEST(ScanReportTest, AnEmptyResult) {
               "======================\n"
               "Date: December 9, 2026 at 7:00 PM\n"
               "\n"
-              "Total Found:    0 KB\n"
+              "Total Found:       0 KB\n"
               "Selected to Clean: 0 KB\n"
-              "Items Found:    0\n"
+              "Items Found:       0\n"
               "\n"
               "By Category\n"
               "-----------\n"
@@ -48,9 +48,9 @@ TEST(ScanReportTest, AnEmptyResult) {
 TEST(ScanReportTest, VietnameseFiguresLineUpInColumnsAsTheyShowNotInBytes) {
     const testing::ScopedDesktopTexts texts("vi");
     const auto report = scanReport({}, "h\u00f4m nay");
-    // The labels are 14, 15 and 16 columns wide; their figures start at column 16 or after one space.
-    EXPECT_NE(report.find("\nT\u1ed5ng t\u00ecm th\u1ea5y:  0 KB\n"
-                          "\u0110\u00e3 ch\u1ecdn \u0111\u1ec3 d\u1ecdn: 0 KB\n"
+    // The labels are 14, 15 and 16 columns wide; their figures start in one column, after the widest.
+    EXPECT_NE(report.find("\nT\u1ed5ng t\u00ecm th\u1ea5y:   0 KB\n"
+                          "\u0110\u00e3 ch\u1ecdn \u0111\u1ec3 d\u1ecdn:  0 KB\n"
                           "S\u1ed1 m\u1ee5c t\u00ecm th\u1ea5y: 0\n"),
               std::string::npos)
         << report;
@@ -69,9 +69,9 @@ TEST(ScanReportTest, TwoCategoriesInCaseOrderWithTheirItemsLargestFirst) {
               "======================\n"
               "Date: today\n"
               "\n"
-              "Total Found:    3.8 MB\n"
+              "Total Found:       3.8 MB\n"
               "Selected to Clean: 3 MB\n"
-              "Items Found:    4\n"
+              "Items Found:       4\n"
               "\n"
               "By Category\n"
               "-----------\n"

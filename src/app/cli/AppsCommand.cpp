@@ -1,5 +1,5 @@
 // zentrel-cli apps: the installed applications the uninstaller offers, with
-// their app ids and versions. Reads only.
+// their app ids, versions where known and packages. Reads only.
 
 #include "app/cli/CliCommand.hpp"
 #include "app/cli/TerminalText.hpp"
@@ -17,8 +17,11 @@ int runApps(const Arguments& arguments) {
     services::AppUninstaller uninstaller(fileSystem, hostTable(arguments, fileSystem));
     const auto apps = uninstaller.listInstalledApps();
     for (const auto& app : apps) {
+        // The package as its manager names it ("apt: inkpad"); "-" for one no package manager installed.
+        const auto package = app.package ? app.package->managerName() + ": " + terminalText(app.package->package) : "-";
         std::cout << terminalText(app.name) << "\t" << (app.bundleID.empty() ? "-" : terminalText(app.bundleID)) << "\t"
-                  << (app.version.empty() ? "-" : terminalText(app.version)) << "\t" << terminalText(app.path) << "\n";
+                  << (app.version.empty() ? "-" : terminalText(app.version)) << "\t" << package << "\t"
+                  << terminalText(app.path) << "\n";
     }
     if (apps.empty())
         std::cout << platform::localizedFormat("No applications found in %@ and the other application folders.",
@@ -29,7 +32,7 @@ int runApps(const Arguments& arguments) {
 
 CliCommandRegistration apps{{.name = "apps",
                              .usage = N_("apps [--home DIR [--system-root DIR]] [--layout linux|macos]"),
-                             .summary = N_("List the installed applications (name, app id, version, path)"),
+                             .summary = N_("List the installed applications (name, app id, version, package, path)"),
                              .options = withHostTableOptions({}),
                              .run = runApps}};
 

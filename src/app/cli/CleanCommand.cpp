@@ -25,13 +25,14 @@ constexpr std::string_view kCategoryPrefix = "category:";
 // The scanned items the selections name, in scan order; an error text when a
 // selection names nothing.
 std::variant<engine::CleanerEngine::Items, std::string> select(const engine::CleanerEngine::Items& scanned,
-                                                               const std::vector<std::string>& selections) {
+                                                               const std::vector<std::string>& selections,
+                                                               const std::vector<model::CategoryType>& offered) {
     std::set<std::size_t> chosen;
     for (const auto& selection : selections) {
         bool found = false;
         if (selection.rfind(kCategoryPrefix, 0) == 0) {
             const auto name = selection.substr(kCategoryPrefix.size());
-            const auto category = categoryNamed(name);
+            const auto category = categoryNamed(name, offered);
             for (std::size_t i = 0; i < scanned.size(); ++i) {
                 // A category's entries for every user are listed, never selected.
                 if (scanned[i].category == category && !scanned[i].isReadOnly) {
@@ -44,13 +45,14 @@ std::variant<engine::CleanerEngine::Items, std::string> select(const engine::Cle
             for (std::size_t i = 0; i < scanned.size(); ++i) {
                 if (!scanned[i].path.empty() && scanned[i].path == path) {
                     if (scanned[i].isReadOnly)
-                        return localizedFormat("\"%@\" is for every user; only an administrator can remove it", {path});
+                        return localizedFormat("\"%@\" is for every user; only an administrator can remove it",
+                                               {terminalText(path, Stream::error)});
                     chosen.insert(i);
                     found = true;
                 }
             }
         }
-        if (!found) return localizedFormat("the scan found nothing for \"%@\"", {selection});
+        if (!found) return localizedFormat("the scan found nothing for \"%@\"", {terminalText(selection, Stream::error)});
     }
     engine::CleanerEngine::Items items;
     for (auto index : chosen) items.push_back(scanned[index]);
@@ -69,7 +71,7 @@ int runClean(const Arguments& arguments) {
     }
     const auto layout = hostLayout(arguments);
     ScanSetup setup(layout, hostTable(arguments, platform::PosixFileSystem::shared()));
-    auto selected = select(setup.fullScan(true), selections);
+    auto selected = select(setup.fullScan(true), selections, categoriesOf(arguments));
     if (const auto* error = std::get_if<std::string>(&selected)) {
         std::cerr << "zentrel-cli: " << localizedFormat("%@; nothing was deleted", {*error}) << "\n";
         return 2;

@@ -1,7 +1,9 @@
 #include "app/cli/CliCommand.hpp"
 
 #include "app/cli/TerminalText.hpp"
-#include "platform/text/AsciiCase.hpp"
+#include "engine/AllCategoryScanners.hpp"
+#include "model/CategoryNames.hpp"
+#include "platform/files/PosixFileSystem.hpp"
 #include "platform/text/Localization.hpp"
 
 #include <cstdlib>
@@ -42,19 +44,6 @@ std::filesystem::path givenHome(const std::string& given) {
 
 namespace {
 
-// The names of a category a user meets: its title and its friendly name as
-// the window and the report show them, in English and in the language of
-// the texts, and the stored raw value.
-std::vector<std::string> namesOf(const model::CategoryInfo& entry) {
-    auto& texts = platform::Localization::shared();
-    std::vector<std::string> names{std::string(entry.rawValue)};
-    for (const auto key : {entry.rawValue, entry.friendlyName}) {
-        names.push_back(texts.lookupIn("en", key));
-        names.push_back(platform::localized(key));
-    }
-    return names;
-}
-
 // HOME as a folder that is there, or a usage error: no command works on "/"
 // or on nothing because the variable is missing.
 std::filesystem::path realHome() {
@@ -68,21 +57,24 @@ std::filesystem::path realHome() {
     return home;
 }
 
+// The platform `--layout` names, this one's without it.
+platform::HostPlatform layoutPlatform(const Arguments& arguments) {
+    const auto name = arguments.option("--layout");
+    if (!name) return platform::currentHostPlatform();
+    const auto named = platform::hostPlatformNamed(*name);
+    if (!named) throw UsageError(platform::localizedFormat("no layout is named \"%@\"; use linux or macos", {*name}));
+    return *named;
+}
+
 }  // namespace
 
-model::CategoryType categoryNamed(std::string_view name) {
-    for (const auto& entry : model::kCategories)
-        for (const auto& known : namesOf(entry))
-            if (platform::equalsIgnoringAsciiCase(known, name)) return entry.category;
+model::CategoryType categoryNamed(std::string_view name, const std::vector<model::CategoryType>& offered) {
+    if (const auto category = model::categoryNamed(name, offered)) return *category;
     throw UsageError(platform::localizedFormat("no category is named \"%@\"; the categories are: %@",
-                                               {terminalText(name, Stream::error), categoryNames()}));
+                                               {terminalText(name, Stream::error), categoryNames(offered)}));
 }
 
-std::string categoryNames() {
-    std::string names;
-    for (const auto& entry : model::kCategories) names += (names.empty() ? "" : ", ") + model::displayName(entry.category);
-    return names;
-}
+std::string categoryNames(const std::vector<model::CategoryType>& categories) { return model::categoryNameList(categories); }
 
 platform::HostLayout realHostLayout() {
     realHome();
@@ -98,13 +90,15 @@ platform::HostLayout hostLayout(const Arguments& arguments) {
 }
 
 platform::HostTable hostTable(const Arguments& arguments, const platform::FileSystem& fileSystem) {
-    auto platform = platform::currentHostPlatform();
-    if (auto name = arguments.option("--layout")) {
-        auto named = platform::hostPlatformNamed(*name);
-        if (!named) throw UsageError(platform::localizedFormat("no layout is named \"%@\"; use linux or macos", {*name}));
-        platform = *named;
-    }
-    return platform::HostTable::ofUser(platform, hostLayout(arguments), fileSystem);
+    return platform::HostTable::ofUser(layoutPlatform(arguments), hostLayout(arguments), fileSystem);
 }
+
+std::vector<model::CategoryType> categoriesOf(platform::HostPlatform platform) {
+    // Which categories have places depends on the layout alone, not on the home.
+    const auto layout = platform::HostLayout::forHome("/", {});
+    return engine::categoriesWithPlaces(platform::HostTable::ofUser(platform, layout, platform::PosixFileSystem::shared()));
+}
+
+std::vector<model::CategoryType> categoriesOf(const Arguments& arguments) { return categoriesOf(layoutPlatform(arguments)); }
 
 }  // namespace zentrel::cli

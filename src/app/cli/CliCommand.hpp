@@ -61,13 +61,15 @@ public:
 // it is not an existing folder: nothing is made in a mistyped one.
 [[nodiscard]] std::filesystem::path givenHome(const std::string& given);
 
-// The category of a name in any case ("dev projects"): its title or its
-// friendly name ("App Junk") as the window and the report show them, in
-// English or in the language of the texts, or its stored name. Throws
-// UsageError, with the names there are, for no category.
-[[nodiscard]] model::CategoryType categoryNamed(std::string_view name);
-// "Build Caches, Dev Tools, ...": every category's title in the language of the texts.
-[[nodiscard]] std::string categoryNames();
+// The categories of the layout `--layout` names (this platform's by
+// default): a Linux desktop has no Xcode, device backup or iCloud folders.
+[[nodiscard]] std::vector<model::CategoryType> categoriesOf(const Arguments& arguments);
+[[nodiscard]] std::vector<model::CategoryType> categoriesOf(platform::HostPlatform platform);
+// The category of a name (see model/CategoryNames.hpp) among `offered`.
+// Throws UsageError, with the names there are, for no category.
+[[nodiscard]] model::CategoryType categoryNamed(std::string_view name, const std::vector<model::CategoryType>& offered);
+// "trash (Trash & Old Files), ...": each category's short name and title.
+[[nodiscard]] std::string categoryNames(const std::vector<model::CategoryType>& categories);
 
 // The real user's folders. Throws UsageError when HOME is not set or names
 // no folder.

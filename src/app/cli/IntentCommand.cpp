@@ -5,6 +5,7 @@
 
 #include "app/cli/CliCommand.hpp"
 #include "app/cli/ScanViewModelSetup.hpp"
+#include "model/CategoryTitle.hpp"
 #include "platform/text/ByteCountFormatter.hpp"
 #include "platform/text/Localization.hpp"
 #include "viewmodels/AppIntents.hpp"
@@ -55,14 +56,13 @@ int runIntent(const Arguments& arguments) {
         choice = raw ? viewmodels::scanCategoryChoiceFromRaw(*raw) : std::nullopt;
         // The names scan --category takes are good here too.
         if (raw && !choice) {
-            const auto category = categoryNamed(*raw);
+            const auto category = categoryNamed(*raw, categoriesOf(arguments));
             for (const auto& info : viewmodels::scanCategoryChoices())
                 if (viewmodels::categoryType(info.choice) == category) choice = info.choice;
         }
         if (!choice) {
-            std::cerr << "zentrel-cli: " << localized("\"Scan Category\" needs --category with one of:");
-            for (const auto& info : viewmodels::scanCategoryChoices()) std::cerr << " " << info.rawValue;
-            std::cerr << "\n";
+            std::cerr << "zentrel-cli: " << localized("\"Scan Category\" needs --category with one of:") << " "
+                      << categoryNames(categoriesOf(arguments)) << "\n";
             return 2;
         }
     }
@@ -76,7 +76,7 @@ int runIntent(const Arguments& arguments) {
 
     if (choice) {
         viewmodels::ScanCategoryIntent{*choice}.perform(bridge);
-        std::cout << localizedFormat("Opened %@", {model::displayName(viewmodels::categoryType(*choice))}) << "\n";
+        std::cout << localizedFormat("Opened %@", {model::categoryTitle(viewmodels::categoryType(*choice), model::ViewMode::recommended)}) << "\n";
         return 0;
     }
     if (name == viewmodels::SmartCleanupIntent::title) {

@@ -6,23 +6,34 @@
 #include "app/cli/ScanSetup.hpp"
 #include "app/cli/ScanViewModelSetup.hpp"
 #include "app/cli/TerminalText.hpp"
+#include "model/CategoryNames.hpp"
+#include "model/CategoryTitle.hpp"
 #include "platform/text/ByteCountFormatter.hpp"
 #include "platform/text/Localization.hpp"
 #include "viewmodels/CleanFigureText.hpp"
+#include "viewmodels/CountedItems.hpp"
 #include "viewmodels/DuplicateWalkNotice.hpp"
 
 #include "platform/text/LosslessText.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 
 namespace zentrel::cli {
 namespace {
 
+// A category as the window and the report name it.
+std::string categoryTitle(model::CategoryType category) {
+    return model::categoryTitle(category, model::ViewMode::recommended);
+}
+
 nlohmann::json itemJson(const model::CleanItem& item) {
+    // "category" is the stored name scripts have read; "categoryName" the one --category takes.
     nlohmann::json json = {{"category", std::string(model::rawValue(item.category))},
+                           {"categoryName", std::string(model::shortName(item.category))},
                            {"sizeBytes", item.sizeBytes},
                            {"selected", item.isSelected},
                            {"safety", item.safetyLevel == model::SafetyLevel::safe ? "safe" : "review"}};
@@ -84,24 +95,27 @@ void printGrouped(const engine::CleanerEngine::Items& items, const DuplicateGaps
             sum += item->sizeBytes;
             cookies += viewmodels::trackerCookieCount(*item);
         }
-        std::cout << model::displayName(category) << " (" << viewmodels::cleanFigureText(sum, cookies) << ")\n";
+        std::cout << categoryTitle(category) << " (" << viewmodels::cleanFigureText(sum, cookies) << ")\n";
         if (category == model::CategoryType::duplicates && notice) std::cout << "  " << *notice << "\n";
         for (const auto* item : members) {
             if (item->isReadOnly) continue;
             std::cout << "  " << (item->isSelected ? "[x] " : "[ ] ") << terminalText(item->displayTitle()) << "\t"
                       << viewmodels::cleanFigureText(*item) << "\t" << terminalText(item->path) << "\n";
-            if (item->warningMessage) std::cout << "      " << *item->warningMessage << "\n";
-            if (item->suggestedCommand) std::cout << "      $ " << *item->suggestedCommand << "\n";
+            // A warning may hold a file's name ("Keeping: NAME").
+            if (item->warningMessage) std::cout << "      " << terminalText(*item->warningMessage) << "\n";
+            if (item->suggestedCommand) std::cout << "      $ " << terminalText(*item->suggestedCommand) << "\n";
         }
         if (!readOnly.empty())
             std::cout << "  " << platform::localized("For every user; only an administrator can remove these:") << "\n";
         for (const auto* item : readOnly)
             std::cout << "      " << terminalText(item->displayTitle()) << "\t" << terminalText(item->path) << "\n";
         total += sum;
-        count += members.size() - readOnly.size();
+        // Counted as the report counts: a duplicate's keeper stays.
+        count += static_cast<std::size_t>(std::ranges::count_if(
+            members, [](const model::CleanItem* item) { return viewmodels::countsIn(*item, model::ViewMode::advanced); }));
     }
     if (notice && !byCategory.contains(model::CategoryType::duplicates))
-        std::cout << model::displayName(model::CategoryType::duplicates) << "\n  " << *notice << "\n";
+        std::cout << categoryTitle(model::CategoryType::duplicates) << "\n  " << *notice << "\n";
     std::cout << platform::localizedFormat(N_COUNTED("Total: %@ in %lld items"), {platform::formatByteCount(total), std::to_string(count)})
               << "\n";
 }
@@ -130,7 +144,7 @@ void printItems(const engine::CleanerEngine::Items& items, bool json, const Dupl
 int runScan(const Arguments& arguments) {
     const auto layout = hostLayout(arguments);
     std::optional<model::CategoryType> category;
-    if (auto name = arguments.option("--category")) category = categoryNamed(*name);
+    if (auto name = arguments.option("--category")) category = categoryNamed(*name, categoriesOf(arguments));
 
     ScanSetup setup(layout, hostTable(arguments, platform::PosixFileSystem::shared()));
     const bool json = arguments.flag("--json");
@@ -158,12 +172,13 @@ int runScan(const Arguments& arguments) {
     viewModel.startScan(false, true, false, false);
     screen.waitUntilIdle();
     printItems(viewModel.result().items, json, {viewModel.duplicateWalkStop(), viewModel.duplicateCappedSizes()});
-    if (!json) {
+    const auto totals = screen.prefs().lastScanCategoryTotals();
+    if (!json && !totals.empty()) {
         std::cout << platform::localized(writeSettings ? "Category totals stored:"
                                                        : N_("Category totals (not stored without --home):"))
                   << "\n";
-        for (const auto& [stored, bytes] : screen.prefs().lastScanCategoryTotals()) {
-            std::cout << "  " << model::displayName(stored) << "\t" << platform::formatByteCount(bytes) << "\n";
+        for (const auto& [stored, bytes] : totals) {
+            std::cout << "  " << categoryTitle(stored) << "\t" << platform::formatByteCount(bytes) << "\n";
         }
     }
     return 0;

@@ -12,6 +12,7 @@
 #include "platform/settings/MemoryDefaultsStore.hpp"
 #include "platform/text/ByteCountFormatter.hpp"
 #include "platform/text/Localization.hpp"
+#include "platform/text/RelativeDateFormatter.hpp"
 
 #include <filesystem>
 #include <iostream>
@@ -20,26 +21,43 @@
 namespace zentrel::cli {
 namespace {
 
-std::string describe(const platform::DefaultsValue& value) {
-    struct Printer {
-        std::string operator()(bool v) const { return v ? "true" : "false"; }
-        std::string operator()(std::int64_t v) const { return std::to_string(v); }
-        std::string operator()(double v) const {
-            std::ostringstream out;
-            out.precision(15);
-            out << v;
-            return out.str();
-        }
-        std::string operator()(const std::string& v) const { return "\"" + v + "\""; }
-        std::string operator()(const platform::Bytes& v) const { return platform::textOf(v); }
-    };
-    return std::visit(Printer{}, value);
-}
-
 using platform::localized;
 using platform::localizedFormat;
 
 std::string onOff(bool value) { return localized(value ? "on" : N_("off")); }
+
+std::string whenText(double secondsSince1970) {
+    const auto& texts = platform::Localization::shared();
+    return platform::formatRelativeFull(platform::Date::fromTimeIntervalSince1970(secondsSince1970),
+                                        platform::SystemClock::shared().now(), texts.language());
+}
+
+std::string bytesText(const platform::DefaultsStore& suite, std::string_view key) {
+    return platform::formatByteCount(model::truncatedBytes(suite.real(key)));
+}
+
+// What the window shares for a widget outside it, in words: the last scan
+// (everything it found, and what of it is safe to free, the figure the
+// window shows) and the last clean.
+void printSharedSummary(const platform::DefaultsStore& suite) {
+    bool any = false;
+    if (const double scanned = suite.real("eco.lastScanDate"); scanned > 0) {
+        std::cout << "  "
+                  << localizedFormat(N_COUNTED("last scan %@: found %@ in %lld items, of which %@ is safe to free"),
+                                     {whenText(scanned), bytesText(suite, "eco.lastScanFoundBytes"),
+                                      std::to_string(suite.integer("eco.lastScanItemCount")),
+                                      bytesText(suite, "eco.lastSafeCleanableBytes")})
+                  << "\n";
+        any = true;
+    }
+    if (const double cleaned = suite.real("eco.lastCleaningDate"); cleaned > 0) {
+        std::cout << "  "
+                  << localizedFormat("last clean %@: freed %@", {whenText(cleaned), bytesText(suite, "eco.lastCleaningFreedBytes")})
+                  << "\n";
+        any = true;
+    }
+    if (!any) std::cout << "  " << localized("(nothing stored yet)") << "\n";
+}
 
 // The typing mode by the window's name for it. One never chosen is decided
 // by each session of the window: the input method where IBus runs, else the
@@ -94,13 +112,7 @@ int runStatus(const Arguments& arguments) {
     std::cout << "  " << localizedFormat("start at login: %@", {onOff(loginItem.isRegistered())}) << "\n";
 
     std::cout << localizedFormat("Shared summary: %@", {terminalText(suiteFile.string())}) << "\n";
-    bool any = false;
-    for (const auto& key : storedSuite.keys()) {
-        if (key.rfind("eco.", 0) != 0) continue;
-        std::cout << "  " << key << " = " << describe(*storedSuite.value(key)) << "\n";
-        any = true;
-    }
-    if (!any) std::cout << "  " << localized("(nothing stored yet)") << "\n";
+    printSharedSummary(storedSuite);
     return 0;
 }
 

@@ -23,8 +23,18 @@ std::string usageLine(const zentrel::cli::CliCommand& command) {
     return localizedFormat("usage: zentrel-cli %@", {localized(command.usage)});
 }
 
+// The category names this desktop's commands take.
+std::string categoryLine() {
+    return localizedFormat("Category names, in any case: %@",
+                           {zentrel::cli::categoryNames(zentrel::cli::categoriesOf(zentrel::platform::currentHostPlatform()))});
+}
+
 void printHelp(const zentrel::cli::CliCommand& command) {
     std::cout << usageLine(command) << "\n  " << localized(command.summary) << "\n";
+    const auto takesCategory = [](const zentrel::cli::CliOption& option) {
+        return option.name == "--category" || option.name == "--select";
+    };
+    if (std::any_of(command.options.begin(), command.options.end(), takesCategory)) std::cout << categoryLine() << "\n";
 }
 
 const zentrel::cli::CliCommand* commandNamed(const std::string& name) {
@@ -83,8 +93,7 @@ int run(int argc, char** argv) {
     out << localized("usage: zentrel-cli COMMAND [ARGS...]") << "\n\n" << localized("commands:") << "\n";
     for (const auto& command : commands)
         out << "  " << localized(command.usage) << "\n      " << localized(command.summary) << "\n";
-    out << "\n" << zentrel::platform::localizedFormat("Category names, in any case: %@", {zentrel::cli::categoryNames()})
-        << "\n";
+    out << "\n" << categoryLine() << "\n";
     return helpWanted ? 0 : 2;
 }
 

@@ -11,10 +11,13 @@
 
 namespace zentrel::platform {
 
+// The most plural forms a language has (Arabic's six).
+inline constexpr std::size_t kMostPluralForms = 6;
+
 struct CatalogMessage {
     std::string_view key;
     // The translation, or its plural forms in the catalog's order; unused forms are empty.
-    std::array<std::string_view, 4> forms;
+    std::array<std::string_view, kMostPluralForms> forms;
 };
 
 struct Catalog {

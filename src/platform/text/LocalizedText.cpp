@@ -40,6 +40,10 @@ int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b) {
     return left.caseCompare(right, U_FOLD_CASE_DEFAULT);
 }
 
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return fromUtf8(a).foldCase() == fromUtf8(b).foldCase();
+}
+
 bool localizedCaseInsensitiveContains(std::string_view text, std::string_view part) {
     if (part.empty()) return false;
     auto haystack = fromUtf8(text).foldCase();

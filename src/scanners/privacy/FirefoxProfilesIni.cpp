@@ -30,6 +30,8 @@ std::vector<FirefoxProfileEntry> firefoxProfilesOfIni(std::string_view text) {
             inProfile = line.starts_with("[Profile");
         } else if (inProfile && line.starts_with("Path=")) {
             current.path = std::string(trimmed(line.substr(5)));
+        } else if (inProfile && line.starts_with("Name=")) {
+            current.name = std::string(trimmed(line.substr(5)));
         } else if (inProfile && line.starts_with("IsRelative=")) {
             current.isRelative = trimmed(line.substr(11)) != "0";
         }

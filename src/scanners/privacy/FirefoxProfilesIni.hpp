@@ -10,6 +10,7 @@ namespace zentrel::scanners {
 struct FirefoxProfileEntry {
     std::string path;         // as written
     bool isRelative = true;   // relative to the folder of "profiles.ini"
+    std::string name;         // the name the user gave it ("default-release"), if any
 };
 
 // The "Path" of every "[Profile…]" section that has one; other sections

@@ -137,11 +137,11 @@ std::vector<PrivacyCookieStore::CookieProfile> PrivacyCookieStore::chromiumProfi
     return profiles;
 }
 
-std::vector<std::pair<std::string, std::string>> PrivacyCookieStore::listedFirefoxProfiles(const std::string& base) const {
-    std::vector<std::pair<std::string, std::string>> profiles;  // name, folder
+std::vector<PrivacyCookieStore::ListedProfile> PrivacyCookieStore::listedFirefoxProfiles(const std::string& base) const {
+    std::vector<ListedProfile> profiles;
     if (!firefoxProfilesListed_) {
         for (const auto& name : fileSystem_.contentsOfDirectory(base).value_or(std::vector<std::string>{}))
-            profiles.emplace_back(name, platform::appendingPathComponent(base, name));
+            profiles.push_back({name, platform::appendingPathComponent(base, name), {}});
         return profiles;
     }
     std::set<std::string> seen;
@@ -153,7 +153,7 @@ std::vector<std::pair<std::string, std::string>> PrivacyCookieStore::listedFiref
                           .lexically_normal();
         if (!folder.has_filename()) folder = folder.parent_path();
         if (folder.filename().empty() || !seen.insert(folder.string()).second) continue;
-        profiles.emplace_back(folder.filename().string(), folder.string());
+        profiles.push_back({folder.filename().string(), folder.string(), profile.name});
     }
     return profiles;
 }
@@ -163,7 +163,7 @@ std::vector<PrivacyCookieStore::CookieProfile> PrivacyCookieStore::firefoxProfil
     std::set<std::string> seen;  // a folder reached from two places is one profile
     for (const auto& base : firefoxProfileFolders_) {
         if (base.empty()) continue;
-        for (const auto& [name, folder] : listedFirefoxProfiles(base)) {
+        for (const auto& [name, folder, title] : listedFirefoxProfiles(base)) {
             const std::string store = folder + "/cookies.sqlite";
             const auto attributes = fileSystem_.attributes(store);
             if (!attributes || !attributes->isRegularFile()) continue;
@@ -173,7 +173,10 @@ std::vector<PrivacyCookieStore::CookieProfile> PrivacyCookieStore::firefoxProfil
                 continue;
             }
             if (!seen.insert(fileSystem_.realPath(store).value_or(store)).second) continue;
-            if (auto profile = sqliteProfile(BrowserKind::firefox, name, store)) profiles.push_back(std::move(*profile));
+            if (auto profile = sqliteProfile(BrowserKind::firefox, name, store)) {
+                if (title != name) profile->title = title;
+                profiles.push_back(std::move(*profile));
+            }
         }
     }
     return profiles;

@@ -38,6 +38,7 @@ public:
         std::int64_t storeSizeBytes = 0;
         bool isBusy = false;  // in use by its browser: no hosts read
         std::vector<std::int64_t> trackerDomainCookies;  // each of trackerDomains' cookies
+        std::string title;  // the name the browser shows for the profile, where it differs from profileName
 
         friend bool operator==(const CookieProfile&, const CookieProfile&) = default;
     };
@@ -104,7 +105,12 @@ private:
     [[nodiscard]] bool isStoreInsideHome(const std::string& path) const;
     [[nodiscard]] std::int64_t fileSize(const std::string& path) const;
     [[nodiscard]] std::string homePath(std::string_view relative) const;
-    [[nodiscard]] std::vector<std::pair<std::string, std::string>> listedFirefoxProfiles(const std::string& base) const;
+    struct ListedProfile {
+        std::string name;    // the folder's name
+        std::string folder;
+        std::string title;   // the name "profiles.ini" gives it, if any
+    };
+    [[nodiscard]] std::vector<ListedProfile> listedFirefoxProfiles(const std::string& base) const;
 
     const platform::FileSystem& fileSystem_;
     std::string home_;

@@ -60,7 +60,8 @@ std::string storeInUseNotice(model::BrowserKind browser) {
 }
 
 model::PrivacyGroup trackerCookieGroup(const PrivacyCookieStore::CookieProfile& profile) {
-    const auto& domains = profile.trackerDomains;
+    // The domains as counted: "+N more" and the count agree.
+    const auto domains = model::shownCookieDomains(profile.trackerDomains);
     std::string detail;
     for (std::size_t i = 0; i < std::min(domains.size(), kDetailDomains); ++i) detail += (i ? ", " : "") + domains[i];
     if (domains.size() > kDetailDomains) {
@@ -71,9 +72,11 @@ model::PrivacyGroup trackerCookieGroup(const PrivacyCookieStore::CookieProfile& 
     group.id = "cookie:" + std::string(model::rawValue(profile.browser)) + ":" + profile.profileName;
     group.kind = model::PrivacyKind::trackerCookie;
     group.browser = profile.browser;
-    group.title = std::string(browserDisplayName(profile.browser)) + " \u2014 " + profile.profileName;
+    // Titled as the browser names the profile; the id keeps the folder's name.
+    group.title = std::string(browserDisplayName(profile.browser)) + " \u2014 " +
+                  (profile.title.empty() ? profile.profileName : profile.title);
     group.detail = std::move(detail);
-    group.trackerDomainCount = static_cast<int>(model::distinctCookieDomainCount(domains));
+    group.trackerDomainCount = static_cast<int>(domains.size());
     if (profile.isBusy) {
         // Nothing of it can be cleaned, so it weighs nothing in the totals.
         group.detail = storeInUseNotice(profile.browser);
@@ -84,7 +87,7 @@ model::PrivacyGroup trackerCookieGroup(const PrivacyCookieStore::CookieProfile& 
     // Removing rows gives the disk nothing back (the store keeps its pages
     // until the browser compacts it): the target weighs nothing, its count says what goes.
     group.targets.push_back({group.id + ":store", platform::localizedFormat(N_COUNTED("%lld tracker cookies"), {platform::formatCount(profile.trackerCount)}),
-                             profile.storePath, domains, 0, true});
+                             profile.storePath, profile.trackerDomains, 0, true});
     group.targets.back().cookieCount = profile.trackerCount;
     group.targets.back().domainCookies = profile.trackerDomainCookies;
     return group;

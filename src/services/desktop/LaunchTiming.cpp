@@ -3,7 +3,6 @@
 #include "platform/files/AtomicFile.hpp"
 
 #include <algorithm>
-#include <iostream>
 #include <string>
 
 namespace zentrel::services {
@@ -28,7 +27,6 @@ void LaunchTiming::recordFirstInteractiveFrame() {
         std::filesystem::create_directories(folder, ignored);
         (void)platform::writeFileAtomically(folder / "lastColdLaunchMs.txt", std::to_string(whole));
     }
-    std::clog << "first_interactive_frame: " << whole << " ms\n";
 }
 
 }  // namespace zentrel::services

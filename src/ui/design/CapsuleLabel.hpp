@@ -23,8 +23,8 @@ public:
 
     [[nodiscard]] const QString& text() const { return text_; }
     [[nodiscard]] bool hasSymbol() const { return !symbol_.isNull(); }
-    [[nodiscard]] QColor foregroundColor() const { return style_.foreground.resolve(palette()); }
-    [[nodiscard]] QColor backgroundColor() const { return style_.background.resolve(palette()); }
+    [[nodiscard]] QColor foregroundColor() const { return style_.foreground.resolve(shownPalette()); }
+    [[nodiscard]] QColor backgroundColor() const { return style_.background.resolve(shownPalette()); }
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
@@ -32,6 +32,13 @@ protected:
 
 private:
     [[nodiscard]] int symbolSize() const;
+    // A capsule states something ("OFF", "Optional"): in a disabled row it
+    // keeps its colours, which the disabled text would fade into the pill.
+    [[nodiscard]] QPalette shownPalette() const {
+        auto shown = palette();
+        shown.setCurrentColorGroup(QPalette::Active);
+        return shown;
+    }
 
     QString text_;
     QIcon symbol_;

@@ -81,7 +81,7 @@ PrivacyTargetRow::PrivacyTargetRow(viewmodels::ScanViewModel& viewModel, const m
         QObject::connect(checkBox_, &QCheckBox::clicked, this, [this](bool checked) { setChecked(checked); });
         labels->addWidget(checkBox_);
         if (!target.domains.empty()) {
-            domains_ = tokenLabel(withCount(N_COUNTED("%lld domains"), static_cast<std::int64_t>(model::distinctCookieDomainCount(target.domains))),
+            domains_ = tokenLabel(withCount(N_COUNTED("%lld domains"), static_cast<std::int64_t>(model::shownCookieDomains(target.domains).size())),
                                   DesignTokens::detailFont(), DesignTokens::textSecondary(), this);
             labels->addWidget(domains_);
         }

@@ -230,7 +230,7 @@ QWidget* SmartCleanupView::planCard(const viewmodels::SmartCleanupPlan& current,
     QVBoxLayout* titles = nullptr;
     auto* titleStack = stackWidget(body, 2, titles);
     titles->addWidget(tokenLabel(filled("Smart Cleanup"), DesignTokens::titleFont(), DesignTokens::textPrimary(), titleStack));
-    titles->addWidget(tokenLabel(filled(N_("On-device safety rules \u2014 nothing leaves your Mac.")),
+    titles->addWidget(tokenLabel(filled(N_("On-device safety rules \u2014 no file or name leaves your computer.")),
                                  DesignTokens::detailFont(), DesignTokens::textSecondary(), titleStack));
     header->addWidget(titleStack, 1);
     content->addLayout(header);

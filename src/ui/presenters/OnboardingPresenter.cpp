@@ -13,7 +13,7 @@ const std::array<OnboardingStep, 4>& onboardingSteps() {
          N_("Zentrel finds files your Mac no longer needs \u2014 caches, logs, old build files \u2014 and removes them "
          "safely so you reclaim space and feel snappier."),
          false},
-        {"checkmark.shield.fill", TintToken::health, N_("Nothing important is ever deleted"),
+        {"checkmark.shield.fill", TintToken::health, N_("You choose what is deleted"),
          N_("Nothing is deleted until you have seen it selected and confirmed, unless you turn on Auto-Clean for safe "
             "items. Of duplicates, one copy is always kept."),
          false},
@@ -47,7 +47,8 @@ std::vector<OnboardingRow> welcomeRows(const std::vector<model::CategoryType>& c
         {"magnifyingglass", TintToken::accent, N_("Scans in seconds"),
          macPlaces ? N_("Caches, Xcode, duplicates, iOS backups, and more")
                    : N_("Caches, developer caches, duplicates, large files, and more")},
-        {"trash.fill", TintToken::health, N_("Cleans safely"), N_("Only removes files your Mac can rebuild")},
+        {"trash.fill", TintToken::health, N_("Cleans what you choose"),
+         N_("Apps rebuild their caches; the Trash, old downloads, duplicates and apps go only when you choose")},
         {"menubar.rectangle", TintToken::review, N_("Lives in your menu bar"),
          N_("Background scans and quick access without opening the window")},
     };
@@ -69,16 +70,17 @@ std::vector<OnboardingRow> safetyRows(const std::vector<model::CategoryType>& ca
 }
 
 std::vector<OnboardingRow> featureRows(const std::vector<std::string>& preferredLanguages) {
-    std::vector<OnboardingRow> rows;
-    // A plain, case-sensitive prefix: "vi" and "vi-VN" match, "VI" does not.
-    if (std::ranges::any_of(preferredLanguages, [](const std::string& id) { return id.starts_with("vi"); })) {
-        rows.push_back({"character.textbox", TintToken::ai, N_("Vietnamese input method"),
-                        N_("Telex, VNI, or VIQR in every app \u2014 enable when you need it")});
-    }
-    rows.push_back({"power", TintToken::accent, N_("Startup & privacy"),
-                    N_("Review login items and clear privacy-sensitive leftovers")});
-    rows.push_back({"gauge.with.dots.needle.67percent", TintToken::health, N_("Disk overview"),
-                    N_("See what's using space before you clean anything")});
+    std::vector<OnboardingRow> rows{
+        {"power", TintToken::accent, N_("Startup & privacy"), N_("Review login items and clear privacy-sensitive leftovers")},
+        {"gauge.with.dots.needle.67percent", TintToken::health, N_("Disk overview"),
+         N_("See what's using space before you clean anything")},
+    };
+    const OnboardingRow typing{"character.textbox", TintToken::ai, N_("Vietnamese input method"),
+                               N_("Telex, VNI, or VIQR in every app \u2014 enable when you need it")};
+    // Every language gets the typing row; it leads for a Vietnamese preference
+    // (a plain, case-sensitive prefix: "vi" and "vi-VN" match, "VI" does not).
+    const bool leads = std::ranges::any_of(preferredLanguages, [](const std::string& id) { return id.starts_with("vi"); });
+    rows.insert(leads ? rows.begin() : rows.end(), typing);
     return rows;
 }
 

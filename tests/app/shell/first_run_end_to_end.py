@@ -32,7 +32,7 @@ try:
     assert d.find("push button", "Back") is None or not d.is_showing(d.find("push button", "Back")), \
         "Back shows on the first step"
     d.press(d.find("push button", "Continue"))
-    d.wait_for("the safety step", shows("Nothing important is ever deleted"))
+    d.wait_for("the safety step", shows("You choose what is deleted"))
     d.key("ctrl+Return")
     d.wait_for("the features step", shows("More than a cleaner"))
     d.press(d.find("push button", "Continue"))

@@ -129,8 +129,12 @@ TEST_F(PrivacyCookieStoreTest, OnALinuxDesktopEveryChromiumProfileIsReadAtTheCur
         testing::writeFirefoxCookieDatabase(home / ".mozilla/firefox" / folder / "cookies.sqlite", {"hotjar.com"});
 
     std::vector<std::pair<BrowserKind, std::string>> found;
-    for (const auto& profile : linuxStore.allProfiles())
+    std::vector<std::string> titles;  // the names Firefox shows, not the folders'
+    for (const auto& profile : linuxStore.allProfiles()) {
         found.emplace_back(profile.browser, std::filesystem::relative(profile.storePath, home.path()).string());
+        if (profile.browser == BrowserKind::firefox) titles.push_back(profile.title);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"work", "default"}));
     EXPECT_EQ(found, (std::vector<std::pair<BrowserKind, std::string>>{
                          stores[0], stores[1], stores[2], stores[3], stores[4],
                          {BrowserKind::firefox, ".mozilla/firefox/w.work/cookies.sqlite"},

@@ -47,6 +47,19 @@ TEST(TrackerCookieGroupTest, DetailNamesFiveDomainsThenCountsTheRest) {
     EXPECT_EQ(trackerCookieGroup(profile).detail, "a.com, b.com, c.com, d.com, e.com");
 }
 
+TEST(TrackerCookieGroupTest, ADomainsHostsAreCountedWithItAndTheProfileGoesByItsName) {
+    PrivacyCookieStore::CookieProfile profile{model::BrowserKind::firefox, "k3x9a2b1.default-esr", "/h/cookies.sqlite",
+                                              {".doubleclick.net", "a.com", "ad.doubleclick.net", "b.com", "c.com", "d.com", "e.com"},
+                                              9, 4096};
+    profile.title = "default-esr";
+    const auto group = trackerCookieGroup(profile);
+    EXPECT_EQ(group.detail, ".doubleclick.net, a.com, b.com, c.com, d.com +1 more");
+    EXPECT_EQ(group.trackerDomainCount, 6);
+    EXPECT_EQ(group.title, "Firefox \u2014 default-esr");
+    EXPECT_EQ(group.id, "cookie:firefox:k3x9a2b1.default-esr");
+    EXPECT_EQ(group.targets.at(0).domains, profile.trackerDomains) << "every host is still swept";
+}
+
 TEST_F(PrivacyScannerTest, GroupsComeLargestFirstAndOptionalOnesOnlyWhenAsked) {
     const auto cookies = home / "Library/Application Support/Google/Chrome/Default/Cookies";
     std::filesystem::create_directories(cookies.parent_path());

@@ -70,16 +70,16 @@ TEST(OnboardingPresenter, FinishTitleFollowsTheRequiredPermissions) {
     EXPECT_STREQ(finishTitle(false), "Continue");
 }
 
-TEST(OnboardingPresenter, TheTypingFeatureLeadsOnlyForAVietnamesePreference) {
+TEST(OnboardingPresenter, TheTypingFeatureIsOfferedInEveryLanguageAndLeadsForAVietnamesePreference) {
     struct Case {
         std::vector<std::string> languages;
-        std::size_t rows;
+        bool leads;
     };
-    for (const auto& c : std::vector<Case>{{{"en-US"}, 2}, {{"en-US", "vi-VN"}, 3}, {{"vi"}, 3}, {{"VI"}, 2}, {{}, 2}}) {
+    for (const auto& c : std::vector<Case>{{{"en-US"}, false}, {{"en-US", "vi-VN"}, true}, {{"vi"}, true}, {{"VI"}, false}, {{}, false}}) {
         const auto rows = featureRows(c.languages);
-        ASSERT_EQ(rows.size(), c.rows);
-        EXPECT_STREQ(rows.front().title, c.rows == 3 ? "Vietnamese input method" : "Startup & privacy");
-        EXPECT_STREQ(rows.back().title, "Disk overview");
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_STREQ((c.leads ? rows.front() : rows.back()).title, "Vietnamese input method");
+        EXPECT_STREQ(rows[1].title, c.leads ? "Startup & privacy" : "Disk overview");
     }
 }
 

@@ -1,0 +1,93 @@
+// Every zentrel-cli example of the man pages and the README runs as written,
+// on a scratch home that holds what the examples name.
+
+#include "CliRunner.hpp"
+
+#include "doubles/TempDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace zentrel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> lines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(in, line);) all.push_back(line);
+    return all;
+}
+
+// The commands of a man page's EXAMPLES, with roff's escapes undone.
+std::vector<std::string> manExamples(const fs::path& page) {
+    std::vector<std::string> examples;
+    bool inExamples = false;
+    for (const auto& line : lines(page)) {
+        if (line.starts_with(".SH")) inExamples = line == ".SH EXAMPLES";
+        if (!inExamples || !line.starts_with(".B zentrel\\-cli")) continue;
+        std::string command;
+        for (std::size_t i = 3; i < line.size(); ++i) {
+            if (line.compare(i, 2, "\\-") == 0) {
+                command += '-';
+                ++i;
+            } else if (line.compare(i, 4, "\\(dq") == 0) {
+                command += '"';
+                i += 3;
+            } else {
+                command += line[i];
+            }
+        }
+        examples.push_back(command);
+    }
+    return examples;
+}
+
+// The README's commands: indented lines of a code block.
+std::vector<std::string> readmeExamples(const fs::path& readme) {
+    std::vector<std::string> examples;
+    for (const auto& line : lines(readme))
+        if (line.starts_with("    zentrel-cli ")) examples.push_back(line.substr(4));
+    return examples;
+}
+
+TEST(DocumentedExamplesTest, EveryExampleRunsOnAScratchHome) {
+    const fs::path source = ZENTREL_SOURCE_DIR;
+    auto examples = manExamples(source / "data/zentrel-cli.1.in");
+    const auto fromReadme = readmeExamples(source / "README.md");
+    ASSERT_GE(examples.size(), 5u);
+    ASSERT_GE(fromReadme.size(), 3u);
+    examples.insert(examples.end(), fromReadme.begin(), fromReadme.end());
+
+    for (const auto& example : examples) {
+        // A fresh home for each: one example may empty what the next uses.
+        TempDir dir;
+        const std::string copy(150000, 'c');
+        dir.write("home/Pictures/one.jpg.bak", copy);
+        dir.write("home/Downloads/two.jpg.bak", copy);
+        dir.write("home/.local/share/Trash/files/old.zip", std::string(4000, 'z'));
+        dir.write("home/.local/share/Trash/info/old.zip.trashinfo", "[Trash Info]\nPath=/old.zip\n");
+        dir.makeDirectory("home/Documents");
+        const auto home = dir / "home";
+        const std::string environment = "-u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME HOME='" +
+                                        home.string() + "' PATH='" +
+                                        fs::path(ZENTREL_CLI_PATH).parent_path().string() + "':\"$PATH\"";
+        const auto outcome = runProgram("/bin/sh", {"-c", "cd ~ && " + example}, {.environment = environment});
+        EXPECT_EQ(outcome.status, 0) << example << "\n" << outcome.err;
+        EXPECT_EQ(outcome.err.find("zentrel-cli"), std::string::npos) << example << "\n" << outcome.err;
+        if (example.find("category:trash") != std::string::npos) {
+            EXPECT_FALSE(fs::exists(home / ".local/share/Trash/files/old.zip")) << example;
+        }
+        if (example.find("--save ~/Documents") != std::string::npos) {
+            EXPECT_TRUE(fs::exists(home / "Documents/Zentrel-Report.txt")) << example;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zentrel::testing
