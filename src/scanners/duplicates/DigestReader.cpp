@@ -9,9 +9,10 @@ FileReads FileReads::ofFiles() { return {headSignature, contentDigest, sha256OfF
 DigestReader::DigestReader(ContentDigestStore* store, FileReads reads) : store_(store), reads_(std::move(reads)) {}
 
 template <class T, class Read>
-std::optional<T> DigestReader::knownOrRead(const std::string& path, std::optional<T> ContentDigests::*field,
+std::optional<T> DigestReader::knownOrRead(const std::string& path, const std::optional<FileKey>& walked,
+                                           std::optional<T> ContentDigests::*field,
                                            std::optional<std::int64_t> sizeBytes, const Read& read) const {
-    const auto before = store_ ? FileKey::ofRegularFile(path) : std::nullopt;
+    const auto before = !store_ ? std::nullopt : walked ? walked : FileKey::ofRegularFile(path);
     if (!before || !store_->trustsKeysOn(before->device)) return read();
     if (const auto known = store_->find(*before); known && (*known).*field) return (*known).*field;
     const auto started = store_->now();
@@ -25,16 +26,17 @@ std::optional<T> DigestReader::knownOrRead(const std::string& path, std::optiona
     return value;
 }
 
-std::optional<std::uint64_t> DigestReader::head(const std::string& path) const {
-    return knownOrRead(path, &ContentDigests::head, std::nullopt, [&] { return reads_.head(path); });
+std::optional<std::uint64_t> DigestReader::head(const std::string& path, const std::optional<FileKey>& walked) const {
+    return knownOrRead(path, walked, &ContentDigests::head, std::nullopt, [&] { return reads_.head(path); });
 }
 
-std::optional<std::string> DigestReader::digest(const std::string& path, std::int64_t sizeBytes) const {
-    return knownOrRead(path, &ContentDigests::digest, sizeBytes, [&] { return reads_.digest(path, sizeBytes); });
+std::optional<std::string> DigestReader::digest(const std::string& path, std::int64_t sizeBytes,
+                                                const std::optional<FileKey>& walked) const {
+    return knownOrRead(path, walked, &ContentDigests::digest, sizeBytes, [&] { return reads_.digest(path, sizeBytes); });
 }
 
 std::optional<std::string> DigestReader::whole(const std::string& path) const {
-    return knownOrRead(path, &ContentDigests::whole, std::nullopt, [&] { return reads_.whole(path); });
+    return knownOrRead(path, std::nullopt, &ContentDigests::whole, std::nullopt, [&] { return reads_.whole(path); });
 }
 
 }  // namespace zentrel::scanners

@@ -30,17 +30,21 @@ class DigestReader {
 public:
     explicit DigestReader(ContentDigestStore* store = nullptr, FileReads reads = FileReads::ofFiles());
 
-    [[nodiscard]] std::optional<std::uint64_t> head(const std::string& path) const;
+    // `walked`: the file's key as the walk found it; the file is asked for it otherwise.
+    [[nodiscard]] std::optional<std::uint64_t> head(const std::string& path,
+                                                    const std::optional<FileKey>& walked = std::nullopt) const;
     // `sizeBytes` as the walk found it, which picks the size band.
-    [[nodiscard]] std::optional<std::string> digest(const std::string& path, std::int64_t sizeBytes) const;
+    [[nodiscard]] std::optional<std::string> digest(const std::string& path, std::int64_t sizeBytes,
+                                                    const std::optional<FileKey>& walked = std::nullopt) const;
     [[nodiscard]] std::optional<std::string> whole(const std::string& path) const;
 
 private:
     // The `field` known of the file, or read by `read` and kept when the file
     // still has the key it had before and, if given, the size the walk found.
     template <class T, class Read>
-    std::optional<T> knownOrRead(const std::string& path, std::optional<T> ContentDigests::*field,
-                                 std::optional<std::int64_t> sizeBytes, const Read& read) const;
+    std::optional<T> knownOrRead(const std::string& path, const std::optional<FileKey>& walked,
+                                 std::optional<T> ContentDigests::*field, std::optional<std::int64_t> sizeBytes,
+                                 const Read& read) const;
 
     ContentDigestStore* store_;
     FileReads reads_;

@@ -28,6 +28,8 @@ struct ScanCandidate {
     bool isMedia = false;
     // Other names of the file lie outside the candidates: removing this one frees nothing.
     bool hasOtherLinks = false;
+    // The file's key as the walk found it, when the file system tells its times.
+    std::optional<FileKey> key;
 
     bool operator==(const ScanCandidate&) const = default;
 };
