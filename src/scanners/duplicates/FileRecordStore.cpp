@@ -176,7 +176,8 @@ std::optional<std::string> FileRecordStore::save(const std::filesystem::path& pa
     const auto bytes = serialized(maximumBytes);
     const auto checksum = bytes.substr(bytes.size() - kChecksumBytes);
     if (checksum == fileChecksum_ || (fileChecksum_.empty() && size() == 0)) return std::nullopt;
-    if (auto error = platform::writeFileAtomically(path, bytes)) return error;
+    // A cache: a file lost or torn in a crash is found damaged and rebuilt.
+    if (auto error = platform::writeFileAtomically(path, bytes, platform::FlushToDisk::no)) return error;
     fileChecksum_ = checksum;
     return std::nullopt;
 }
