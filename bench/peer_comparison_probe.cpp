@@ -4,12 +4,10 @@
 //
 //   peer_comparison_probe exact HOME      the duplicate walk and the exact pass
 //   peer_comparison_probe similar HOME    the duplicate walk and the similar-picture pass
-//   peer_comparison_probe size FOLDER     the engine's size of a folder, in bytes
+//   peer_comparison_probe similar HOME STORE   the same, with the fingerprints kept in STORE
 //
 // It never reads a folder it is not given.
 
-#include "engine/CleanerEngine.hpp"
-#include "platform/concurrency/MainLoop.hpp"
 #include "platform/concurrency/TaskPool.hpp"
 #include "platform/files/PosixFileSystem.hpp"
 #include "scanners/duplicates/DuplicateScanner.hpp"
@@ -23,10 +21,10 @@ namespace {
 
 using zentrel::scanners::DuplicateScanner;
 
-int runPass(const std::string& home, bool media) {
+int runPass(const std::string& home, bool media, zentrel::scanners::MediaFingerprintStore* store = nullptr) {
     zentrel::platform::TaskPool pool;
     DuplicateScanner::ScanOptions options;
-    zentrel::scanners::SimilarMediaPass similar(options, &pool);
+    zentrel::scanners::SimilarMediaPass similar(options, &pool, store);
     DuplicateScanner scanner(options, zentrel::platform::PosixFileSystem::shared(), home, nullptr, &pool);
     std::vector<zentrel::scanners::ScanCandidate> chosen;
     for (const auto& candidate : scanner.collectCandidates())
@@ -36,20 +34,14 @@ int runPass(const std::string& home, bool media) {
     return 0;
 }
 
-int runSize(const std::string& folder) {
-    zentrel::platform::MainLoop loop;
-    zentrel::platform::TaskPool pool;
-    zentrel::engine::CleanerEngine engine(zentrel::platform::PosixFileSystem::shared(), pool, loop);
-    std::cout << engine.allocatedSizeOfPath(folder) << "\n";
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string mode = argc == 3 ? argv[1] : "";
-    if (mode == "exact" || mode == "similar") return runPass(argv[2], mode == "similar");
-    if (mode == "size") return runSize(argv[2]);
-    std::cerr << "usage: peer_comparison_probe exact|similar|size PATH\n";
+    const std::string mode = argc == 3 || argc == 4 ? argv[1] : "";
+    if (mode == "similar" && argc == 4)
+        return zentrel::scanners::withMediaFingerprintStore(
+            argv[3], [&](zentrel::scanners::MediaFingerprintStore& store) { return runPass(argv[2], true, &store); });
+    if ((mode == "exact" || mode == "similar") && argc == 3) return runPass(argv[2], mode == "similar");
+    std::cerr << "usage: peer_comparison_probe exact|similar HOME [STORE]\n";
     return 2;
 }

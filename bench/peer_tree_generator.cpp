@@ -3,7 +3,9 @@
 // re-saved copies, music and projects. A program of its own, so that the
 // probe that times our paths loads none of the picture writers it uses.
 //
-//   peer_tree_generator HOME
+//   peer_tree_generator HOME                   about 49,000 files
+//   peer_tree_generator HOME FILES             every part scaled to about FILES files
+//   peer_tree_generator HOME FILES no-pictures the same without the photos
 //
 // It writes only under HOME.
 
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -102,13 +105,18 @@ void copyInto(const fs::path& from, const fs::path& to) {
     fs::copy_file(from, to, fs::copy_options::overwrite_existing);
 }
 
-// About 50,000 files: documents, downloads and a desktop with copies among
-// them, photos with resized and re-saved copies, music, projects with their
-// dependencies and history, and the hidden caches and settings of a home.
-void generate(const fs::path& home) {
+// The files of the whole tree.
+constexpr int kTreeFiles = 49'257;
+
+// About 50,000 files times `scale`: documents, downloads and a desktop with
+// copies among them, photos with resized and re-saved copies, music,
+// projects with their dependencies and history, and the hidden caches and
+// settings of a home.
+void generate(const fs::path& home, double scale, bool pictures) {
+    const auto scaled = [scale](int count) { return std::max(1, static_cast<int>(std::lround(count * scale))); };
     Random random(2024);
     std::vector<fs::path> documents;
-    for (int i = 0; i < 12'000; ++i) {
+    for (int i = 0; i < scaled(12'000); ++i) {
         // Two in ten are large enough to be compared; sizes repeat, as in real folders.
         const bool large = i % 10 < 2;
         const std::size_t size = large ? 100'000 + 500 * static_cast<std::size_t>(random.below(300))
@@ -126,7 +134,7 @@ void generate(const fs::path& home) {
         patch.seekp(1'500'000);
         patch.put(static_cast<char>('a' + i % 3));
     }
-    for (int i = 0; i < 4'000; ++i) {
+    for (int i = 0; i < scaled(4'000); ++i) {
         const auto path = home / "Downloads" / ("file" + std::to_string(i) + ".dat");
         if (i % 8 == 0) {
             copyInto(documents[static_cast<std::size_t>(random.below(static_cast<int>(documents.size())))], path);
@@ -134,7 +142,7 @@ void generate(const fs::path& home) {
             writeBytes(path, 200 + static_cast<std::size_t>(random.below(i % 5 ? 40'000 : 600'000)), 2'000'000 + i);
         }
     }
-    for (int i = 0; i < 1'000; ++i) {
+    for (int i = 0; i < scaled(1'000); ++i) {
         const auto path = home / "Desktop" / ("note" + std::to_string(i) + ".txt");
         if (i % 10 == 0) {
             copyInto(documents[static_cast<std::size_t>(random.below(static_cast<int>(documents.size())))], path);
@@ -145,7 +153,7 @@ void generate(const fs::path& home) {
     // 600 photos, drawn side by side; one in ten gets a resized, re-saved
     // copy and one in twenty an exact copy.
     zentrel::platform::TaskPool pool;
-    zentrel::platform::forEachConcurrently(&pool, 600, [&](std::size_t index) {
+    zentrel::platform::forEachConcurrently(&pool, pictures ? static_cast<std::size_t>(scaled(600)) : 0, [&](std::size_t index) {
         const int i = static_cast<int>(index);
         const int width = i % 4 ? 1024 : 768, height = i % 4 ? 768 : 1024;
         const auto pixels = drawPhoto(width, height, 5'000 + static_cast<std::uint64_t>(i));
@@ -163,24 +171,24 @@ void generate(const fs::path& home) {
         }
         if (i % 20 == 7) copyInto(path, home / "Downloads/photos" / path.filename());
     });
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < scaled(60); ++i)
         writeBytes(home / "Music" / ("album" + std::to_string(i % 15)) / ("track" + std::to_string(i) + ".mp3"),
                    3'000'000 + 1000 * static_cast<std::size_t>(i), 4'000'000 + i);
-    for (int i = 0; i < 20'000; ++i) {
+    for (int i = 0; i < scaled(20'000); ++i) {
         writeBytes(home / "Projects" / ("app" + std::to_string(i % 12)) / "node_modules" /
                        ("pkg" + std::to_string(i % 300)) / ("index" + std::to_string(i) + ".js"),
                    100 + static_cast<std::size_t>(random.below(8'000)), 5'000'000 + i);
     }
-    for (int i = 0; i < 3'000; ++i) {
+    for (int i = 0; i < scaled(3'000); ++i) {
         writeBytes(home / "Projects" / ("app" + std::to_string(i % 12)) / ".git/objects" /
                        std::to_string(10 + i % 90) / ("obj" + std::to_string(i)),
                    100 + static_cast<std::size_t>(random.below(20'000)), 6'000'000 + i);
     }
-    for (int i = 0; i < 8'000; ++i) {
+    for (int i = 0; i < scaled(8'000); ++i) {
         writeBytes(home / ".cache" / ("app" + std::to_string(i % 25)) / ("entry" + std::to_string(i)),
                    100 + static_cast<std::size_t>(random.below(50'000)), 7'000'000 + i);
     }
-    for (int i = 0; i < 500; ++i)
+    for (int i = 0; i < scaled(500); ++i)
         writeBytes(home / ".config" / ("tool" + std::to_string(i % 50)) / ("settings" + std::to_string(i) + ".conf"),
                    50 + static_cast<std::size_t>(random.below(2'000)), 8'000'000 + i);
     // A file with a second name elsewhere in the home, counted once by du.
@@ -190,10 +198,12 @@ void generate(const fs::path& home) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: peer_tree_generator HOME\n";
+    const int files = argc >= 3 ? std::atoi(argv[2]) : kTreeFiles;
+    const bool pictures = argc < 4 || std::string(argv[3]) != "no-pictures";
+    if (argc < 2 || argc > 4 || files < 1000) {
+        std::cerr << "usage: peer_tree_generator HOME [FILES [no-pictures]]\n";
         return 2;
     }
-    generate(argv[1]);
+    generate(argv[1], static_cast<double>(files) / kTreeFiles, pictures);
     return 0;
 }

@@ -128,12 +128,16 @@ std::vector<model::CleanItem> privacyItems(const std::vector<model::PrivacyGroup
 
 void registerDuplicateAndPrivacyScanners(CleanerEngine& engine, CategorySources sources) {
     engine.setScanner(ScannerID::duplicates, [home = sources.table.home,
-                                              store = scanners::mediaFingerprintStorePath(sources.table)](CleanerEngine& e) {
+                                              store = scanners::mediaFingerprintStorePath(sources.table),
+                                              digestStore = scanners::contentDigestStorePath(sources.table)](CleanerEngine& e) {
         scanners::DuplicateScanner::ScanOptions options;  // the engine's limits are the defaults
         auto result = scanners::withMediaFingerprintStore(store, [&](scanners::MediaFingerprintStore& fingerprints) {
-            scanners::SimilarMediaPass similarMedia(options, &e.pool(), &fingerprints);
-            scanners::DuplicateScanner scanner(options, e.fileSystem(), home, &similarMedia, &e.pool());
-            return scanner.scan();
+            return scanners::withStoreAt<scanners::ContentDigestStore>(digestStore, [&](scanners::ContentDigestStore& digests) {
+                scanners::SimilarMediaPass similarMedia(options, &e.pool(), &fingerprints);
+                scanners::DuplicateScanner scanner(options, e.fileSystem(), home, &similarMedia, &e.pool());
+                scanner.setDigestReader(scanners::DigestReader(&digests));
+                return scanner.scan();
+            });
         });
         // A sparse copy frees only the blocks it holds.
         for (auto& group : result.groups) {

@@ -1,7 +1,7 @@
 // zentrel-cli dupes: duplicate files of 100 KB or more in Pictures, Documents,
 // Downloads and Desktop of the home folder (or the folders given), the kept
-// copy marked. Reads only, but keeps the pictures' fingerprints in the cache
-// folder for the next run.
+// copy marked. Reads only, but keeps the pictures' fingerprints and the files'
+// digests in the cache folder for the next run.
 
 #include "app/cli/CliCommand.hpp"
 #include "app/cli/TerminalText.hpp"
@@ -43,11 +43,15 @@ int runDupes(const Arguments& arguments) {
     }
     platform::TaskPool pool;
     const auto store = scanners::mediaFingerprintStorePath(layout.cacheHome);
+    const auto digestStore = scanners::contentDigestStorePath(layout.cacheHome);
     const auto [groups, candidateLimit, cappedSizes, picturesTooLarge] =
         scanners::withMediaFingerprintStore(store, [&](scanners::MediaFingerprintStore& fingerprints) {
-            scanners::SimilarMediaPass similarMedia(options, &pool, &fingerprints);
-            scanners::DuplicateScanner scanner(options, fileSystem, layout.home.string(), &similarMedia, &pool);
-            return scanner.scan();
+            return scanners::withStoreAt<scanners::ContentDigestStore>(digestStore, [&](scanners::ContentDigestStore& digests) {
+                scanners::SimilarMediaPass similarMedia(options, &pool, &fingerprints);
+                scanners::DuplicateScanner scanner(options, fileSystem, layout.home.string(), &similarMedia, &pool);
+                scanner.setDigestReader(scanners::DigestReader(&digests));
+                return scanner.scan();
+            });
         });
     std::int64_t total = 0;
     for (const auto& group : groups) {

@@ -1,6 +1,7 @@
 #include "app/shell/PanelScreens.hpp"
 
 #include "platform/input/X11Session.hpp"
+#include "scanners/duplicates/ContentDigestStore.hpp"
 #include "scanners/duplicates/MediaFingerprintStore.hpp"
 #include "ui/panels/OnboardingView.hpp"
 #include "ui/panels/PermissionView.hpp"
@@ -34,8 +35,9 @@ PanelScreens::PanelScreens(AppServices& services, std::function<void()> finishOn
                  },
                  // On the engine's executor: after a duplicate scan that is running, which would keep them again.
                  [&services] {
-                     services.engine.executor().submit([path = scanners::mediaFingerprintStorePath(services.table)] {
-                         (void)scanners::removeMediaFingerprintStore(path);
+                     services.engine.executor().submit([table = services.table] {
+                         (void)scanners::removeMediaFingerprintStore(scanners::mediaFingerprintStorePath(table));
+                         (void)scanners::removeFileRecordStore(scanners::contentDigestStorePath(table));
                      });
                  }}) {}
 

@@ -56,7 +56,8 @@ std::string fileErrorText(std::error_code error) {
     return error.message();
 }
 
-std::optional<std::string> writeFileAtomically(const std::filesystem::path& target, std::string_view contents) {
+std::optional<std::string> writeFileAtomically(const std::filesystem::path& target, std::string_view contents,
+                                               FlushToDisk flush) {
     std::error_code ec;
     auto folder = target.parent_path();
     if (!folder.empty()) {
@@ -70,7 +71,7 @@ std::optional<std::string> writeFileAtomically(const std::filesystem::path& targ
     int fd = ::mkstemp(temporary.data());
     if (fd < 0) return errnoText(N_("Could not create a temporary file for %1$@: %2$@"), target);
     ::fchmod(fd, 0600);
-    bool ok = writeAll(fd, contents) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, contents) && (flush == FlushToDisk::no || ::fsync(fd) == 0);
     int savedErrno = errno;
     ::close(fd);
     if (!ok) {
@@ -84,6 +85,7 @@ std::optional<std::string> writeFileAtomically(const std::filesystem::path& targ
         errno = savedErrno;
         return errnoText(N_("Could not replace %1$@: %2$@"), target);
     }
+    if (flush == FlushToDisk::no) return std::nullopt;
     // Make the rename itself durable.
     int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (dirFd >= 0) {

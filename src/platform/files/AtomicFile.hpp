@@ -11,10 +11,16 @@
 
 namespace zentrel::platform {
 
+// Whether a write waits until the disk holds it. A cache that checks what it
+// reads need not wait: after a crash it may find the old contents or a
+// damaged file, which it discards.
+enum class FlushToDisk { yes, no };
+
 // Creates missing parent folders. Returns an error text on failure, in which
 // case the target is unchanged.
 [[nodiscard]] std::optional<std::string> writeFileAtomically(const std::filesystem::path& target,
-                                                             std::string_view contents);
+                                                             std::string_view contents,
+                                                             FlushToDisk flush = FlushToDisk::yes);
 
 // The same, throwing std::filesystem::filesystem_error with the system's own
 // error (so that a full disk reads as one) on failure.

@@ -49,9 +49,7 @@ public:
             int folder = -1;
             {
                 std::unique_lock lock(mutex_);
-                ++idle_;
                 changed_.wait(lock, [&] { return !queue_.empty() || pending_ == 0; });
-                --idle_;
                 if (queue_.empty()) return;
                 folder = queue_.back();
                 queue_.pop_back();
@@ -75,6 +73,8 @@ private:
             return;
         }
         const int dirFd = ::dirfd(dir);
+        // Subfolders the queue had no room for, read after the listing.
+        std::vector<std::string> later;
         while (const dirent* entry = ::readdir(dir)) {
             if (isDotOrDotDot(entry->d_name)) continue;
             if (cancellation_.isCancelled()) break;
@@ -83,26 +83,34 @@ private:
             const bool folder = S_ISDIR(st.st_mode);
             if (!folder && st.st_nlink > 1 && !firstSight(st)) continue;
             sum += static_cast<std::int64_t>(st.st_blocks) * 512;
-            if (!folder) continue;
-            const int child = ::openat(dirFd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (child < 0) {
-                noteFailureBelow(dirFd, entry->d_name, errno);
-                continue;
-            }
-            if (!handOver(child)) sizeFolder(child, sum);
+            if (folder && !share(dirFd, entry->d_name)) later.emplace_back(entry->d_name);
         }
+        for (const auto& name : later)
+            if (const int child = openFolder(dirFd, name.c_str()); child >= 0) sizeFolder(child, sum);
         ::closedir(dir);
     }
 
-    // Queues the folder for a worker that waits for one; false when none waits.
-    bool handOver(int fd) {
-        if (idle_.load(std::memory_order_relaxed) == 0) return false;
+    // Queues a subfolder for whichever worker is free first, so that on a
+    // cold disk many folders are read at once; false when the queue is full.
+    bool share(int parent, const char* name) {
+        {
+            std::lock_guard lock(mutex_);
+            if (queue_.size() >= kQueuedFolders) return false;
+        }
+        const int child = openFolder(parent, name);
+        if (child < 0) return true;
         std::lock_guard lock(mutex_);
-        if (queue_.size() >= static_cast<std::size_t>(idle_.load())) return false;
-        queue_.push_back(fd);
+        queue_.push_back(child);
         ++pending_;
         changed_.notify_one();
         return true;
+    }
+
+    // The subfolder opened; -1, and the failure noted, when it cannot be.
+    static int openFolder(int parent, const char* name) {
+        const int child = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (child < 0) noteFailureBelow(parent, name, errno);
+        return child;
     }
 
     // Whether a file with several names is met for the first time.
@@ -111,13 +119,15 @@ private:
         return linked_.emplace(st.st_dev, st.st_ino).second;
     }
 
+    // Queued folders hold a descriptor each: a bound well below the usual limit of open files.
+    static constexpr std::size_t kQueuedFolders = 256;
+
     const dev_t device_;
     const CancellationToken cancellation_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<int> queue_;
     std::size_t pending_ = 1;  // the root, queued
-    std::atomic<int> idle_{0};  // workers waiting for a folder; changed under the mutex
     std::atomic<std::int64_t> total_{0};
     std::mutex linksMutex_;
     std::set<std::pair<dev_t, ino_t>> linked_;

@@ -3,8 +3,7 @@
 // blocks of the folder itself and of every entry below it, hidden ones too,
 // a file with several hard links once, links never followed and other
 // devices never entered. Folders are read on the caller's thread and on the
-// task pool's workers, each worker taking folders the others have not
-// reached yet.
+// task pool's workers, each worker taking the next folder any of them found.
 
 #include "platform/concurrency/Executor.hpp"
 

@@ -27,6 +27,9 @@ struct FileAttributes {
     std::uint64_t linkCount = 1;  // names the entry has (hard links)
     std::uint32_t owner = 0;        // the user id that owns the entry
     std::uint32_t permissions = 0;  // the mode's permission bits (07777)
+    // The modification and change times to the nanosecond; 0 where not known.
+    std::int64_t modifiedNanoseconds = 0;
+    std::int64_t changedNanoseconds = 0;
 
     [[nodiscard]] bool isDirectory() const { return type == FileType::directory; }
     [[nodiscard]] bool isRegularFile() const { return type == FileType::regular; }

@@ -41,6 +41,8 @@ FileAttributes attributesOf(const struct stat& st) {
     result.linkCount = static_cast<std::uint64_t>(st.st_nlink);
     result.owner = static_cast<std::uint32_t>(st.st_uid);
     result.permissions = static_cast<std::uint32_t>(st.st_mode & 07777);
+    result.modifiedNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    result.changedNanoseconds = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
     return result;
 }
 

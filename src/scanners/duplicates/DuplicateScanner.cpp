@@ -22,6 +22,12 @@ const std::set<std::string, std::less<>> kSkippedFolders = {"node_modules", ".gi
 const std::set<std::string, std::less<>> kSkippedExtensions = {"dmg", "pkg", "app", "zip", "tar",
                                                                "gz",  "xz",  "7z",  "rar"};
 
+std::optional<FileKey> walkedKey(const platform::FileAttributes& attributes) {
+    if (attributes.changedNanoseconds == 0) return std::nullopt;
+    return FileKey{attributes.identity.device, attributes.identity.inode, attributes.size,
+                   attributes.modifiedNanoseconds, attributes.changedNanoseconds};
+}
+
 std::string lastComponent(const std::string& path) {
     auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -96,7 +102,7 @@ std::vector<ScanCandidate> DuplicateScanner::collectCandidates(std::optional<Can
             const auto& identity = entry->attributes.identity;
             if (!seen.emplace(identity.device, identity.inode).second) continue;
             candidates.push_back({entry->path, entry->attributes.size, entry->attributes.modificationDate,
-                                  isMediaExtension(extension), entry->attributes.linkCount > 1});
+                                  isMediaExtension(extension), entry->attributes.linkCount > 1, walkedKey(entry->attributes)});
             if (announceMediaTo && candidates.back().isMedia) announceMediaTo->mediaFound(candidates.back());
         }
     }
@@ -126,7 +132,7 @@ std::vector<model::DuplicateGroup> DuplicateScanner::findExactDuplicates(const s
     hashed = withSharedHeads(hashed);
     std::vector<std::optional<std::string>> digests(hashed.size());
     platform::forEachConcurrently(workers_, hashed.size(), [&](std::size_t i) {
-        digests[i] = contentDigest(hashed[i]->path, hashed[i]->sizeBytes);
+        digests[i] = reader_.digest(hashed[i]->path, hashed[i]->sizeBytes, hashed[i]->key);
     });
 
     std::map<std::string, std::vector<HashedCandidate>> byDigest;
@@ -152,7 +158,7 @@ std::vector<model::DuplicateGroup> DuplicateScanner::findExactDuplicates(const s
 
 std::vector<const ScanCandidate*> DuplicateScanner::withSharedHeads(const std::vector<const ScanCandidate*>& files) const {
     std::vector<std::optional<std::uint64_t>> heads(files.size());
-    platform::forEachConcurrently(workers_, files.size(), [&](std::size_t i) { heads[i] = headSignature(files[i]->path); });
+    platform::forEachConcurrently(workers_, files.size(), [&](std::size_t i) { heads[i] = reader_.head(files[i]->path, files[i]->key); });
     std::map<std::pair<std::int64_t, std::uint64_t>, int> sharing;
     for (std::size_t i = 0; i < files.size(); ++i)
         if (heads[i]) ++sharing[{files[i]->sizeBytes, *heads[i]}];
@@ -170,7 +176,7 @@ std::unordered_map<std::string, std::optional<std::string>> DuplicateScanner::wh
         for (const auto& member : members) paths.push_back(member.path);
     }
     std::vector<std::optional<std::string>> digests(paths.size());
-    platform::forEachConcurrently(workers_, paths.size(), [&](std::size_t i) { digests[i] = sha256OfFile(paths[i]); });
+    platform::forEachConcurrently(workers_, paths.size(), [&](std::size_t i) { digests[i] = reader_.whole(paths[i]); });
     std::unordered_map<std::string, std::optional<std::string>> byPath;
     for (std::size_t i = 0; i < paths.size(); ++i) byPath.emplace(std::move(paths[i]), std::move(digests[i]));
     return byPath;

@@ -10,6 +10,7 @@
 #include "platform/concurrency/Executor.hpp"
 #include "platform/files/FileSystem.hpp"
 #include "platform/text/Date.hpp"
+#include "scanners/duplicates/DigestReader.hpp"
 
 #include <cstdint>
 #include <map>
@@ -27,6 +28,8 @@ struct ScanCandidate {
     bool isMedia = false;
     // Other names of the file lie outside the candidates: removing this one frees nothing.
     bool hasOtherLinks = false;
+    // The file's key as the walk found it, when the file system tells its times.
+    std::optional<FileKey> key;
 
     bool operator==(const ScanCandidate&) const = default;
 };
@@ -109,6 +112,8 @@ public:
                      SimilarMediaFinder* similarMedia = nullptr, platform::Executor* workers = nullptr);
 
     [[nodiscard]] const ScanOptions& options() const { return options_; }
+    // How the exact pass reads files; by default every file is read.
+    void setDigestReader(DigestReader reader) { reader_ = std::move(reader); }
 
     [[nodiscard]] DuplicateScanResult scan();
     // The candidates in walk order; `stop` learns where the candidate limit ended the walk.
@@ -147,6 +152,7 @@ private:
     std::string home_;
     SimilarMediaFinder* similarMedia_;
     platform::Executor* workers_;
+    DigestReader reader_;
 };
 
 }  // namespace zentrel::scanners

@@ -192,11 +192,11 @@ void buildPrivacy(SectionView& view) {
     view.addSwitch(sweep, N_("Analyze clipboard with on-device AI"), settings.includePasteboard,
                    &SettingsModel::setIncludePasteboard);
     view.addDescription(sweep, N_("Clipboard analysis runs entirely on your Mac. Nothing is sent to the cloud."));
-    view.addDescription(sweep, N_("Duplicate scans keep fingerprints of your pictures and videos, never their names, so "
-                               "the next scan is faster."));
+    view.addDescription(sweep, N_("Duplicate scans keep fingerprints of your files, pictures and videos, never their "
+                               "names, so the next scan is faster."));
     auto* clear = new QPushButton(localizedText("Clear"), sweep->parentWidget());
     clear->setAccessibleName(localizedText("Clear"));
-    // Pressed once per opening: the fingerprints are gone until the next duplicate scan.
+    // Pressed once per opening: the fingerprints and digests are gone until the next duplicate scan.
     QObject::connect(clear, &QPushButton::clicked, &view, [&settings, clear] {
         settings.clearMediaFingerprints();
         clear->setEnabled(false);

@@ -49,7 +49,7 @@ public:
         platform::LoginItemService& loginItems;
         // Asks the desktop to let the app notify; the answer is not awaited.
         std::function<void()> requestNotificationAuthorization;
-        // Forgets the pictures' fingerprints kept for duplicate scans; runs off the window's thread.
+        // Forgets the fingerprints and digests kept for duplicate scans; runs off the window's thread.
         std::function<void()> clearMediaFingerprints;
     };
 
