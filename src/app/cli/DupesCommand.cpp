@@ -43,7 +43,7 @@ int runDupes(const Arguments& arguments) {
     }
     platform::TaskPool pool;
     const auto store = scanners::mediaFingerprintStorePath(layout.cacheHome);
-    const auto [groups, candidateLimit, cappedSizes, picturesTooLarge] =
+    const auto [groups, candidateLimit, cappedSizes, mediaSkipped] =
         scanners::withMediaFingerprintStore(store, [&](scanners::MediaFingerprintStore& fingerprints) {
             scanners::SimilarMediaPass similarMedia(options, &pool, &fingerprints);
             scanners::DuplicateScanner scanner(options, fileSystem, layout.home.string(), &similarMedia, &pool);
@@ -69,7 +69,7 @@ int runDupes(const Arguments& arguments) {
     }
     if (const auto notice = viewmodels::duplicateScanNotice(shownStop, cappedSizes)) std::cout << *notice << "\n";
     std::cout << viewmodels::smallFilesNotice(options.minFileBytes) << "\n";
-    if (picturesTooLarge > 0) std::cout << viewmodels::picturesTooLargeNotice(picturesTooLarge) << "\n";
+    if (mediaSkipped.total() > 0) std::cout << viewmodels::mediaSkippedNotice(mediaSkipped) << "\n";
     return 0;
 }
 

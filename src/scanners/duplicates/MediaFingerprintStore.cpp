@@ -19,6 +19,7 @@ namespace {
 
 // The stored form, little-endian: the magic, the version, the entry count,
 // the entries in key order (kEntryBytes each) and the SHA-256 of all before.
+// An entry without a fingerprint keeps in its width why the file has none.
 constexpr std::string_view kMagic{"ZNTRMFP\0", 8};
 // Raised whenever fingerprints are computed differently: older stores are then discarded.
 constexpr std::uint32_t kVersion = 2;
@@ -78,6 +79,11 @@ std::string rawDigest(const std::string& hex) {
 bool isHexDigest(const std::string& text) {
     return text.size() == 2 * kDigestBytes &&
            std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+bool isNamedSkipCode(std::uint32_t code) {
+    return code == static_cast<std::uint32_t>(SkipReason::tooLarge) || code == static_cast<std::uint32_t>(SkipReason::tooSlow) ||
+           code == static_cast<std::uint32_t>(SkipReason::crashed);
 }
 
 bool isStoredKind(model::DuplicateKind kind) {
@@ -145,6 +151,8 @@ std::optional<MediaFingerprintStore> MediaFingerprintStore::parse(std::string_vi
             std::memcpy(structuralDigest.data(), structural.data(), kDigestBytes);
             entry.fingerprint = MediaFingerprint{primary, secondary, hexDigest(structuralDigest),
                                                  static_cast<std::int64_t>(width), static_cast<std::int64_t>(height), kind};
+        } else if (isNamedSkipCode(width)) {
+            entry.skipped = static_cast<SkipReason>(width);
         }
         store.entries_.emplace(key, std::move(entry));
     }
@@ -187,7 +195,7 @@ std::optional<std::optional<MediaFingerprint>> MediaFingerprintStore::find(const
 }
 
 void MediaFingerprintStore::remember(const MediaFileKey& key, const std::optional<MediaFingerprint>& fingerprint,
-                                     platform::Date readStartedAt) {
+                                     platform::Date readStartedAt, SkipReason skipped) {
     const auto settledBefore = (readStartedAt.timeIntervalSince1970() - 1.0) * 1e9;
     if (static_cast<double>(key.changedNanoseconds) > settledBefore) return;
     // Only what the store can hold back exactly.
@@ -199,7 +207,14 @@ void MediaFingerprintStore::remember(const MediaFileKey& key, const std::optiona
     const std::lock_guard lock(mutex_);
     auto& entry = entries_[key];
     entry.fingerprint = fingerprint;
+    entry.skipped = fingerprint || !isNamedSkipCode(static_cast<std::uint32_t>(skipped)) ? SkipReason::none : skipped;
     entry.seen = true;
+}
+
+SkipReason MediaFingerprintStore::skipReasonOf(const MediaFileKey& key) const {
+    const std::lock_guard lock(mutex_);
+    const auto found = entries_.find(key);
+    return found == entries_.end() ? SkipReason::none : found->second.skipped;
 }
 
 std::size_t MediaFingerprintStore::size() const {
@@ -230,7 +245,8 @@ std::string MediaFingerprintStore::serialized(std::size_t maximumBytes) const {
     writer.put(std::uint32_t{0});
     writer.put(static_cast<std::uint64_t>(kept.size()));
     for (const auto& [key, lastSeen] : kept) {
-        const auto& fingerprint = entries_.at(*key).fingerprint;
+        const auto& entry = entries_.at(*key);
+        const auto& fingerprint = entry.fingerprint;
         writer.put(key->device);
         writer.put(key->inode);
         writer.put(key->sizeBytes);
@@ -239,7 +255,7 @@ std::string MediaFingerprintStore::serialized(std::size_t maximumBytes) const {
         writer.put(lastSeen);
         writer.put(fingerprint ? kHasFingerprint : std::uint8_t{0});
         writer.put(static_cast<std::uint8_t>(fingerprint ? fingerprint->kind : model::DuplicateKind::exactBytes));
-        writer.put(static_cast<std::uint32_t>(fingerprint ? fingerprint->pixelWidth : 0));
+        writer.put(static_cast<std::uint32_t>(fingerprint ? fingerprint->pixelWidth : static_cast<std::int64_t>(entry.skipped)));
         writer.put(static_cast<std::uint32_t>(fingerprint ? fingerprint->pixelHeight : 0));
         writer.put(fingerprint ? fingerprint->perceptualHash : 0);
         writer.put(fingerprint ? fingerprint->perceptualHashSecondary : 0);

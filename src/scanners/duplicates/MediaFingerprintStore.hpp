@@ -14,6 +14,7 @@
 
 #include "platform/concurrency/Clock.hpp"
 #include "platform/places/HostTable.hpp"
+#include "scanners/media/DecodeMessages.hpp"
 #include "scanners/media/PictureHash.hpp"
 
 #include <cstddef>
@@ -77,8 +78,11 @@ public:
     // less than a second before that is not kept: the system stamps changes
     // with a coarse clock, so a second change within the same tick could
     // leave the key as it was.
+    // A file with no fingerprint keeps why it has none.
     void remember(const MediaFileKey& key, const std::optional<MediaFingerprint>& fingerprint,
-                  platform::Date readStartedAt);
+                  platform::Date readStartedAt, SkipReason skipped = SkipReason::none);
+    // Why a known file has no fingerprint; none for a file not known or with one.
+    [[nodiscard]] SkipReason skipReasonOf(const MediaFileKey& key) const;
 
     // The stored form: entries not seen for kForgetAfterDays dropped, those
     // seen longest ago dropped first past `maximumBytes`.
@@ -93,6 +97,7 @@ public:
 private:
     struct Entry {
         std::optional<MediaFingerprint> fingerprint;
+        SkipReason skipped = SkipReason::none;
         std::int32_t lastSeenDay = 0;
         // Found or remembered in this run: seen today when saved.
         mutable bool seen = false;

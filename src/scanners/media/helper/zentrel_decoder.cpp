@@ -1,0 +1,52 @@
+// zentrel-decoder: decodes the pictures and videos the scan and the window
+// hand it, one at a time, confined (see DecoderConfinement.hpp). Started by
+// the scan with its socket as descriptor 3; it opens no file of its own.
+
+#include "scanners/media/PictureReader.hpp"
+#include "scanners/media/VideoDecoderModule.hpp"
+#include "scanners/media/helper/DecoderConfinement.hpp"
+#include "scanners/media/helper/DecoderServer.hpp"
+
+#ifdef ZENTREL_DECODER_TEST_FAULTS
+#include <fcntl.h>
+
+#include <vector>
+
+namespace {
+
+// The test build misbehaves on request, as a decoder broken by a file would.
+zentrel::scanners::DecodeReply misbehaveOrDecode(int fd, const zentrel::scanners::DecodeRequest& request) {
+    using zentrel::scanners::DecoderTestFault;
+    switch (static_cast<DecoderTestFault>(request.testFault)) {
+    case DecoderTestFault::none: return zentrel::scanners::handleDecodeRequest(fd, request);
+    case DecoderTestFault::openFile: (void)::open("/etc/hostname", O_RDONLY); break;
+    case DecoderTestFault::hang:
+        for (;;) asm volatile("");
+    case DecoderTestFault::flood:
+        try {
+            for (std::vector<std::vector<char>> held;;) held.emplace_back(std::size_t{64} << 20, '\1');
+        } catch (const std::bad_alloc&) {
+            return {.header = {.reason = zentrel::scanners::SkipReason::tooLarge}};
+        }
+    case DecoderTestFault::crash: break;
+    }
+    __builtin_trap();
+}
+
+}  // namespace
+#endif
+
+int main() {
+    using namespace zentrel::scanners;
+    // The scan reads an exit status of 2 as a helper that cannot run here.
+    if (!limitDecoderResources()) return 2;
+    // Every library is loaded and set up before the filter forbids opening files.
+    loadPictureDecoders();
+    loadVideoDecoder();
+    if (!confineDecoderSystemCalls()) return 2;
+#ifdef ZENTREL_DECODER_TEST_FAULTS
+    return serveDecodeRequests(kDecoderSocket, misbehaveOrDecode);
+#else
+    return serveDecodeRequests(kDecoderSocket, handleDecodeRequest);
+#endif
+}
