@@ -167,8 +167,13 @@ DecodeOutcome DecoderHelper::decode(int fd, const DecodeRequest& request, const 
         died.reason = SkipReason::notDecodable;
         return died;
     }
-    // A helper that ended while idle (its processor time used up) is no fault of this file: a new one is asked.
-    if (!sendRequest(socket_, fd, request) && (end(false), !start() || !sendRequest(socket_, fd, request))) {
+    bool sent = sendRequest(socket_, fd, request);
+    if (!sent) {
+        // A helper that ended while idle (its processor time used up) is no fault of this file: a new one is asked.
+        (void)end(false);
+        sent = start() && sendRequest(socket_, fd, request);
+    }
+    if (!sent) {
         died.reason = running() ? end(false) : SkipReason::notDecodable;
         return died;
     }

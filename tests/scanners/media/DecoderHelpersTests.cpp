@@ -60,7 +60,9 @@ TEST(DecoderHelpersTest, AHelperThatDiesIsReplacedAndTheReasonNamed) {
     const std::pair<DecoderTestFault, SkipReason> faults[] = {
         {DecoderTestFault::crash, SkipReason::crashed},
         {DecoderTestFault::hang, SkipReason::tooSlow},
+#ifndef __SANITIZE_ADDRESS__  // a sanitized helper has no memory limit
         {DecoderTestFault::flood, SkipReason::tooLarge},
+#endif
         // The system-call filter ends a helper that opens a file.
         {DecoderTestFault::openFile, SkipReason::crashed},
     };

@@ -12,6 +12,14 @@ namespace zentrel::scanners {
 
 namespace {
 
+#ifdef __SANITIZE_ADDRESS__
+// AddressSanitizer's shadow memory counts as data and address space: limits on them would refuse every
+// later mapping of a sanitized test build.
+constexpr bool kMemoryLimited = false;
+#else
+constexpr bool kMemoryLimited = true;
+#endif
+
 // All the processor time a helper may ever use: it is started again after that.
 constexpr rlim_t kDecoderLifetimeSeconds = 3600;
 
@@ -33,14 +41,14 @@ constexpr std::array kAllowedCalls = {
     SCMP_SYS(futex), SCMP_SYS(set_robust_list), SCMP_SYS(rseq), SCMP_SYS(sched_yield), SCMP_SYS(sched_getaffinity),
     SCMP_SYS(clock_gettime), SCMP_SYS(clock_getres), SCMP_SYS(gettimeofday), SCMP_SYS(getrusage), SCMP_SYS(sysinfo),
     SCMP_SYS(getrlimit), SCMP_SYS(prlimit64), SCMP_SYS(getrandom), SCMP_SYS(getpid), SCMP_SYS(gettid),
-    SCMP_SYS(tgkill), SCMP_SYS(rt_sigaction), SCMP_SYS(rt_sigprocmask), SCMP_SYS(rt_sigreturn), SCMP_SYS(exit), SCMP_SYS(exit_group),
+    SCMP_SYS(tgkill), SCMP_SYS(sigaltstack), SCMP_SYS(rt_sigaction), SCMP_SYS(rt_sigprocmask), SCMP_SYS(rt_sigreturn), SCMP_SYS(exit), SCMP_SYS(exit_group),
 };
 
 }  // namespace
 
 bool limitDecoderResources() {
-    return setLimit(RLIMIT_DATA, kDecoderDataBytes, kDecoderDataBytes) &&
-           setLimit(RLIMIT_AS, kDecoderAddressSpaceBytes, kDecoderAddressSpaceBytes) &&
+    return (!kMemoryLimited || (setLimit(RLIMIT_DATA, kDecoderDataBytes, kDecoderDataBytes) &&
+                                setLimit(RLIMIT_AS, kDecoderAddressSpaceBytes, kDecoderAddressSpaceBytes))) &&
            setLimit(RLIMIT_FSIZE, 0, 0) && setLimit(RLIMIT_CORE, 0, 0) &&
            setLimit(RLIMIT_CPU, kDecoderSecondsPerRequest, kDecoderLifetimeSeconds) &&
            setLimit(RLIMIT_NOFILE, 64, 64);

@@ -7,6 +7,11 @@
 #include "scanners/media/helper/DecoderConfinement.hpp"
 #include "scanners/media/helper/DecoderServer.hpp"
 
+#ifdef __SANITIZE_ADDRESS__
+// A sanitized build looks for leaks at exit from a process of its own, which the filter forbids.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+#endif
+
 #ifdef ZENTREL_DECODER_TEST_FAULTS
 #include <fcntl.h>
 
