@@ -21,6 +21,7 @@ struct PictureModule {
     Entry heif = nullptr;
     Entry webp = nullptr;
     Entry tiff = nullptr;
+    bool (*heifInColour)(PictureFile* file, int side, PictureGate* gate, GrayImage* rgb) = nullptr;
 };
 
 const PictureModule& pictureModule() {
@@ -31,7 +32,8 @@ const PictureModule& pictureModule() {
         auto* warmUp = reinterpret_cast<void (*)()>(::dlsym(handle, "zentrelWarmUpPictureLibraries"));
         if (warmUp) warmUp();
         return PictureModule{warmUp, entry("zentrelDecodeHeifPicture"), entry("zentrelDecodeWebpPicture"),
-                             entry("zentrelDecodeTiffPicture")};
+                             entry("zentrelDecodeTiffPicture"),
+                             reinterpret_cast<decltype(PictureModule::heifInColour)>(::dlsym(handle, "zentrelDecodeHeifInColour"))};
     }();
     return module;
 }
@@ -56,6 +58,13 @@ std::optional<DecodedPicture> decodeWebpThumbnail(PictureFile& file, int side, P
 
 std::optional<DecodedPicture> decodeTiffThumbnail(PictureFile& file, int side, PictureGate& gate) {
     return decodeThrough(pictureModule().tiff, file, side, gate);
+}
+
+std::optional<GrayImage> decodeHeifInColour(PictureFile& file, int side, PictureGate& gate) {
+    GrayImage rgb;
+    const auto decode = pictureModule().heifInColour;
+    if (decode == nullptr || !decode(&file, side, &gate, &rgb)) return std::nullopt;
+    return rgb;
 }
 
 }  // namespace zentrel::scanners

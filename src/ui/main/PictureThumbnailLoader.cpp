@@ -28,8 +28,8 @@ QImage decodeScaled(const std::string& path, int side) {
     return image;
 }
 
-// The picture decoded by the scan's decoder helper, in colour where its format allows: `side` pixels on its
-// longer side, in the picture's proportions.
+// The picture decoded by the scan's decoder helper, in colour: `side` pixels on its longer side, in the
+// picture's proportions.
 QImage readThroughDecoderHelper(const std::string& path, int side) {
     const auto picture = scanners::DecoderHelpers::shared().decode(path, scanners::DecodeWant::pictureThumbnail,
                                                                    std::clamp(side, 1, scanners::kMostDecodeSide));

@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <string_view>
 
 namespace zentrel::ui {
 namespace {
@@ -101,9 +100,7 @@ TEST(PictureThumbnailLoaderTest, EveryFormatTheScanReadsHasAThumbnail) {
         EXPECT_EQ(loaded.source, ThumbnailSource::picture) << extension;
         EXPECT_EQ(loaded.image.size(), QSize(kPictureThumbnailSide, kPictureThumbnailSide * 2 / 3)) << extension;
         const auto colour = loaded.image.pixelColor(10, 10);
-        if (std::string_view(extension) != "heic") {
-            EXPECT_GT(colour.blue(), colour.red() + 100) << extension << " in colour";
-        }
+        EXPECT_GT(colour.blue(), colour.red() + 100) << extension << " in colour";
     }
 }
 

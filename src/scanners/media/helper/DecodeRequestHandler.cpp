@@ -1,8 +1,10 @@
 #include "scanners/media/helper/DecodeRequestHandler.hpp"
 
 #include "scanners/media/PictureFile.hpp"
+#include "scanners/media/PictureFormat.hpp"
 #include "scanners/media/PictureReader.hpp"
 #include "scanners/media/VideoDecoderModule.hpp"
+#include "scanners/pictures/module/HeifPictureDecoder.hpp"
 
 #include <new>
 
@@ -60,8 +62,12 @@ DecodeReply decodePicture(int fd, int side, bool colour) {
         picture = readPictureFrom(*file, gate, side);
         if (!picture) return skipped(gate.refusedAsTooLarge() ? SkipReason::tooLarge : SkipReason::notDecodable);
     }
+    // HEIF pictures through libheif, the others through the codec module's readers of single pictures.
     PictureGate gate;
-    if (const auto rgb = colour ? decodeColourPicture(fd, gate, side) : std::nullopt)
+    const bool heif = pictureFormatOf(file->head()) == PictureFormat::heif;
+    if (const auto rgb = !colour ? std::nullopt
+                         : heif  ? decodeHeifInColour(*file, side, gate)
+                                 : decodeColourPicture(fd, gate, side))
         if (auto reply = decodedInColour(*rgb, picture->width, picture->height, side); reply.header.reason == SkipReason::none)
             return reply;
     return decoded(picture->image, picture->width, picture->height, side);

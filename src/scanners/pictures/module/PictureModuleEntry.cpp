@@ -42,5 +42,13 @@ ZENTREL_MODULE_ENTRY bool zentrelDecodeTiffPicture(PictureFile* file, int side, 
     return decodeWith(zentrel::scanners::decodeTiffThumbnail, file, side, gate, picture);
 }
 
+ZENTREL_MODULE_ENTRY bool zentrelDecodeHeifInColour(PictureFile* file, int side, PictureGate* gate,
+                                                    zentrel::scanners::GrayImage* rgb) {
+    auto decoded = zentrel::scanners::decodeHeifInColour(*file, side, *gate);
+    if (!decoded) return false;
+    *rgb = std::move(*decoded);
+    return true;
+}
+
 // Loads what the libraries load on first use (libheif's plugins), before the helper forbids opening files.
 ZENTREL_MODULE_ENTRY void zentrelWarmUpPictureLibraries() { (void)heif_init(nullptr); }
