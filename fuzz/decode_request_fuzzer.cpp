@@ -1,8 +1,8 @@
 // Files of any content through the decoder helper's request handler, in
 // this process, for every kind of request: whatever the bytes claim, the
 // reply must be one the scan accepts (a reason, or exactly the pixels its
-// sizes count) and come within the handler's limits. Seeds are the picture
-// reader's.
+// sizes count, within the side asked for) and come within the handler's
+// limits. Seeds are the picture reader's.
 
 #include "scanners/media/DecoderModules.hpp"
 #include "scanners/media/helper/DecodeRequestHandler.hpp"
@@ -40,8 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto reply = handleDecodeRequest(fd, DecodeRequest{.want = want, .side = 32});
         const auto& header = reply.header;
         const bool decoded = header.reason == SkipReason::none;
-        if (decoded && (header.width < 1 || header.height < 1 || header.imageWidth != 32 || header.imageHeight != 32 ||
-                        reply.pixels.size() != 32u * 32u))
+        const bool inSide = header.imageWidth >= 1 && header.imageWidth <= 32 && header.imageHeight >= 1 &&
+                            header.imageHeight <= 32 && (header.channels == 1 || header.channels == 3);
+        if (decoded && (header.width < 1 || header.height < 1 || !inSide ||
+                        reply.pixels.size() != static_cast<std::size_t>(header.imageWidth * header.imageHeight * header.channels)))
             __builtin_trap();
         if (!decoded && !reply.pixels.empty()) __builtin_trap();
     }

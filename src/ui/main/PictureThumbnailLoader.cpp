@@ -18,7 +18,9 @@ QImage decodeScaled(const std::string& path, int side) {
     if (!file) return {};
     QFile device;
     if (!device.open(file->get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return {};
-    QImageReader reader(&device);
+    // Read as PNG only: no image plugin, and none of the decoder libraries plugins bring, is loaded here.
+    QImageReader reader(&device, "png");
+    reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(true);
     if (const auto size = reader.size(); size.width() > side || size.height() > side)
         reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
