@@ -1,5 +1,6 @@
 #include "scanners/media/helper/DecoderServer.hpp"
 
+#include "scanners/media/DescriptorMessage.hpp"
 #include "scanners/media/helper/DecodeRequestHandler.hpp"
 #include "scanners/media/helper/DecoderConfinement.hpp"
 
@@ -16,13 +17,8 @@ namespace {
 // The request and the descriptor that came with it; -1 for none. False once the scan closed its end.
 bool receiveRequest(int socket, DecodeRequest& request, int& fd) {
     fd = -1;
-    iovec part{&request, sizeof request};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
+    DescriptorMessage in(&request, sizeof request);
+    msghdr& message = in.message;
     const auto got = ::recvmsg(socket, &message, MSG_CMSG_CLOEXEC);
     if (got <= 0) return false;
     for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
