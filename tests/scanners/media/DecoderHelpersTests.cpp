@@ -7,6 +7,7 @@
 #include "scanners/duplicates/SimilarMediaPass.hpp"
 #include "scanners/media/DecoderHelpers.hpp"
 #include "scanners/media/MediaFileDecoding.hpp"
+#include "scanners/media/PictureReader.hpp"
 
 #include "doubles/CraftedMp4.hpp"
 #include "doubles/FakeClock.hpp"
@@ -44,6 +45,12 @@ TEST(DecoderHelpersTest, SampleTablesOfMillionsAreSkippedWhileTheScanFindsTheCop
     const auto groups = pass.findSimilarMedia(media);
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups.front().members.size(), 2u);
+    // The helper's grey rows hash as the decoders did in the scan's own process: stored fingerprints stay valid.
+    const auto throughHelper = readMediaFingerprint((dir / "lake.jpg").string()).fingerprint;
+    const auto inProcess = imageFingerprint((dir / "lake.jpg").string());
+    ASSERT_TRUE(throughHelper && inProcess);
+    EXPECT_EQ(throughHelper->structuralDigest, inProcess->structuralDigest);
+    EXPECT_EQ(throughHelper->pixelWidth, inProcess->pixelWidth);
     for (const auto& [name, mp4] : files) {
         const auto reading = readMediaFingerprint((dir / name).string());
         EXPECT_FALSE(reading.fingerprint) << name;
