@@ -115,8 +115,8 @@ bool DecoderHelper::start() {
     posix_spawnattr_setsigmask(&attributes.attributes, &none);
     posix_spawnattr_setsigdefault(&attributes.attributes, &all);
     posix_spawnattr_setflags(&attributes.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    std::string name = "zentrel-decoder";
-    char* arguments[] = {name.data(), nullptr};
+    std::string name = "zentrel-decoder", picturesOnly = "--pictures";
+    char* arguments[] = {name.data(), picturesOnly_ ? picturesOnly.data() : nullptr, nullptr};
     char* environment[] = {nullptr};
     pid_t pid = -1;
     const int spawned = ::posix_spawn(&pid, program_.c_str(), &actions.actions, &attributes.attributes, arguments, environment);

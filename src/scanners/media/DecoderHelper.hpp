@@ -37,7 +37,9 @@ struct DecodeOutcome {
 
 class DecoderHelper final {
 public:
-    explicit DecoderHelper(std::filesystem::path program) : program_(std::move(program)) {}
+    // `picturesOnly` starts the helper that loads no codec module and reads only pictures' grey rows.
+    explicit DecoderHelper(std::filesystem::path program, bool picturesOnly = false)
+        : program_(std::move(program)), picturesOnly_(picturesOnly) {}
     ~DecoderHelper();
     DecoderHelper(const DecoderHelper&) = delete;
     DecoderHelper& operator=(const DecoderHelper&) = delete;
@@ -62,6 +64,7 @@ private:
     SkipReason end(bool kill);
 
     std::filesystem::path program_;
+    bool picturesOnly_;
     pid_t pid_ = -1;
     int socket_ = -1;
     bool unusable_ = false;

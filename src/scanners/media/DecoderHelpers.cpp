@@ -75,7 +75,7 @@ DecodeOutcome DecoderHelpers::decode(const std::string& path, DecodeWant want, i
         return {};
     std::array<unsigned char, 16> head{};
     const auto headBytes = ::pread(file.fd, head.data(), head.size(), 0);
-    const bool large = want == DecodeWant::videoFingerprint ||
+    const bool large = want != DecodeWant::pictureFingerprint ||
                        pictureFormatOf(std::span(head.data(), headBytes > 0 ? static_cast<std::size_t>(headBytes) : 0)) ==
                            PictureFormat::heif;
     const DecodeRequest request{.want = want, .side = side, .testFault = static_cast<std::uint32_t>(fault)};
@@ -99,7 +99,7 @@ DecoderHelpers::Slot& DecoderHelpers::acquire(bool large) {
         return slot != nullptr;
     });
     slot->busy = true;
-    if (!slot->helper) slot->helper = std::make_unique<DecoderHelper>(settings_.program);
+    if (!slot->helper) slot->helper = std::make_unique<DecoderHelper>(settings_.program, &slots == &small_ && !large_.empty());
     if (!slot->helper->running() && !slot->helper->unusable()) {
         const bool pause = deathsInARow_ >= kDeathsBeforePause;
         lock.unlock();

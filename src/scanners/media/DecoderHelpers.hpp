@@ -2,8 +2,9 @@
 // The decoder helpers a process keeps: every picture and video the scan or
 // the window decodes goes to one of them, never to a library in this
 // process. Helpers start on the first request and stay until the process
-// ends: two for small pictures and one for large decodes (HEIF pictures and
-// videos), so that a slow video holds up no photo. The file is opened here,
+// ends: two for small pictures' fingerprints, which load no codec module, and
+// one for the rest (HEIF pictures, videos and the window's thumbnails in
+// colour), so that a slow video holds up no photo. The file is opened here,
 // a regular file only and no link followed, and only its descriptor goes to
 // the helper; a request not answered within the deadline, kept here on the
 // platform clock, ends its helper, and the next request starts a new one.

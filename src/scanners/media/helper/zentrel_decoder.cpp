@@ -1,11 +1,15 @@
 // zentrel-decoder: decodes the pictures and videos the scan and the window
 // hand it, one at a time, confined (see DecoderConfinement.hpp). Started by
 // the scan with its socket as descriptor 3; it opens no file of its own.
+// With --pictures it loads no codec module and answers only requests for
+// pictures' grey rows, so that the helpers of small pictures stay small.
 
 #include "scanners/media/PictureReader.hpp"
 #include "scanners/media/VideoDecoderModule.hpp"
 #include "scanners/media/helper/DecoderConfinement.hpp"
 #include "scanners/media/helper/DecoderServer.hpp"
+
+#include <string_view>
 
 #ifdef __SANITIZE_ADDRESS__
 // A sanitized build looks for leaks at exit from a process of its own, which the filter forbids.
@@ -41,17 +45,23 @@ zentrel::scanners::DecodeReply misbehaveOrDecode(int fd, const zentrel::scanners
 }  // namespace
 #endif
 
-int main() {
+int main(int argc, char** argv) {
     using namespace zentrel::scanners;
+    const bool picturesOnly = argc > 1 && std::string_view(argv[1]) == "--pictures";
     // The scan reads an exit status of 2 as a helper that cannot run here.
     if (!limitDecoderResources()) return 2;
     // Every library is loaded and set up before the filter forbids opening files.
     loadPictureDecoders();
-    loadVideoDecoder();
+    if (!picturesOnly) loadVideoDecoder();
     if (!confineDecoderSystemCalls()) return 2;
 #ifdef ZENTREL_DECODER_TEST_FAULTS
-    return serveDecodeRequests(kDecoderSocket, misbehaveOrDecode);
+    const DecodeHandler handle = misbehaveOrDecode;
 #else
-    return serveDecodeRequests(kDecoderSocket, handleDecodeRequest);
+    const DecodeHandler handle = handleDecodeRequest;
 #endif
+    return serveDecodeRequests(kDecoderSocket, [&](int fd, const DecodeRequest& request) {
+        // The codec module is not loaded, nor may it be once confined.
+        if (picturesOnly && request.want != DecodeWant::pictureFingerprint) return DecodeReply{};
+        return handle(fd, request);
+    });
 }
