@@ -36,7 +36,8 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${deb_architecture}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Besides the linked libraries: Qt loads the theme's icons, SVG files, through
+# Besides the linked libraries (libseccomp among them, for the decoder
+# helper's filter): Qt loads the theme's icons, SVG files, through
 # its SVG plugins; the window's symbols come from Adwaita where the desktop's
 # theme lacks them, and the input method runs under the IBus daemon.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")

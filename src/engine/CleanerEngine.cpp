@@ -52,9 +52,9 @@ std::optional<scanners::CandidateLimitStop> CleanerEngine::duplicateWalkStop() c
     return duplicateWalkStop_;
 }
 
-std::size_t CleanerEngine::duplicatePicturesTooLarge() const {
+scanners::MediaSkipCounts CleanerEngine::duplicateMediaSkipped() const {
     const std::lock_guard lock(duplicateWalkStopMutex_);
-    return duplicatePicturesTooLarge_;
+    return duplicateMediaSkipped_;
 }
 
 std::vector<scanners::CappedSizeGroup> CleanerEngine::duplicateCappedSizes() const {
@@ -62,11 +62,11 @@ std::vector<scanners::CappedSizeGroup> CleanerEngine::duplicateCappedSizes() con
     return duplicateCappedSizes_;
 }
 
-void CleanerEngine::setDuplicateWalkStop(std::optional<scanners::CandidateLimitStop> stop, std::size_t picturesTooLarge,
+void CleanerEngine::setDuplicateWalkStop(std::optional<scanners::CandidateLimitStop> stop, scanners::MediaSkipCounts mediaSkipped,
                                          std::vector<scanners::CappedSizeGroup> cappedSizes) {
     const std::lock_guard lock(duplicateWalkStopMutex_);
     duplicateWalkStop_ = std::move(stop);
-    duplicatePicturesTooLarge_ = picturesTooLarge;
+    duplicateMediaSkipped_ = mediaSkipped;
     duplicateCappedSizes_ = std::move(cappedSizes);
 }
 

@@ -134,17 +134,17 @@ public:
     // Where the last duplicates phase stopped at its candidate limit, if it
     // did; read from any thread.
     [[nodiscard]] std::optional<scanners::CandidateLimitStop> duplicateWalkStop() const;
-    // The pictures the last duplicates phase left out for their size.
-    [[nodiscard]] std::size_t duplicatePicturesTooLarge() const;
+    // The pictures and videos the last duplicates phase skipped, by reason.
+    [[nodiscard]] scanners::MediaSkipCounts duplicateMediaSkipped() const;
     // The sizes whose files the last duplicates phase did not all compare.
     [[nodiscard]] std::vector<scanners::CappedSizeGroup> duplicateCappedSizes() const;
-    void setDuplicateWalkStop(std::optional<scanners::CandidateLimitStop> stop, std::size_t picturesTooLarge = 0,
+    void setDuplicateWalkStop(std::optional<scanners::CandidateLimitStop> stop, scanners::MediaSkipCounts mediaSkipped = {},
                               std::vector<scanners::CappedSizeGroup> cappedSizes = {});
 
 private:
     mutable std::mutex duplicateWalkStopMutex_;
     std::optional<scanners::CandidateLimitStop> duplicateWalkStop_;
-    std::size_t duplicatePicturesTooLarge_ = 0;
+    scanners::MediaSkipCounts duplicateMediaSkipped_;
     std::vector<scanners::CappedSizeGroup> duplicateCappedSizes_;
     const platform::FileSystem& fileSystem_;
     platform::Executor& pool_;

@@ -23,7 +23,7 @@ public:
     [[nodiscard]] std::optional<scanners::CandidateLimitStop> duplicateWalkStop() const override {
         return engine_.duplicateWalkStop();
     }
-    [[nodiscard]] std::size_t duplicatePicturesTooLarge() const override { return engine_.duplicatePicturesTooLarge(); }
+    [[nodiscard]] scanners::MediaSkipCounts duplicateMediaSkipped() const override { return engine_.duplicateMediaSkipped(); }
     [[nodiscard]] std::vector<scanners::CappedSizeGroup> duplicateCappedSizes() const override {
         return engine_.duplicateCappedSizes();
     }

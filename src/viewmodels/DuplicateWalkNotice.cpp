@@ -59,9 +59,17 @@ std::string smallFilesNotice(std::int64_t minFileBytes) {
     return platform::localizedFormat("Files under %@ are not compared.", {platform::formatByteCount(minFileBytes)});
 }
 
-std::string picturesTooLargeNotice(std::size_t count) {
-    return platform::localizedFormat("%lld pictures were too large to compare and were left out.",
-                                     {platform::formatCount(count)});
+std::string mediaSkippedNotice(const scanners::MediaSkipCounts& skipped) {
+    std::string reasons;
+    const auto add = [&](std::size_t count, const char* text) {
+        if (count == 0) return;
+        if (!reasons.empty()) reasons += ", ";
+        reasons += platform::localizedFormat(text, {platform::formatCount(count)});
+    };
+    add(skipped.tooLarge, N_COUNTED("%lld too large"));
+    add(skipped.tooSlow, N_COUNTED("%lld too slow"));
+    add(skipped.damaged, N_COUNTED("%lld damaged"));
+    return platform::localizedFormat(N_COUNTED("%lld files skipped: %@"), {platform::formatCount(skipped.total()), reasons});
 }
 
 }  // namespace zentrel::viewmodels

@@ -24,7 +24,7 @@ namespace zentrel::viewmodels {
                                                              const std::vector<scanners::CappedSizeGroup>& sizes);
 // The files the duplicate finder never compares: "Files under 100 KB are not compared."
 [[nodiscard]] std::string smallFilesNotice(std::int64_t minFileBytes);
-// How many pictures the scan left out for their size.
-[[nodiscard]] std::string picturesTooLargeNotice(std::size_t count);
+// The pictures and videos the scan skipped, by reason: "3 files skipped: 2 too large, 1 too slow".
+[[nodiscard]] std::string mediaSkippedNotice(const scanners::MediaSkipCounts& skipped);
 
 }  // namespace zentrel::viewmodels

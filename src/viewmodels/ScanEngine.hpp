@@ -44,7 +44,7 @@ public:
     // Where the last duplicates scan stopped at its candidate limit, if it did.
     [[nodiscard]] virtual std::optional<scanners::CandidateLimitStop> duplicateWalkStop() const = 0;
     // The pictures the last duplicates scan left out for their size.
-    [[nodiscard]] virtual std::size_t duplicatePicturesTooLarge() const { return 0; }
+    [[nodiscard]] virtual scanners::MediaSkipCounts duplicateMediaSkipped() const { return {}; }
     // The sizes whose files the last duplicates scan did not all compare.
     [[nodiscard]] virtual std::vector<scanners::CappedSizeGroup> duplicateCappedSizes() const { return {}; }
 };

@@ -163,7 +163,7 @@ public:
     [[nodiscard]] std::optional<scanners::CandidateLimitStop> duplicateWalkStop() const {
         return services_.engine.duplicateWalkStop();
     }
-    [[nodiscard]] std::size_t duplicatePicturesTooLarge() const { return services_.engine.duplicatePicturesTooLarge(); }
+    [[nodiscard]] scanners::MediaSkipCounts duplicateMediaSkipped() const { return services_.engine.duplicateMediaSkipped(); }
     [[nodiscard]] std::vector<scanners::CappedSizeGroup> duplicateCappedSizes() const {
         return services_.engine.duplicateCappedSizes();
     }

@@ -50,7 +50,7 @@ public:
         done(std::exchange(unrecordedClean, std::nullopt));
     }
     std::optional<scanners::CandidateLimitStop> duplicateWalkStop() const override { return walkStop; }
-    std::size_t duplicatePicturesTooLarge() const override { return picturesTooLarge; }
+    scanners::MediaSkipCounts duplicateMediaSkipped() const override { return mediaSkipped; }
     std::vector<scanners::CappedSizeGroup> duplicateCappedSizes() const override { return cappedSizes; }
     std::vector<model::CategoryType> categories() const override {
         return shownCategories ? *shownCategories : ScanEngine::categories();
@@ -60,7 +60,7 @@ public:
     std::deque<CategoryScan> categoryScans;
     std::deque<Clean> cleans;
     std::optional<scanners::CandidateLimitStop> walkStop;
-    std::size_t picturesTooLarge = 0;
+    scanners::MediaSkipCounts mediaSkipped;
     std::vector<scanners::CappedSizeGroup> cappedSizes;
     std::optional<std::vector<model::CategoryType>> shownCategories;  // all twelve when none
     std::optional<engine::LedgerEntry> unrecordedClean;  // left by an earlier run

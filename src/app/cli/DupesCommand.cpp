@@ -44,7 +44,7 @@ int runDupes(const Arguments& arguments) {
     platform::TaskPool pool;
     const auto store = scanners::mediaFingerprintStorePath(layout.cacheHome);
     const auto digestStore = scanners::contentDigestStorePath(layout.cacheHome);
-    const auto [groups, candidateLimit, cappedSizes, picturesTooLarge] =
+    const auto [groups, candidateLimit, cappedSizes, mediaSkipped] =
         scanners::withMediaFingerprintStore(store, [&](scanners::MediaFingerprintStore& fingerprints) {
             return scanners::withStoreAt<scanners::ContentDigestStore>(digestStore, [&](scanners::ContentDigestStore& digests) {
                 scanners::SimilarMediaPass similarMedia(options, &pool, &fingerprints);
@@ -73,7 +73,7 @@ int runDupes(const Arguments& arguments) {
     }
     if (const auto notice = viewmodels::duplicateScanNotice(shownStop, cappedSizes)) std::cout << *notice << "\n";
     std::cout << viewmodels::smallFilesNotice(options.minFileBytes) << "\n";
-    if (picturesTooLarge > 0) std::cout << viewmodels::picturesTooLargeNotice(picturesTooLarge) << "\n";
+    if (mediaSkipped.total() > 0) std::cout << viewmodels::mediaSkippedNotice(mediaSkipped) << "\n";
     return 0;
 }
 

@@ -53,7 +53,7 @@ DuplicateScanResult DuplicateScanner::scan() {
     auto groups = findExactDuplicates(others, &result.cappedSizes);
     if (similarMedia_) {
         auto similar = similarMedia_->findSimilarMedia(media);
-        result.picturesTooLarge = similarMedia_->picturesTooLarge();
+        result.mediaSkipped = similarMedia_->mediaSkipped();
         groups.insert(groups.end(), std::make_move_iterator(similar.begin()), std::make_move_iterator(similar.end()));
     }
     sortByReclaimableBytes(groups);

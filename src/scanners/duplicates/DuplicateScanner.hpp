@@ -11,6 +11,7 @@
 #include "platform/files/FileSystem.hpp"
 #include "platform/text/Date.hpp"
 #include "scanners/duplicates/DigestReader.hpp"
+#include "scanners/duplicates/MediaSkipCounts.hpp"
 
 #include <cstdint>
 #include <map>
@@ -76,8 +77,8 @@ struct DuplicateScanResult {
     std::optional<CandidateLimitStop> candidateLimit;
     // The sizes whose files were not all compared, smallest first.
     std::vector<CappedSizeGroup> cappedSizes;
-    // Pictures left out for their size (over the pixel limit or the decoding memory budget).
-    std::size_t picturesTooLarge = 0;
+    // Pictures and videos skipped, by reason.
+    MediaSkipCounts mediaSkipped;
 };
 
 // The pass that groups similar pictures and videos.
@@ -89,8 +90,8 @@ public:
     virtual void mediaFound(const ScanCandidate&) {}
     [[nodiscard]] virtual std::vector<model::DuplicateGroup> findSimilarMedia(
         const std::vector<ScanCandidate>& media) = 0;
-    // The pictures the last pass left out for their size.
-    [[nodiscard]] virtual std::size_t picturesTooLarge() const { return 0; }
+    // The pictures and videos the last pass skipped, by reason.
+    [[nodiscard]] virtual MediaSkipCounts mediaSkipped() const { return {}; }
 };
 
 class DuplicateScanner final {

@@ -20,23 +20,30 @@ std::optional<MediaFileKey> keyOf(const std::string& path) {
 
 }  // namespace
 
+MediaReading readMediaFile(const std::string& path, MediaFingerprintStore* store) {
+    if (!isMediaExtension(lowercasedPathExtension(path))) return {.skipped = SkipReason::notDecodable};
+    return readMediaFile(path, store, [&] { return readMediaFingerprint(path); });
+}
+
+MediaReading readMediaFile(const std::string& path, MediaFingerprintStore* store,
+                           const std::function<MediaReading()>& compute) {
+    const auto before = store ? keyOf(path) : std::nullopt;
+    if (!before || !store->trustsKeysOn(before->device)) return compute();
+    if (auto known = store->find(*before)) return {.fingerprint = *known, .skipped = store->skipReasonOf(*before)};
+    const auto started = store->now();
+    auto reading = compute();
+    // A file changed while it was read keeps no entry: its next key differs anyway.
+    if (keyOf(path) == before) store->remember(*before, reading.fingerprint, started, reading.skipped);
+    return reading;
+}
+
 std::optional<MediaFingerprint> mediaFileFingerprint(const std::string& path, MediaFingerprintStore* store) {
-    const auto extension = lowercasedPathExtension(path);
-    const bool image = imageExtensions().contains(extension);
-    if (!image && !videoExtensions().contains(extension)) return std::nullopt;
-    return mediaFileFingerprint(path, store, [&] { return image ? imageFingerprint(path) : videoFingerprint(path); });
+    return readMediaFile(path, store).fingerprint;
 }
 
 std::optional<MediaFingerprint> mediaFileFingerprint(const std::string& path, MediaFingerprintStore* store,
                                                      const std::function<std::optional<MediaFingerprint>()>& compute) {
-    const auto before = store ? keyOf(path) : std::nullopt;
-    if (!before || !store->trustsKeysOn(before->device)) return compute();
-    if (auto known = store->find(*before)) return *known;
-    const auto started = store->now();
-    auto fingerprint = compute();
-    // A file changed while it was read keeps no entry: its next key differs anyway.
-    if (keyOf(path) == before) store->remember(*before, fingerprint, started);
-    return fingerprint;
+    return readMediaFile(path, store, [&] { return MediaReading{.fingerprint = compute()}; }).fingerprint;
 }
 
 struct MediaFingerprintQueue::Slot {
@@ -50,7 +57,7 @@ struct MediaFingerprintQueue::Slot {
         int expected = waiting;
         if (!state.compare_exchange_strong(expected, running)) return;
         try {
-            fingerprint = mediaFileFingerprint(path, store, [this] { return copiedOrDecoded(); });
+            reading = readMediaFile(path, store, [this] { return copiedOrDecoded(); });
         } catch (...) {
             // A file that breaks its decoder has no fingerprint; nobody may wait for ever.
         }
@@ -58,13 +65,13 @@ struct MediaFingerprintQueue::Slot {
         state.notify_all();
     }
 
-    std::optional<MediaFingerprint> result() {
+    MediaReading result() {
         runIfWaiting();
         for (int seen = state.load(std::memory_order_acquire); seen != done;
              seen = state.load(std::memory_order_acquire)) {
             state.wait(seen);
         }
-        return fingerprint;
+        return reading;
     }
 
     // The digest of the whole file, computed once by whoever asks first.
@@ -81,21 +88,21 @@ struct MediaFingerprintQueue::Slot {
     // Only earlier files: a file never waits for one added after it.
     const std::vector<std::shared_ptr<Slot>> earlierOfSameSize;
     std::atomic<int> state{waiting};
-    std::optional<MediaFingerprint> fingerprint;
+    MediaReading reading;
     std::once_flag digestOnce;
     std::optional<std::string> wholeDigest;
     std::atomic<bool> digestComputed{false};
 
 private:
     // An exact copy of an earlier file has its fingerprint: the same bytes decode the same.
-    std::optional<MediaFingerprint> copiedOrDecoded() {
+    MediaReading copiedOrDecoded() {
         if (!earlierOfSameSize.empty()) {
             if (const auto& mine = digest()) {
                 for (const auto& earlier : earlierOfSameSize)
                     if (earlier->digest() == mine) return earlier->result();
             }
         }
-        return mediaFileFingerprint(path);
+        return readMediaFile(path);
     }
 };
 
@@ -110,9 +117,9 @@ void MediaFingerprintQueue::add(const std::string& path, std::int64_t sizeBytes)
     pool_->submit([slot] { slot->runIfWaiting(); });
 }
 
-std::optional<MediaFingerprint> MediaFingerprintQueue::take(const std::string& path) const {
+MediaReading MediaFingerprintQueue::takeReading(const std::string& path) const {
     const auto found = slots_.find(path);
-    return found == slots_.end() ? mediaFileFingerprint(path, store_) : found->second->result();
+    return found == slots_.end() ? readMediaFile(path, store_) : found->second->result();
 }
 
 std::unordered_map<std::string, std::optional<std::string>> MediaFingerprintQueue::wholeDigests() const {

@@ -13,6 +13,7 @@
 
 #include "platform/concurrency/Executor.hpp"
 #include "scanners/duplicates/MediaFingerprintStore.hpp"
+#include "scanners/media/MediaFileDecoding.hpp"
 #include "scanners/media/PictureHash.hpp"
 
 #include <cstdint>
@@ -26,10 +27,16 @@
 
 namespace zentrel::scanners {
 
-// A picture's or video's fingerprint, chosen by the file's extension; none
-// for other files and for files that cannot be decoded. With a store, a file
-// unchanged since it was stored is not decoded again, and one decoded now is
-// stored when it did not change meanwhile.
+// A picture's or video's fingerprint, decoded by a decoder helper and chosen
+// by the file's extension, or why there is none. With a store, a file
+// unchanged since it was stored is not decoded again, whether it had a
+// fingerprint or was skipped, and one decoded now is stored when it did not
+// change meanwhile.
+[[nodiscard]] MediaReading readMediaFile(const std::string& path, MediaFingerprintStore* store = nullptr);
+// The same with `compute` standing for the decoding when the store does not know the file.
+[[nodiscard]] MediaReading readMediaFile(const std::string& path, MediaFingerprintStore* store,
+                                         const std::function<MediaReading()>& compute);
+// The fingerprint alone: none for other files and for files that cannot be decoded.
 [[nodiscard]] std::optional<MediaFingerprint> mediaFileFingerprint(const std::string& path,
                                                                    MediaFingerprintStore* store = nullptr);
 // The same, with `compute` standing for the decoding when the store does not know the file.
@@ -48,7 +55,9 @@ public:
     void add(const std::string& path, std::int64_t sizeBytes);
     // The file's fingerprint, computed now when nobody has started it. Safe
     // from several threads at once.
-    [[nodiscard]] std::optional<MediaFingerprint> take(const std::string& path) const;
+    [[nodiscard]] std::optional<MediaFingerprint> take(const std::string& path) const { return takeReading(path).fingerprint; }
+    // The same with why a file has none.
+    [[nodiscard]] MediaReading takeReading(const std::string& path) const;
     // The whole-file digests computed to find copies, by path; none where a
     // file could not be read. Once every file was taken.
     [[nodiscard]] std::unordered_map<std::string, std::optional<std::string>> wholeDigests() const;

@@ -12,10 +12,15 @@ namespace {
 
 // A record: flags, the kind, the width and height, the two picture hashes and
 // the raw structural digest; all zero but the flags for a file known to have
-// no fingerprint.
+// no fingerprint, whose width keeps why it has none.
 constexpr std::size_t kRecordBytes = 1 + 1 + 4 + 4 + 8 + 8 + kRawDigestBytes;
 constexpr std::uint8_t kHasFingerprint = 1;
 constexpr auto kLargestSide = static_cast<std::uint32_t>(std::numeric_limits<int>::max());
+
+bool isNamedSkipCode(std::uint32_t code) {
+    return code == static_cast<std::uint32_t>(SkipReason::tooLarge) || code == static_cast<std::uint32_t>(SkipReason::tooSlow) ||
+           code == static_cast<std::uint32_t>(SkipReason::crashed);
+}
 
 bool isStoredKind(model::DuplicateKind kind) {
     return kind == model::DuplicateKind::perceptualImage || kind == model::DuplicateKind::perceptualVideo;
@@ -42,11 +47,11 @@ std::optional<std::optional<MediaFingerprint>> decoded(std::string_view record) 
 
 bool isValidRecord(std::string_view record) { return decoded(record).has_value(); }
 
-std::string encoded(const std::optional<MediaFingerprint>& fingerprint) {
+std::string encoded(const std::optional<MediaFingerprint>& fingerprint, SkipReason skipped) {
     ByteWriter writer;
     writer.put(fingerprint ? kHasFingerprint : std::uint8_t{0});
     writer.put(static_cast<std::uint8_t>(fingerprint ? fingerprint->kind : model::DuplicateKind::exactBytes));
-    writer.put(static_cast<std::uint32_t>(fingerprint ? fingerprint->pixelWidth : 0));
+    writer.put(static_cast<std::uint32_t>(fingerprint ? fingerprint->pixelWidth : static_cast<std::int64_t>(skipped)));
     writer.put(static_cast<std::uint32_t>(fingerprint ? fingerprint->pixelHeight : 0));
     writer.put(fingerprint ? fingerprint->perceptualHash : 0);
     writer.put(fingerprint ? fingerprint->perceptualHashSecondary : 0);
@@ -80,14 +85,25 @@ std::optional<std::optional<MediaFingerprint>> MediaFingerprintStore::find(const
 }
 
 void MediaFingerprintStore::remember(const MediaFileKey& key, const std::optional<MediaFingerprint>& fingerprint,
-                                     platform::Date readStartedAt) {
+                                     platform::Date readStartedAt, SkipReason skipped) {
     // Only what the store can hold back exactly.
     if (fingerprint && (!isStoredKind(fingerprint->kind) || !isHexDigest(fingerprint->structuralDigest) ||
                         fingerprint->pixelWidth < 1 || fingerprint->pixelHeight < 1 ||
                         fingerprint->pixelWidth > std::numeric_limits<int>::max() ||
                         fingerprint->pixelHeight > std::numeric_limits<int>::max()))
         return;
-    FileRecordStore::remember(key, encoded(fingerprint), readStartedAt);
+    if (fingerprint || !isNamedSkipCode(static_cast<std::uint32_t>(skipped))) skipped = SkipReason::none;
+    FileRecordStore::remember(key, encoded(fingerprint, skipped), readStartedAt);
+}
+
+SkipReason MediaFingerprintStore::skipReasonOf(const MediaFileKey& key) const {
+    const auto record = FileRecordStore::find(key);
+    if (!record) return SkipReason::none;
+    ByteReader reader(*record);
+    if (reader.get<std::uint8_t>() & kHasFingerprint) return SkipReason::none;
+    (void)reader.get<std::uint8_t>();
+    const auto code = reader.get<std::uint32_t>();
+    return isNamedSkipCode(code) ? static_cast<SkipReason>(code) : SkipReason::none;
 }
 
 std::filesystem::path mediaFingerprintStorePath(const std::filesystem::path& cacheFolder) {

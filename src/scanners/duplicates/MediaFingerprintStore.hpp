@@ -10,6 +10,7 @@
 //   store.save(path);
 
 #include "scanners/duplicates/FileRecordStore.hpp"
+#include "scanners/media/DecodeMessages.hpp"
 #include "scanners/media/PictureHash.hpp"
 
 #include <cstddef>
@@ -51,9 +52,12 @@ public:
     // to have none (it cannot be decoded or shows one plain colour).
     [[nodiscard]] std::optional<std::optional<MediaFingerprint>> find(const MediaFileKey& key) const;
     // Keeps what a read that began at `readStartedAt` found; see
-    // FileRecordStore::remember for files changed just before.
+    // FileRecordStore::remember for files changed just before. A file with no
+    // fingerprint keeps why it has none.
     void remember(const MediaFileKey& key, const std::optional<MediaFingerprint>& fingerprint,
-                  platform::Date readStartedAt);
+                  platform::Date readStartedAt, SkipReason skipped = SkipReason::none);
+    // Why a known file has no fingerprint; none for a file not known or with one.
+    [[nodiscard]] SkipReason skipReasonOf(const MediaFileKey& key) const;
 
     [[nodiscard]] std::string serialized(std::size_t maximumBytes = kMaximumBytes) const {
         return FileRecordStore::serialized(maximumBytes);

@@ -2,9 +2,8 @@
 
 #include "platform/concurrency/ConcurrentLoop.hpp"
 #include "scanners/duplicates/FileHashing.hpp"
+#include "scanners/media/DecoderHelpers.hpp"
 #include "scanners/media/MediaExtensions.hpp"
-#include "scanners/media/PictureReader.hpp"
-#include "scanners/media/VideoDecoderModule.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -30,27 +29,25 @@ std::string codingOf(const std::string& path) {
 }  // namespace
 
 std::vector<model::DuplicateGroup> SimilarMediaPass::findSimilarMedia(const std::vector<ScanCandidate>& media) {
-    std::vector<std::optional<MediaFingerprint>> fingerprints(media.size());
+    std::vector<MediaReading> readings(media.size());
     platform::forEachConcurrently(workers_, media.size(),
-                                  [&](std::size_t i) { fingerprints[i] = fingerprints_.take(media[i].path); });
+                                  [&](std::size_t i) { readings[i] = fingerprints_.takeReading(media[i].path); });
     // Digests read to find copies serve the matching too.
     wholeDigests_.merge(fingerprints_.wholeDigests());
     fingerprints_.clear();
+    DecoderHelpers::shared().endIdleHelpers();
     std::vector<HashedCandidate> hashed, unread;
-    picturesTooLarge_ = 0;
+    mediaSkipped_ = {};
     for (std::size_t i = 0; i < media.size(); ++i) {
         const auto& candidate = media[i];
-        const auto& fingerprint = fingerprints[i];
+        const auto& fingerprint = readings[i].fingerprint;
         if (!fingerprint) {
             unread.push_back({.path = candidate.path,
                               .sizeBytes = candidate.sizeBytes,
                               .modifiedAt = candidate.modifiedAt,
                               .kind = model::DuplicateKind::exactBytes,
                               .hasOtherLinks = candidate.hasOtherLinks});
-            const auto extension = lowercasedPathExtension(candidate.path);
-            if (imageExtensions().contains(extension) ? isPictureTooLarge(candidate.path)
-                                                      : videoExtensions().contains(extension) && isVideoTooLarge(candidate.path))
-                ++picturesTooLarge_;
+            mediaSkipped_.add(readings[i].skipped);
             continue;
         }
         hashed.push_back({candidate.path, candidate.sizeBytes, candidate.modifiedAt,

@@ -27,7 +27,7 @@ public:
 
     void mediaFound(const ScanCandidate& candidate) override { fingerprints_.add(candidate.path, candidate.sizeBytes); }
     [[nodiscard]] std::vector<model::DuplicateGroup> findSimilarMedia(const std::vector<ScanCandidate>& media) override;
-    [[nodiscard]] std::size_t picturesTooLarge() const override { return picturesTooLarge_; }
+    [[nodiscard]] MediaSkipCounts mediaSkipped() const override { return mediaSkipped_; }
 
     // Whether two fingerprinted files match, the first deciding rule winning.
     [[nodiscard]] bool isSimilarMedia(const HashedCandidate& a, const HashedCandidate& b) const;
@@ -50,7 +50,7 @@ private:
     platform::Executor* workers_;
     MediaFingerprintQueue fingerprints_;
     mutable std::unordered_map<std::string, std::optional<std::string>> wholeDigests_;
-    std::size_t picturesTooLarge_ = 0;
+    MediaSkipCounts mediaSkipped_;
 };
 
 }  // namespace zentrel::scanners

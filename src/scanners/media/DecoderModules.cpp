@@ -9,13 +9,23 @@
 
 namespace zentrel::scanners {
 
-void* openDecoderModule(const char* fileName, const char* builtPath) {
-    std::vector<std::string> candidates;
-    for (const auto& folder : platform::moduleFolders(platform::runningProgramFolder()))
-        candidates.push_back((folder / fileName).string());
-    candidates.emplace_back(builtPath);
-    for (const auto& candidate : candidates)
-        if (void* module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
+namespace {
+
+std::filesystem::path& chosenFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+}  // namespace
+
+void useDecoderModulesFrom(std::filesystem::path folder) { chosenFolder() = std::move(folder); }
+
+void* openDecoderModule(const char* fileName) {
+    std::vector<std::filesystem::path> folders;
+    if (!chosenFolder().empty()) folders.push_back(chosenFolder());
+    for (auto& folder : platform::moduleFolders(platform::runningProgramFolder())) folders.push_back(std::move(folder));
+    for (const auto& folder : folders)
+        if (void* module = ::dlopen((folder / fileName).c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
     return nullptr;
 }
 

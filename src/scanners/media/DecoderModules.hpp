@@ -1,15 +1,19 @@
 #pragma once
-// The decoder modules, loaded on the first file that needs one, so that a
-// program which meets no such file never loads their libraries: from the
-// program's module folders (beside it, or in the install tree's helper
-// folder), else where the build put it.
+// The decoder modules, loaded by the decoder helper before it confines
+// itself: from the "modules" folders beside the running program or in the
+// install tree's helper folder (see ProgramFolders.hpp). A program that
+// decodes in its own process for tests names the folder itself.
 //
-//   static void* const module = openDecoderModule("libzentrel_pictures.so", ZENTREL_PICTURE_MODULE_PATH);
+//   void* const module = openDecoderModule("libzentrel_pictures.so");
 //   auto decode = module ? reinterpret_cast<Decode>(::dlsym(module, "zentrelDecodeHeifPicture")) : nullptr;
+
+#include <filesystem>
 
 namespace zentrel::scanners {
 
 // The module's handle, or null when none of the places holds a module that loads.
-[[nodiscard]] void* openDecoderModule(const char* fileName, const char* builtPath);
+[[nodiscard]] void* openDecoderModule(const char* fileName);
+// Modules are looked for in `folder` first; before any is opened.
+void useDecoderModulesFrom(std::filesystem::path folder);
 
 }  // namespace zentrel::scanners

@@ -18,6 +18,19 @@ constexpr std::size_t kLargestReadBuffer = 16 * 1024;
 std::optional<PictureFile> PictureFile::open(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return std::nullopt;
+    return fromOwnDescriptor(fd);
+}
+
+std::optional<PictureFile> PictureFile::adopt(int fd) {
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0 || ::lseek(own, 0, SEEK_SET) != 0) {
+        if (own >= 0) ::close(own);
+        return std::nullopt;
+    }
+    return fromOwnDescriptor(own);
+}
+
+std::optional<PictureFile> PictureFile::fromOwnDescriptor(int fd) {
     struct stat st {};
     std::FILE* file = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::fdopen(fd, "rb") : nullptr;
     if (file == nullptr) {

@@ -18,6 +18,8 @@ namespace zentrel::scanners {
 class PictureFile final {
 public:
     [[nodiscard]] static std::optional<PictureFile> open(const std::string& path);
+    // A regular file already opened, read from its start through a descriptor of its own.
+    [[nodiscard]] static std::optional<PictureFile> adopt(int fd);
 
     ~PictureFile();
     PictureFile(PictureFile&& other) noexcept;
@@ -38,6 +40,7 @@ public:
     [[nodiscard]] std::optional<std::vector<unsigned char>> readAll();
 
 private:
+    [[nodiscard]] static std::optional<PictureFile> fromOwnDescriptor(int fd);
     PictureFile(std::FILE* file, std::unique_ptr<char[]> buffer) : file_(file), buffer_(std::move(buffer)) {}
 
     std::FILE* file_;

@@ -1,7 +1,6 @@
 #include "scanners/media/PictureHash.hpp"
 
 #include "scanners/duplicates/Sha256.hpp"
-#include "scanners/media/PictureReader.hpp"
 #include "scanners/media/ThumbnailBuilder.hpp"
 
 #include <algorithm>
@@ -63,18 +62,6 @@ std::optional<MediaFingerprint> fingerprintOfPicture(const DecodedPicture& pictu
     fingerprint.pixelHeight = picture.height;
     fingerprint.kind = kind;
     return fingerprint;
-}
-
-std::optional<MediaFingerprint> imageFingerprint(const std::string& path) {
-    auto picture = decodePicture(path);
-    if (!picture) return std::nullopt;
-    return fingerprintOfPicture(*picture, model::DuplicateKind::perceptualImage);
-}
-
-std::optional<MediaFingerprint> videoFingerprint(const std::string& path) {
-    auto frame = decodeFirstVideoFrame(path);
-    if (!frame) return std::nullopt;
-    return fingerprintOf(*frame, model::DuplicateKind::perceptualVideo);
 }
 
 }  // namespace zentrel::scanners

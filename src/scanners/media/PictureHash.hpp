@@ -1,7 +1,9 @@
 #pragma once
 // Fingerprints of pictures and videos for the similar-media pass: a 32 x 32
 // grey copy of the picture (for a video, of its first frame), two 64-bit
-// gradient hashes over it and the SHA-256 of its bytes.
+// gradient hashes over it and the SHA-256 of its bytes. The pictures are
+// decoded by the decoder helper (see DecoderHelpers.hpp); the hashes are
+// computed here.
 
 #include "model/DuplicateGroup.hpp"
 
@@ -50,13 +52,4 @@ struct MediaFingerprint {
 // The fingerprint of a decoded picture; none when both hashes are 0 (one plain colour).
 [[nodiscard]] std::optional<MediaFingerprint> fingerprintOf(const GrayImage& image, model::DuplicateKind kind);
 [[nodiscard]] std::optional<MediaFingerprint> fingerprintOfPicture(const DecodedPicture& picture, model::DuplicateKind kind);
-// A picture file of any format the picture reader reads; none when it is
-// not read (see PictureReader.hpp).
-[[nodiscard]] std::optional<MediaFingerprint> imageFingerprint(const std::string& path);
-// The first frame of a video file, at most 512 x 512; none when there is none.
-[[nodiscard]] std::optional<MediaFingerprint> videoFingerprint(const std::string& path);
-
-// The video decoder, exposed for tests.
-[[nodiscard]] std::optional<GrayImage> decodeFirstVideoFrame(const std::string& path);
-
 }  // namespace zentrel::scanners

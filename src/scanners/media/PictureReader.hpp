@@ -9,6 +9,7 @@
 //   auto picture = readPicture(path, gate);
 //   if (!picture && gate.refusedAsTooLarge()) ++skippedAsTooLarge;
 
+#include "scanners/media/PictureFile.hpp"
 #include "scanners/media/PictureGate.hpp"
 #include "scanners/media/PictureHash.hpp"
 
@@ -23,10 +24,16 @@ namespace zentrel::scanners {
 // The same with the image reduced to `side` (for JPEG pictures to at least
 // that), for the window's thumbnails.
 [[nodiscard]] std::optional<DecodedPicture> readPictureAtSide(const std::string& path, PictureGate& gate, int side);
+// The same from a file already opened.
+[[nodiscard]] std::optional<DecodedPicture> readPictureFrom(PictureFile& file, PictureGate& gate, int side);
 // The same with a gate of the shared budget.
 [[nodiscard]] std::optional<DecodedPicture> decodePicture(const std::string& path);
 // Whether the file is a picture that the pixel limit or the memory budget
 // refuses; only its header is read.
 [[nodiscard]] bool isPictureTooLarge(const std::string& path);
+// The fingerprint of a picture decoded in this process.
+[[nodiscard]] std::optional<MediaFingerprint> imageFingerprint(const std::string& path);
+// Loads the module of the formats whose libraries are large, so that nothing is loaded later.
+void loadPictureDecoders();
 
 }  // namespace zentrel::scanners

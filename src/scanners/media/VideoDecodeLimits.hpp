@@ -20,6 +20,11 @@ struct VideoDecodeLimits {
     void* context = nullptr;
 };
 
+// What the module's entry returns: a frame, or why there is none.
+inline constexpr int kVideoDecoded = 0;
+inline constexpr int kVideoNotDecodable = 1;
+inline constexpr int kVideoTooLarge = 2;
+
 // The decoder's frames (with the codec's reference frames and the scaler's
 // rows), and its own state, for a video of this many pixels a frame.
 inline constexpr std::uint64_t kVideoFixedBytes = std::uint64_t{32} << 20;

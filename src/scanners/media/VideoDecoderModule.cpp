@@ -1,32 +1,35 @@
 // Videos are decoded by a module of its own that carries the codecs, loaded
-// on the first one (see
-// DecoderModules.hpp), so that a program that meets no video never loads them.
+// by the decoder helper before it confines itself (see DecoderModules.hpp).
 
-#include "scanners/media/PictureHash.hpp"
-#include "scanners/media/VideoDecodeLimits.hpp"
 #include "scanners/media/VideoDecoderModule.hpp"
 
 #include "scanners/media/DecoderModules.hpp"
+#include "scanners/media/PictureFile.hpp"
+#include "scanners/media/VideoDecodeLimits.hpp"
 
 #include <dlfcn.h>
-
-#include <string>
 
 namespace zentrel::scanners {
 
 namespace {
 
-using DecodeFunction = bool (*)(const char* path, const VideoDecodeLimits* limits, GrayImage* frame);
+using DecodeFunction = int (*)(int fd, const VideoDecodeLimits* limits, GrayImage* frame);
+using ColourFunction = int (*)(int fd, const VideoDecodeLimits* limits, int side, GrayImage* rgb);
 
-constexpr const char* kModuleName = "libzentrel_video.so";
-
-DecodeFunction loadModule() {
-    void* module = openDecoderModule(kModuleName, ZENTREL_VIDEO_MODULE_PATH);
-    return module ? reinterpret_cast<DecodeFunction>(::dlsym(module, "zentrelDecodeFirstVideoFrame")) : nullptr;
+void* videoModule() {
+    static void* const module = openDecoderModule("libzentrel_video.so");
+    return module;
 }
 
 DecodeFunction firstFrameDecoder() {
-    static const DecodeFunction decode = loadModule();
+    static const auto decode =
+        videoModule() ? reinterpret_cast<DecodeFunction>(::dlsym(videoModule(), "zentrelDecodeFirstVideoFrame")) : nullptr;
+    return decode;
+}
+
+ColourFunction colourPictureDecoder() {
+    static const auto decode =
+        videoModule() ? reinterpret_cast<ColourFunction>(::dlsym(videoModule(), "zentrelDecodeColourPicture")) : nullptr;
     return decode;
 }
 
@@ -52,26 +55,46 @@ bool videoTimeIsUp(void* context) {
 
 }  // namespace
 
-std::optional<GrayImage> decodeFirstVideoFrame(const std::string& path, PictureGate& gate,
-                                               const platform::Clock& clock) {
+void loadVideoDecoder() {
+    (void)firstFrameDecoder();
+    (void)colourPictureDecoder();
+}
+
+std::optional<GrayImage> decodeColourPicture(int fd, PictureGate& gate, int side) {
+    const auto decode = colourPictureDecoder();
+    if (decode == nullptr) return std::nullopt;
+    const auto& clock = platform::SystemClock::shared();
+    VideoBudget budget{gate, clock, clock.now().addingTimeInterval(kSecondsPerVideo)};
+    const VideoDecodeLimits limits{.admit = admitVideo, .expired = videoTimeIsUp, .context = &budget};
+    GrayImage rgb;
+    if (decode(fd, &limits, side, &rgb) != kVideoDecoded) return std::nullopt;
+    return rgb;
+}
+
+std::optional<GrayImage> decodeFirstVideoFrame(int fd, PictureGate& gate, const platform::Clock& clock,
+                                               bool* ranOutOfMemory) {
     const auto decode = firstFrameDecoder();
     if (decode == nullptr) return std::nullopt;
     VideoBudget budget{gate, clock, clock.now().addingTimeInterval(kSecondsPerVideo)};
     const VideoDecodeLimits limits{.admit = admitVideo, .expired = videoTimeIsUp, .context = &budget};
     GrayImage frame;
-    if (!decode(path.c_str(), &limits, &frame)) return std::nullopt;
+    const int result = decode(fd, &limits, &frame);
+    if (ranOutOfMemory) *ranOutOfMemory = result == kVideoTooLarge;
+    if (result != kVideoDecoded) return std::nullopt;
     return frame;
 }
 
 std::optional<GrayImage> decodeFirstVideoFrame(const std::string& path) {
+    const auto file = PictureFile::open(path);
+    if (!file) return std::nullopt;
     PictureGate gate;
-    return decodeFirstVideoFrame(path, gate, platform::SystemClock::shared());
+    return decodeFirstVideoFrame(::fileno(file->get()), gate, platform::SystemClock::shared());
 }
 
-bool isVideoTooLarge(const std::string& path) {
-    auto gate = PictureGate::probe();
-    (void)decodeFirstVideoFrame(path, gate, platform::SystemClock::shared());
-    return gate.refusedAsTooLarge();
+std::optional<MediaFingerprint> videoFingerprint(const std::string& path) {
+    auto frame = decodeFirstVideoFrame(path);
+    if (!frame) return std::nullopt;
+    return fingerprintOf(*frame, model::DuplicateKind::perceptualVideo);
 }
 
 }  // namespace zentrel::scanners

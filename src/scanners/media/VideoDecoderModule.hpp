@@ -1,10 +1,11 @@
 #pragma once
-// What the codec module decodes: the first frame of a video, within the
-// picture gate's memory and a deadline per file on the platform clock.
+// What the codec module decodes, inside the decoder helper: the first frame
+// of a video, within the picture gate's memory and a time limit on the
+// platform clock.
 //
 //   PictureGate gate;
-//   auto frame = decodeFirstVideoFrame(path, gate, platform::SystemClock::shared());
-//   if (!frame && gate.refusedAsTooLarge()) ++skippedAsTooLarge;
+//   auto frame = decodeFirstVideoFrame(fd, gate, platform::SystemClock::shared());
+//   if (!frame && gate.refusedAsTooLarge()) reply(SkipReason::tooLarge);
 
 #include "platform/concurrency/Clock.hpp"
 #include "scanners/media/PictureGate.hpp"
@@ -16,15 +17,24 @@
 
 namespace zentrel::scanners {
 
-// The time one video may take to open and give its first frame.
+// The time one video may take to open and give its first frame inside the helper; the scan's own
+// deadline is shorter and ends the helper.
 inline constexpr double kSecondsPerVideo = 30.0;
 
-// None when the file is no regular file of a listed container, it has no
-// video stream of a declared size, the gate refuses a size (the stream's or
-// a frame's), its time runs out, or nothing decodes.
-[[nodiscard]] std::optional<GrayImage> decodeFirstVideoFrame(const std::string& path, PictureGate& gate,
-                                                             const platform::Clock& clock);
-// Whether the video is one the gate refuses for its size; only its headers are read.
-[[nodiscard]] bool isVideoTooLarge(const std::string& path);
+// None when the descriptor is no regular file of a listed container, it has no video stream of a declared
+// size, the gate refuses a size (the stream's or a frame's), its time runs out, or nothing decodes. The
+// file is read from its start. `ranOutOfMemory` tells when the library could not have the memory it
+// asked for.
+[[nodiscard]] std::optional<GrayImage> decodeFirstVideoFrame(int fd, PictureGate& gate, const platform::Clock& clock,
+                                                             bool* ranOutOfMemory = nullptr);
+// A picture of a format the codec module reads (every one but HEIF) in colour, three bytes a pixel (red,
+// green, blue), within side x side, its proportions kept; none when it is not read or the gate refuses it.
+[[nodiscard]] std::optional<GrayImage> decodeColourPicture(int fd, PictureGate& gate, int side);
+// The same for a file opened by path (no link followed), with a gate of the shared budget.
+[[nodiscard]] std::optional<GrayImage> decodeFirstVideoFrame(const std::string& path);
+// The first frame's fingerprint, decoded in this process.
+[[nodiscard]] std::optional<MediaFingerprint> videoFingerprint(const std::string& path);
+// Loads the codec module, so that nothing is loaded later.
+void loadVideoDecoder();
 
 }  // namespace zentrel::scanners

@@ -1,10 +1,12 @@
 #include "ui/main/PictureThumbnailLoader.hpp"
 
 #include "scanners/media/PictureFile.hpp"
-#include "scanners/media/PictureReader.hpp"
+#include "scanners/media/DecoderHelpers.hpp"
 
 #include <QFile>
 #include <QImageReader>
+
+#include <algorithm>
 
 namespace zentrel::ui {
 namespace {
@@ -16,7 +18,9 @@ QImage decodeScaled(const std::string& path, int side) {
     if (!file) return {};
     QFile device;
     if (!device.open(file->get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return {};
-    QImageReader reader(&device);
+    // Read as PNG only: no image plugin, and none of the decoder libraries plugins bring, is loaded here.
+    QImageReader reader(&device, "png");
+    reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(true);
     if (const auto size = reader.size(); size.width() > side || size.height() > side)
         reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
@@ -26,16 +30,18 @@ QImage decodeScaled(const std::string& path, int side) {
     return image;
 }
 
-// The picture through the scan's own readers, which check its declared size against the shared memory
-// budget before decoding: a grey image of `side` pixels on its longer side, in the picture's proportions.
-QImage readThroughScanReaders(const std::string& path, int side) {
-    scanners::PictureGate gate;
-    const auto picture = scanners::readPictureAtSide(path, gate, side);
-    if (!picture || picture->width < 1 || picture->height < 1 || picture->image.width < 1 || picture->image.height < 1)
-        return {};
-    const auto& grey = picture->image;
-    const QImage reduced(grey.pixels.data(), grey.width, grey.height, grey.width, QImage::Format_Grayscale8);
-    const auto size = QSize(picture->width, picture->height).scaled(side, side, Qt::KeepAspectRatio);
+// The picture decoded by the scan's decoder helper, in colour: `side` pixels on its longer side, in the
+// picture's proportions.
+QImage readThroughDecoderHelper(const std::string& path, int side) {
+    const auto picture = scanners::DecoderHelpers::shared().decode(path, scanners::DecodeWant::pictureThumbnail,
+                                                                   std::clamp(side, 1, scanners::kMostDecodeSide));
+    if (picture.reason != scanners::SkipReason::none) return {};
+    // A copy of its own: scaling to the size it has already would share the reply's pixels.
+    const auto reduced = QImage(picture.pixels.data(), picture.imageWidth, picture.imageHeight,
+                                picture.imageWidth * picture.channels,
+                                picture.channels == 3 ? QImage::Format_RGB888 : QImage::Format_Grayscale8)
+                             .copy();
+    const auto size = QSize(picture.width, picture.height).scaled(side, side, Qt::KeepAspectRatio);
     return reduced.scaled(size.expandedTo({1, 1}), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
@@ -48,7 +54,7 @@ LoadedThumbnail loadPictureThumbnail(const std::string& picture, const std::stri
         choice = {ThumbnailSource::picture, picture};
     }
     if (choice.source == ThumbnailSource::picture) {
-        if (auto image = readThroughScanReaders(choice.file, side); !image.isNull()) return {choice.source, std::move(image)};
+        if (auto image = readThroughDecoderHelper(choice.file, side); !image.isNull()) return {choice.source, std::move(image)};
     }
     return {};
 }

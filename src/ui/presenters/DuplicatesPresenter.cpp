@@ -68,9 +68,9 @@ DuplicateResults duplicateResults(const viewmodels::ScanViewModel& vm, const std
         if (groups.empty()) results.emptyMessage = results.limitNotice;
     }
     results.emptyMessage += ' ' + results.scopeNote;
-    if (const auto tooLarge = vm.duplicatePicturesTooLarge()) {
+    if (const auto skipped = vm.duplicateMediaSkipped(); skipped.total() > 0) {
         if (!results.limitNotice.empty()) results.limitNotice += ' ';
-        results.limitNotice += viewmodels::picturesTooLargeNotice(tooLarge);
+        results.limitNotice += viewmodels::mediaSkippedNotice(skipped);
     }
     results.groups.reserve(groups.size());
     for (const auto& group : groups) {

@@ -2,6 +2,7 @@
 #include "platform/files/PosixFileSystem.hpp"
 #include "scanners/duplicates/SimilarMediaPass.hpp"
 #include "scanners/media/PictureHash.hpp"
+#include "scanners/media/VideoDecoderModule.hpp"
 
 #include "doubles/MediaFixtures.hpp"
 #include "doubles/TempDir.hpp"
@@ -194,7 +195,7 @@ TEST_F(SimilarMediaPassTest, PicturesOverThePixelLimitAreCounted) {
     testing::writeMjpegAvi(dir / "huge-frames.avi", std::string(64, '\0'), 16000, 16000);
     const auto hugeFrames = candidate(dir / "huge-frames.avi");
     EXPECT_THAT(pass.findSimilarMedia({candidate(huge), candidate(damaged), candidate(video), hugeFrames}), IsEmpty());
-    EXPECT_EQ(pass.picturesTooLarge(), 2u);
+    EXPECT_EQ(pass.mediaSkipped(), (MediaSkipCounts{.tooLarge = 2}));
 }
 
 TEST_F(SimilarMediaPassTest, TheBetterOfSimilarPicturesKeepsWhereverItLies) {

@@ -1,13 +1,13 @@
 // Pictures and videos a user can be sent, made to flood memory, hang or
-// recurse: each is read in a child process under a memory and a time limit,
-// and must be skipped (refused for its size where it declares too much).
+// recurse: each goes to the real decoder helper under its real limits, and
+// must be skipped (refused for its size where it declares too much).
 
-#include "scanners/media/PictureReader.hpp"
+#include "scanners/media/DecoderHelpers.hpp"
+#include "scanners/media/PictureFile.hpp"
 #include "scanners/media/VideoDecoderModule.hpp"
 
 #include "doubles/FakeClock.hpp"
 #include "doubles/HeifBoxes.hpp"
-#include "doubles/LimitedChild.hpp"
 #include "doubles/MediaFixtures.hpp"
 #include "doubles/TempDir.hpp"
 
@@ -26,8 +26,6 @@
 
 namespace zentrel::scanners {
 namespace {
-
-constexpr unsigned kSecondsPerFile = 20;
 
 std::string bytesOf(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -123,24 +121,14 @@ std::vector<HostileFile> writeHostileFiles(testing::TempDir& dir) {
     return files;
 }
 
-// A child with room for the decodes' budget and the libraries' own, and a time limit.
-int runLimited(const std::function<bool()>& body) {
-    return testing::runInLimitedChild(PictureMemoryBudget::kSharedBytes + (std::size_t{384} << 20), kSecondsPerFile,
-                                      [&] { return body() ? 0 : 1; });
-}
-
 TEST(HostileMediaTest, EachFileIsSkippedWithinMemoryAndTime) {
     testing::TempDir dir;
+    DecoderHelpers helpers({.program = ZENTREL_TEST_DECODER});
     for (const auto& [name, reader, tooLarge] : writeHostileFiles(dir)) {
-        const auto path = (dir / name).string();
-        const int outcome = runLimited([&] {
-            PictureGate gate;
-            const bool read = reader == Reader::picture
-                                  ? readPicture(path, gate).has_value()
-                                  : decodeFirstVideoFrame(path, gate, platform::SystemClock::shared()).has_value();
-            return !read && gate.refusedAsTooLarge() == tooLarge;
-        });
-        EXPECT_EQ(outcome, 0) << name << (outcome == -SIGALRM ? ": out of time" : outcome < 0 ? ": ended by a signal" : "");
+        const auto outcome = helpers.decode((dir / name).string(),
+                                            reader == Reader::picture ? DecodeWant::pictureFingerprint : DecodeWant::videoFingerprint,
+                                            kThumbnailSide);
+        EXPECT_EQ(outcome.reason, tooLarge ? SkipReason::tooLarge : SkipReason::notDecodable) << name;
     }
 }
 
@@ -159,13 +147,14 @@ private:
 TEST(HostileMediaTest, AVideoStopsWhenItsTimeIsUp) {
     testing::TempDir dir;
     testing::writeVideo(dir / "clip.avi", 64, 48, 3);
-    const auto path = (dir / "clip.avi").string();
+    const auto file = PictureFile::open((dir / "clip.avi").string());
+    ASSERT_TRUE(file);
     const testing::FakeClock still;
     PictureGate gate;
-    EXPECT_TRUE(decodeFirstVideoFrame(path, gate, still));
+    EXPECT_TRUE(decodeFirstVideoFrame(::fileno(file->get()), gate, still));
     const LeapingClock leaping;
     PictureGate late;
-    EXPECT_FALSE(decodeFirstVideoFrame(path, late, leaping));
+    EXPECT_FALSE(decodeFirstVideoFrame(::fileno(file->get()), late, leaping));
     EXPECT_FALSE(late.refusedAsTooLarge());
 }
 

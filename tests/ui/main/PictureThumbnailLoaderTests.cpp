@@ -78,9 +78,8 @@ TEST(PictureThumbnailLoaderTest, TheDesktopsThumbnailIsReadOnlyWhileItStillDescr
             continue;
         }
         ASSERT_FALSE(loaded.image.isNull());
-        // The picture itself comes in the grey of the scan's readers: red's luma.
-        EXPECT_EQ(loaded.image.pixelColor(10, 10),
-                  row.expected == ThumbnailSource::desktopCache ? QColor(Qt::green) : QColor(76, 76, 76));
+        // The picture itself comes in its own colour, from the decoder helper.
+        EXPECT_EQ(loaded.image.pixelColor(10, 10), row.expected == ThumbnailSource::desktopCache ? QColor(Qt::green) : QColor(Qt::red));
         EXPECT_EQ(loaded.image.width(), kPictureThumbnailSide);
         if (row.expected == ThumbnailSource::picture) {
             EXPECT_EQ(loaded.image.height(), kPictureThumbnailSide * 2 / 3);
@@ -100,6 +99,8 @@ TEST(PictureThumbnailLoaderTest, EveryFormatTheScanReadsHasAThumbnail) {
         const auto loaded = loadPictureThumbnail(path.string(), (dir / "thumbnails").string());
         EXPECT_EQ(loaded.source, ThumbnailSource::picture) << extension;
         EXPECT_EQ(loaded.image.size(), QSize(kPictureThumbnailSide, kPictureThumbnailSide * 2 / 3)) << extension;
+        const auto colour = loaded.image.pixelColor(10, 10);
+        EXPECT_GT(colour.blue(), colour.red() + 100) << extension << " in colour";
     }
 }
 

@@ -113,8 +113,10 @@ TEST_F(ScanFlowPagesTest, APhotoRowShowsItsThumbnailOnceDecodedOffTheWindowsThre
     for (auto* row : rowsOf(0)) {
         ASSERT_TRUE(row->showsThumbnail());
         const auto shown = row->previewButton()->icon().pixmap(QSize(40, 40)).toImage();
-        // Decoded by the scan's readers: the grey of blue.
-        EXPECT_EQ(shown.pixelColor(shown.rect().center()), QColor(28, 28, 28));
+        // Decoded by the scan's decoder helper, in colour: blue.
+        const auto centre = shown.pixelColor(shown.rect().center());
+        EXPECT_GT(centre.blue(), centre.red() + 50);
+        EXPECT_GT(centre.blue(), centre.green() + 30);
     }
     for (auto* row : rowsOf(1)) EXPECT_FALSE(row->showsThumbnail()) << "a document keeps its icon";
 

@@ -103,9 +103,9 @@ TEST_F(ResultListsPresenterTest, AWalkStoppedAtTheCandidateLimitSaysHowFarItGot)
     EXPECT_EQ(duplicateResults(*vm).limitNotice, "");
     EXPECT_EQ(duplicateResults(*vm).scopeNote, "Files under 100 KB are not compared.") << "said with or without a stop";
 
-    h.engine.picturesTooLarge = 3;
+    h.engine.mediaSkipped = {.tooLarge = 2, .tooSlow = 1};
     h.scanTo(*vm, {});
-    EXPECT_EQ(duplicateResults(*vm).limitNotice, "3 pictures were too large to compare and were left out.");
+    EXPECT_EQ(duplicateResults(*vm).limitNotice, "3 files skipped: 2 too large, 1 too slow");
 }
 
 TEST_F(ResultListsPresenterTest, SizesSharedByMoreFilesThanAreComparedAreCounted) {

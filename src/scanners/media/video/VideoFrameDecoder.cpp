@@ -42,10 +42,20 @@ struct ScalerFreer {
     void operator()(SwsContext* context) const { sws_freeContext(context); }
 };
 
-// The frame's size bounded to 512 x 512, proportions kept.
-std::pair<int, int> boundedSize(int width, int height) {
-    const double scale = std::min(1.0, std::min(static_cast<double>(kVideoFrameBound) / width,
-                                                static_cast<double>(kVideoFrameBound) / height));
+// What a decode hands back: the first frame's pixels in this format, within bound x bound.
+struct Output {
+    AVPixelFormat format = AV_PIX_FMT_GRAY8;
+    int bytesPerPixel = 1;
+    int bound = kVideoFrameBound;
+    // Whether the container must declare the stream's size, admitted before anything is decoded; a single
+    // picture's size is admitted with its frame's buffer.
+    bool sizeDeclared = true;
+};
+
+// The frame's size bounded to bound x bound, proportions kept.
+std::pair<int, int> boundedSize(int width, int height, int bound) {
+    const double scale = std::min(1.0, std::min(static_cast<double>(bound) / width,
+                                                static_cast<double>(bound) / height));
     return {std::max(1, static_cast<int>(width * scale)), std::max(1, static_cast<int>(height * scale))};
 }
 
@@ -54,23 +64,24 @@ std::pair<int, int> boundedSize(int width, int height) {
 // writes into rows of 64-byte multiples, then the rows are copied out.
 constexpr int kScalerRowAlignment = 64;
 
-std::optional<GrayImage> toGray(const AVFrame& frame) {
-    const auto [width, height] = boundedSize(frame.width, frame.height);
+std::optional<GrayImage> toPixels(const AVFrame& frame, const Output& output) {
+    const auto [width, height] = boundedSize(frame.width, frame.height, output.bound);
     std::unique_ptr<SwsContext, ScalerFreer> scaler(
         sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width, height,
-                       AV_PIX_FMT_GRAY8, SWS_AREA, nullptr, nullptr, nullptr));
+                       output.format, SWS_AREA, nullptr, nullptr, nullptr));
     if (!scaler) return std::nullopt;
-    const int stride = (width + kScalerRowAlignment - 1) / kScalerRowAlignment * kScalerRowAlignment;
+    const int rowBytes = width * output.bytesPerPixel;
+    const int stride = (rowBytes + kScalerRowAlignment - 1) / kScalerRowAlignment * kScalerRowAlignment;
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(stride) * height + kScalerRowAlignment);
     std::uint8_t* destination[4] = {rows.data(), nullptr, nullptr, nullptr};
     int strides[4] = {stride, 0, 0, 0};
     if (sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, destination, strides) != height) {
         return std::nullopt;
     }
-    GrayImage image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height)};
+    GrayImage image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(rowBytes) * height)};
     for (int y = 0; y < height; ++y)
-        std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(y) * stride, width,
-                    image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
+        std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(y) * stride, rowBytes,
+                    image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * rowBytes);
     return image;
 }
 
@@ -88,6 +99,8 @@ void silenceLog() {
 // The demuxers of the containers the scan lists: MP4 and QuickTime, Matroska and WebM, AVI. Playlists,
 // concatenation lists and the like, which read other files or wait on them, are never opened.
 constexpr const char* kContainerWhitelist = "mov,mp4,matroska,webm,avi";
+// The readers of single pictures, for thumbnails in colour.
+constexpr const char* kPictureWhitelist = "jpeg_pipe,png_pipe,gif,gif_pipe,webp_pipe,tiff_pipe,bmp_pipe";
 constexpr int kReadBufferBytes = 64 * 1024;
 
 struct Descriptor {
@@ -141,12 +154,20 @@ int frameBuffer(AVCodecContext* decoder, AVFrame* frame, int flags) {
     return avcodec_default_get_buffer2(decoder, frame, flags);
 }
 
-std::optional<GrayImage> decodeFrame(const std::string& path, const VideoDecodeLimits& limits) {
+// The reason a decode found no frame: the library's error for memory it could not have is the file's size.
+int failureOf(int error) { return error == AVERROR(ENOMEM) ? kVideoTooLarge : kVideoNotDecodable; }
+
+std::optional<GrayImage> decodeFrame(int fd, const VideoDecodeLimits& limits, int& failure, const char* whitelist,
+                                     const Output& output) {
     silenceLog();
-    // Only a regular file: a pipe or a device would wait for a writer or never end.
-    Descriptor descriptor{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    failure = kVideoNotDecodable;
+    // Only a regular file: a pipe or a device would wait for a writer or never end. Read from its start
+    // through a descriptor of our own, whatever the caller read of it before.
+    Descriptor descriptor{::fcntl(fd, F_DUPFD_CLOEXEC, 0)};
     struct stat status {};
-    if (descriptor.fd < 0 || ::fstat(descriptor.fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    if (descriptor.fd < 0 || ::fstat(descriptor.fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        ::lseek(descriptor.fd, 0, SEEK_SET) != 0)
+        return std::nullopt;
     OpenedFile file{descriptor.fd, &limits};
     auto* buffer = static_cast<unsigned char*>(av_malloc(kReadBufferBytes));
     if (!buffer) return std::nullopt;
@@ -161,13 +182,16 @@ std::optional<GrayImage> decodeFrame(const std::string& path, const VideoDecodeL
     rawFormat->pb = io.get();
     rawFormat->interrupt_callback = {[](void* opaque) { return static_cast<OpenedFile*>(opaque)->expired() ? 1 : 0; },
                                      &file};
-    rawFormat->format_whitelist = av_strdup(kContainerWhitelist);
+    rawFormat->format_whitelist = av_strdup(whitelist);
     rawFormat->protocol_whitelist = av_strdup("file");
     rawFormat->io_open = refuseToOpen;
     // On failure the library frees the context it was given.
-    if (!rawFormat->format_whitelist || !rawFormat->protocol_whitelist ||
-        avformat_open_input(&rawFormat, path.c_str(), nullptr, nullptr) < 0) {
+    if (!rawFormat->format_whitelist || !rawFormat->protocol_whitelist) {
         avformat_free_context(rawFormat);
+        return std::nullopt;
+    }
+    if (const int opened = avformat_open_input(&rawFormat, "", nullptr, nullptr); opened < 0) {
+        failure = failureOf(opened);
         return std::nullopt;
     }
     std::unique_ptr<AVFormatContext, FormatCloser> format(rawFormat);
@@ -177,10 +201,12 @@ std::optional<GrayImage> decodeFrame(const std::string& path, const VideoDecodeL
     const int stream = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (stream < 0 || !codec) return std::nullopt;
     const AVCodecParameters& parameters = *format->streams[stream]->codecpar;
-    if (parameters.width < 1 || parameters.height < 1) return std::nullopt;
-    const auto width = static_cast<std::uint64_t>(parameters.width), height = static_cast<std::uint64_t>(parameters.height);
-    if (!limits.admit(limits.context, width, height, kVideoFixedBytes + width * height * kVideoBytesPerPixel))
-        return std::nullopt;
+    if (output.sizeDeclared) {
+        if (parameters.width < 1 || parameters.height < 1) return std::nullopt;
+        const auto width = static_cast<std::uint64_t>(parameters.width), height = static_cast<std::uint64_t>(parameters.height);
+        if (!limits.admit(limits.context, width, height, kVideoFixedBytes + width * height * kVideoBytesPerPixel))
+            return std::nullopt;
+    }
 
     std::unique_ptr<AVCodecContext, CodecFreer> decoder(avcodec_alloc_context3(codec));
     if (!decoder || avcodec_parameters_to_context(decoder.get(), &parameters) < 0) return std::nullopt;
@@ -196,7 +222,7 @@ std::optional<GrayImage> decodeFrame(const std::string& path, const VideoDecodeL
 
     auto receive = [&]() -> std::optional<GrayImage> {
         if (avcodec_receive_frame(decoder.get(), frame.get()) == 0 && frame->width > 0 && frame->height > 0)
-            return toGray(*frame);
+            return toPixels(*frame, output);
         return std::nullopt;
     };
     while (!file.expired() && av_read_frame(format.get(), packet.get()) >= 0) {
@@ -215,10 +241,22 @@ std::optional<GrayImage> decodeFrame(const std::string& path, const VideoDecodeL
 
 }  // namespace zentrel::scanners
 
-extern "C" bool zentrelDecodeFirstVideoFrame(const char* path, const zentrel::scanners::VideoDecodeLimits* limits,
-                                             zentrel::scanners::GrayImage* frame) {
-    auto decoded = zentrel::scanners::decodeFrame(path, *limits);
-    if (!decoded) return false;
+extern "C" int zentrelDecodeFirstVideoFrame(int fd, const zentrel::scanners::VideoDecodeLimits* limits,
+                                            zentrel::scanners::GrayImage* frame) {
+    int failure = zentrel::scanners::kVideoNotDecodable;
+    auto decoded = zentrel::scanners::decodeFrame(fd, *limits, failure, zentrel::scanners::kContainerWhitelist, {});
+    if (!decoded) return failure;
     *frame = std::move(*decoded);
-    return true;
+    return zentrel::scanners::kVideoDecoded;
+}
+
+// A picture of a format FFmpeg reads, in colour (three bytes a pixel, red first) within side x side.
+extern "C" int zentrelDecodeColourPicture(int fd, const zentrel::scanners::VideoDecodeLimits* limits, int side,
+                                          zentrel::scanners::GrayImage* rgb) {
+    int failure = zentrel::scanners::kVideoNotDecodable;
+    auto decoded = zentrel::scanners::decodeFrame(fd, *limits, failure, zentrel::scanners::kPictureWhitelist,
+                                                  {.format = AV_PIX_FMT_RGB24, .bytesPerPixel = 3, .bound = side, .sizeDeclared = false});
+    if (!decoded) return failure;
+    *rgb = std::move(*decoded);
+    return zentrel::scanners::kVideoDecoded;
 }

@@ -6,6 +6,7 @@
 
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -49,9 +50,18 @@ const heif_reader kFileReader{
     },
 };
 
-}  // namespace
+// The primary picture decoded, red, green, blue and alpha interleaved, with its declared size.
+struct DecodedHeif {
+    std::unique_ptr<heif_image, ImageReleaser> image;
+    const std::uint8_t* plane = nullptr;
+    int stride = 0;
+    int decodedWidth = 0;
+    int decodedHeight = 0;
+    int width = 0;
+    int height = 0;
+};
 
-std::optional<DecodedPicture> decodeHeifThumbnail(PictureFile& file, int side, PictureGate& gate) {
+std::optional<DecodedHeif> decodeHeif(PictureFile& file, PictureGate& gate) {
     const auto canvas = largestHeifCanvas(file);
     if (!canvas) return std::nullopt;
     std::rewind(file.get());
@@ -65,8 +75,10 @@ std::optional<DecodedPicture> decodeHeifThumbnail(PictureFile& file, int side, P
         heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
         return std::nullopt;
     const std::unique_ptr<heif_image_handle, HandleReleaser> handle(rawHandle);
-    const int width = heif_image_handle_get_width(handle.get()), height = heif_image_handle_get_height(handle.get());
-    if (width < 1 || height < 1) return std::nullopt;
+    DecodedHeif decoded;
+    decoded.width = heif_image_handle_get_width(handle.get());
+    decoded.height = heif_image_handle_get_height(handle.get());
+    if (decoded.width < 1 || decoded.height < 1) return std::nullopt;
     const auto pixels = canvas->width * canvas->height;
     // The decoder's planes of the largest coded picture, and libheif's copy of them, at their depth and chroma.
     const auto codedBytes = canvas->codedPictureBytes > UINT64_MAX / 4 ? UINT64_MAX / 2 : 2 * canvas->codedPictureBytes;
@@ -76,20 +88,52 @@ std::optional<DecodedPicture> decodeHeifThumbnail(PictureFile& file, int side, P
     if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code !=
         heif_error_Ok)
         return std::nullopt;
-    const std::unique_ptr<heif_image, ImageReleaser> image(rawImage);
-    int stride = 0;
-    const std::uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    const int decodedWidth = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int decodedHeight = heif_image_get_height(image.get(), heif_channel_interleaved);
-    if (!plane || decodedWidth < 1 || decodedHeight < 1 || stride < decodedWidth * 4) return std::nullopt;
-    ThumbnailBuilder builder(decodedWidth, decodedHeight, side);
-    std::vector<std::uint8_t> grey(static_cast<std::size_t>(decodedWidth));
-    for (int y = 0; y < decodedHeight; ++y) {
-        const std::uint8_t* row = plane + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
-        for (int x = 0; x < decodedWidth; ++x, row += 4) grey[x] = overBlack(luma(row[0], row[1], row[2]), row[3]);
+    decoded.image.reset(rawImage);
+    decoded.plane = heif_image_get_plane_readonly(rawImage, heif_channel_interleaved, &decoded.stride);
+    decoded.decodedWidth = heif_image_get_width(rawImage, heif_channel_interleaved);
+    decoded.decodedHeight = heif_image_get_height(rawImage, heif_channel_interleaved);
+    if (!decoded.plane || decoded.decodedWidth < 1 || decoded.decodedHeight < 1 || decoded.stride < decoded.decodedWidth * 4)
+        return std::nullopt;
+    return decoded;
+}
+
+}  // namespace
+
+std::optional<DecodedPicture> decodeHeifThumbnail(PictureFile& file, int side, PictureGate& gate) {
+    const auto heif = decodeHeif(file, gate);
+    if (!heif) return std::nullopt;
+    ThumbnailBuilder builder(heif->decodedWidth, heif->decodedHeight, side);
+    std::vector<std::uint8_t> grey(static_cast<std::size_t>(heif->decodedWidth));
+    for (int y = 0; y < heif->decodedHeight; ++y) {
+        const std::uint8_t* row = heif->plane + static_cast<std::size_t>(y) * static_cast<std::size_t>(heif->stride);
+        for (int x = 0; x < heif->decodedWidth; ++x, row += 4) grey[x] = overBlack(luma(row[0], row[1], row[2]), row[3]);
         builder.addRow(grey.data());
     }
-    return DecodedPicture{{side, side, builder.finish()}, width, height};
+    return DecodedPicture{{side, side, builder.finish()}, heif->width, heif->height};
+}
+
+std::optional<GrayImage> decodeHeifInColour(PictureFile& file, int side, PictureGate& gate) {
+    const auto heif = decodeHeif(file, gate);
+    if (!heif) return std::nullopt;
+    const int w = heif->decodedWidth, h = heif->decodedHeight;
+    const double scale = std::min(1.0, std::min(static_cast<double>(side) / w, static_cast<double>(side) / h));
+    const int width = std::max(1, static_cast<int>(w * scale)), height = std::max(1, static_cast<int>(h * scale));
+    // Each reduced pixel averages the pixels that fall in it, transparent parts black.
+    std::vector<std::uint64_t> sums(static_cast<std::size_t>(width) * height * 3);
+    std::vector<std::uint64_t> counts(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = heif->plane + static_cast<std::size_t>(y) * static_cast<std::size_t>(heif->stride);
+        const auto line = static_cast<std::size_t>(static_cast<std::int64_t>(y) * height / h) * width;
+        for (int x = 0; x < w; ++x, row += 4) {
+            const auto at = line + static_cast<std::size_t>(static_cast<std::int64_t>(x) * width / w);
+            for (int c = 0; c < 3; ++c) sums[at * 3 + c] += overBlack(row[c], row[3]);
+            ++counts[at];
+        }
+    }
+    GrayImage rgb{width, height, std::vector<std::uint8_t>(sums.size())};
+    for (std::size_t at = 0; at < counts.size(); ++at)
+        for (int c = 0; c < 3; ++c) rgb.pixels[at * 3 + c] = static_cast<std::uint8_t>(sums[at * 3 + c] / counts[at]);
+    return rgb;
 }
 
 }  // namespace zentrel::scanners

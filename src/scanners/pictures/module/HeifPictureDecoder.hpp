@@ -15,5 +15,7 @@ namespace zentrel::scanners {
 
 // None when the file is no HEIF picture that decodes, or the gate refuses it.
 [[nodiscard]] std::optional<DecodedPicture> decodeHeifThumbnail(PictureFile& file, int side, PictureGate& gate);
+// The same in colour, three bytes a pixel (red, green, blue), within side x side, its proportions kept.
+[[nodiscard]] std::optional<GrayImage> decodeHeifInColour(PictureFile& file, int side, PictureGate& gate);
 
 }  // namespace zentrel::scanners

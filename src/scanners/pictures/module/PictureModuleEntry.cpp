@@ -6,6 +6,8 @@
 #include "scanners/pictures/module/TiffPictureDecoder.hpp"
 #include "scanners/pictures/module/WebpPictureDecoder.hpp"
 
+#include <libheif/heif.h>
+
 namespace {
 
 using Decoder = std::optional<zentrel::scanners::DecodedPicture> (*)(zentrel::scanners::PictureFile&, int,
@@ -39,3 +41,14 @@ ZENTREL_MODULE_ENTRY bool zentrelDecodeWebpPicture(PictureFile* file, int side, 
 ZENTREL_MODULE_ENTRY bool zentrelDecodeTiffPicture(PictureFile* file, int side, PictureGate* gate, DecodedPicture* picture) {
     return decodeWith(zentrel::scanners::decodeTiffThumbnail, file, side, gate, picture);
 }
+
+ZENTREL_MODULE_ENTRY bool zentrelDecodeHeifInColour(PictureFile* file, int side, PictureGate* gate,
+                                                    zentrel::scanners::GrayImage* rgb) {
+    auto decoded = zentrel::scanners::decodeHeifInColour(*file, side, *gate);
+    if (!decoded) return false;
+    *rgb = std::move(*decoded);
+    return true;
+}
+
+// Loads what the libraries load on first use (libheif's plugins), before the helper forbids opening files.
+ZENTREL_MODULE_ENTRY void zentrelWarmUpPictureLibraries() { (void)heif_init(nullptr); }

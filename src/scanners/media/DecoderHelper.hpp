@@ -1,0 +1,74 @@
+#pragma once
+// One running decoder helper (zentrel-decoder) and the socket the scan talks
+// to it over. The helper is started with posix_spawn, with nothing of the
+// scan's but its end of the socket; a request that is not answered by its
+// deadline has the helper killed and reaped, as has a helper that answers
+// out of form. A helper that died is started again by the next request.
+//
+//   DecoderHelper helper(program);
+//   auto outcome = helper.decode(fd, request, clock, clock.now().addingTimeInterval(10));
+//   if (outcome.reason == SkipReason::tooSlow) ...   // the helper was killed
+
+#include "platform/concurrency/Clock.hpp"
+#include "scanners/media/DecodeMessages.hpp"
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace zentrel::scanners {
+
+// What one request came to: the reply's header and pixels, checked, or the reason there are none.
+struct DecodeOutcome {
+    SkipReason reason = SkipReason::notDecodable;
+    int width = 0;
+    int height = 0;
+    int imageWidth = 0;
+    int imageHeight = 0;
+    int channels = 1;  // 1 grey, 3 red, green and blue
+    std::vector<std::uint8_t> pixels;
+    // Whether the helper ended while it handled the request.
+    bool helperDied = false;
+};
+
+class DecoderHelper final {
+public:
+    // `picturesOnly` starts the helper that loads no codec module and reads only pictures' grey rows.
+    explicit DecoderHelper(std::filesystem::path program, bool picturesOnly = false)
+        : program_(std::move(program)), picturesOnly_(picturesOnly) {}
+    ~DecoderHelper();
+    DecoderHelper(const DecoderHelper&) = delete;
+    DecoderHelper& operator=(const DecoderHelper&) = delete;
+
+    // Starts the helper unless it runs; false when it cannot be started.
+    [[nodiscard]] bool start();
+    [[nodiscard]] bool running() const { return pid_ > 0; }
+    // Whether the program refused to run here (its limits or its filter could not be set).
+    [[nodiscard]] bool unusable() const { return unusable_; }
+    // How many times the helper was started.
+    [[nodiscard]] std::size_t starts() const { return starts_.load(std::memory_order_relaxed); }
+    // Ends the helper; the next request starts it again.
+    void stop() {
+        if (running()) (void)end(true);
+    }
+    // Hands the helper `fd` with the request and waits for the reply until `deadline`.
+    [[nodiscard]] DecodeOutcome decode(int fd, const DecodeRequest& request, const platform::Clock& clock,
+                                       platform::Date deadline);
+
+private:
+    // Kills the helper when it still runs, reaps it and tells why it ended.
+    SkipReason end(bool kill);
+
+    std::filesystem::path program_;
+    bool picturesOnly_;
+    pid_t pid_ = -1;
+    int socket_ = -1;
+    bool unusable_ = false;
+    std::atomic<std::size_t> starts_ = 0;
+};
+
+}  // namespace zentrel::scanners

@@ -1,0 +1,122 @@
+#include "scanners/media/DecoderHelpers.hpp"
+
+#include "platform/places/ProgramFolders.hpp"
+#include "scanners/media/PictureFormat.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <span>
+#include <chrono>
+#include <thread>
+
+namespace zentrel::scanners {
+
+namespace {
+
+constexpr const char* kProgramName = "zentrel-decoder";
+constexpr int kDeathsBeforePause = 3;
+
+std::filesystem::path& programForShared() {
+    static std::filesystem::path program;
+    return program;
+}
+
+std::filesystem::path installedProgram() {
+    for (const auto& folder : platform::helperFolders(platform::runningProgramFolder())) {
+        const auto candidate = folder / kProgramName;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return {};
+}
+
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+DecoderHelpers::DecoderHelpers(Settings settings, const platform::Clock& clock)
+    : settings_(std::move(settings)), clock_(&clock), small_(settings_.smallHelpers), large_(settings_.largeHelpers) {}
+
+DecoderHelpers& DecoderHelpers::shared() {
+    static DecoderHelpers helpers(Settings{
+        .program = programForShared().empty() ? installedProgram() : programForShared()});
+    return helpers;
+}
+
+void DecoderHelpers::useProgramForShared(std::filesystem::path program) { programForShared() = std::move(program); }
+
+std::size_t DecoderHelpers::helpersStarted() const {
+    const std::lock_guard lock(mutex_);
+    std::size_t started = 0;
+    for (const auto* slots : {&small_, &large_})
+        for (const auto& slot : *slots) started += slot.helper ? slot.helper->starts() : 0;
+    return started;
+}
+
+void DecoderHelpers::endIdleHelpers() {
+    const std::lock_guard lock(mutex_);
+    for (auto* slots : {&small_, &large_})
+        for (auto& slot : *slots)
+            if (!slot.busy && slot.helper) slot.helper->stop();
+}
+
+DecodeOutcome DecoderHelpers::decode(const std::string& path, DecodeWant want, int side, DecoderTestFault fault) {
+    // Only a regular file, no link followed; a pipe or a device cannot hang the open.
+    const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY)};
+    struct stat status {};
+    if (file.fd < 0 || ::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode) || settings_.program.empty())
+        return {};
+    std::array<unsigned char, 16> head{};
+    const auto headBytes = ::pread(file.fd, head.data(), head.size(), 0);
+    const bool large = want != DecodeWant::pictureFingerprint ||
+                       pictureFormatOf(std::span(head.data(), headBytes > 0 ? static_cast<std::size_t>(headBytes) : 0)) ==
+                           PictureFormat::heif;
+    const DecodeRequest request{.want = want, .side = side, .testFault = static_cast<std::uint32_t>(fault)};
+    return decodeOpened(file.fd, large, request);
+}
+
+DecodeOutcome DecoderHelpers::decodeOpened(int fd, bool large, const DecodeRequest& request) {
+    Slot& slot = acquire(large);
+    auto outcome = slot.helper->decode(fd, request, *clock_, clock_->now().addingTimeInterval(settings_.secondsPerRequest));
+    release(slot, outcome.helperDied);
+    return outcome;
+}
+
+DecoderHelpers::Slot& DecoderHelpers::acquire(bool large) {
+    auto& slots = large && !large_.empty() ? large_ : small_;
+    std::unique_lock lock(mutex_);
+    Slot* slot = nullptr;
+    freed_.wait(lock, [&] {
+        for (auto& candidate : slots)
+            if (!candidate.busy) slot = &candidate;
+        return slot != nullptr;
+    });
+    slot->busy = true;
+    if (!slot->helper) slot->helper = std::make_unique<DecoderHelper>(settings_.program, &slots == &small_ && !large_.empty());
+    if (!slot->helper->running() && !slot->helper->unusable()) {
+        const bool pause = deathsInARow_ >= kDeathsBeforePause;
+        lock.unlock();
+        if (pause) std::this_thread::sleep_for(std::chrono::duration<double>(settings_.pauseAfterDeaths));
+        (void)slot->helper->start();
+        lock.lock();
+    }
+    return *slot;
+}
+
+void DecoderHelpers::release(Slot& slot, bool died) {
+    {
+        const std::lock_guard lock(mutex_);
+        deathsInARow_ = died ? deathsInARow_ + 1 : 0;
+        slot.busy = false;
+    }
+    freed_.notify_all();
+}
+
+}  // namespace zentrel::scanners

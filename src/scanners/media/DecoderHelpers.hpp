@@ -1,0 +1,79 @@
+#pragma once
+// The decoder helpers a process keeps: every picture and video the scan or
+// the window decodes goes to one of them, never to a library in this
+// process. Helpers start on the first request and stay until the process
+// ends: two for small pictures' fingerprints, which load no codec module, and
+// one for the rest (HEIF pictures, videos and the window's thumbnails in
+// colour), so that a slow video holds up no photo. The file is opened here,
+// a regular file only and no link followed, and only its descriptor goes to
+// the helper; a request not answered within the deadline, kept here on the
+// platform clock, ends its helper, and the next request starts a new one.
+// After three helpers died in a row, the next starts only after a pause.
+//
+//   auto outcome = DecoderHelpers::shared().decode(path, DecodeWant::pictureFingerprint, kThumbnailSide);
+//   if (outcome.reason == SkipReason::none) use(outcome.pixels);
+
+#include "platform/concurrency/Clock.hpp"
+#include "scanners/media/DecodeMessages.hpp"
+#include "scanners/media/DecoderHelper.hpp"
+
+#include <condition_variable>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace zentrel::scanners {
+
+class DecoderHelpers final {
+public:
+    struct Settings {
+        std::filesystem::path program;
+        double secondsPerRequest = 10.0;
+        int smallHelpers = 2;
+        int largeHelpers = 1;
+        double pauseAfterDeaths = 1.0;
+    };
+
+    explicit DecoderHelpers(Settings settings, const platform::Clock& clock = platform::SystemClock::shared());
+    DecoderHelpers(const DecoderHelpers&) = delete;
+    DecoderHelpers& operator=(const DecoderHelpers&) = delete;
+
+    // The helpers of this process, of the program beside it or in its install tree's helper folder.
+    [[nodiscard]] static DecoderHelpers& shared();
+    // The program the shared helpers run, for a process that is no installed program (tests); before
+    // shared() is first called.
+    static void useProgramForShared(std::filesystem::path program);
+
+    // The file decoded as `want` says; safe from several threads at once. `fault` reaches only a helper
+    // built for tests.
+    [[nodiscard]] DecodeOutcome decode(const std::string& path, DecodeWant want, int side,
+                                       DecoderTestFault fault = DecoderTestFault::none);
+    // Ends the helpers no request is using, so that they hold no memory between scans.
+    void endIdleHelpers();
+    // How many helpers were started so far.
+    [[nodiscard]] std::size_t helpersStarted() const;
+
+private:
+    struct Slot {
+        std::unique_ptr<DecoderHelper> helper;
+        bool busy = false;
+    };
+
+    [[nodiscard]] DecodeOutcome decodeOpened(int fd, bool large, const DecodeRequest& request);
+    // A free slot of the kind, waited for; then started when it does not run.
+    Slot& acquire(bool large);
+    void release(Slot& slot, bool died);
+
+    Settings settings_;
+    const platform::Clock* clock_;
+    mutable std::mutex mutex_;
+    std::condition_variable freed_;
+    std::vector<Slot> small_;
+    std::vector<Slot> large_;
+    int deathsInARow_ = 0;
+};
+
+}  // namespace zentrel::scanners

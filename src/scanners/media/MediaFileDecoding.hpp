@@ -1,0 +1,34 @@
+#pragma once
+// A picture's or a video's fingerprint, decoded by a decoder helper: the
+// file's extension says which, and only the extensions of pictures and
+// videos are decoded at all (sound files never reach the video reader). The
+// helper sends the small grey image; the hashes are computed here.
+//
+//   auto reading = readMediaFingerprint(path);
+//   if (!reading.fingerprint && counts(reading.skipped)) ++skipped[reading.skipped];
+
+#include "scanners/media/DecodeMessages.hpp"
+#include "scanners/media/DecoderHelpers.hpp"
+#include "scanners/media/PictureHash.hpp"
+
+#include <optional>
+#include <string>
+
+namespace zentrel::scanners {
+
+struct MediaReading {
+    std::optional<MediaFingerprint> fingerprint;
+    // Why there is no fingerprint; none for a fingerprint, and for a picture of one plain colour.
+    SkipReason skipped = SkipReason::none;
+};
+
+[[nodiscard]] MediaReading readMediaFingerprint(const std::string& path,
+                                                DecoderHelpers& helpers = DecoderHelpers::shared());
+
+// Whether the user hears of a file skipped for this reason: too large, too slow or breaking its decoder,
+// not merely no picture.
+[[nodiscard]] constexpr bool isNamedSkip(SkipReason reason) {
+    return reason == SkipReason::tooLarge || reason == SkipReason::tooSlow || reason == SkipReason::crashed;
+}
+
+}  // namespace zentrel::scanners

@@ -1,0 +1,67 @@
+// zentrel-decoder: decodes the pictures and videos the scan and the window
+// hand it, one at a time, confined (see DecoderConfinement.hpp). Started by
+// the scan with its socket as descriptor 3; it opens no file of its own.
+// With --pictures it loads no codec module and answers only requests for
+// pictures' grey rows, so that the helpers of small pictures stay small.
+
+#include "scanners/media/PictureReader.hpp"
+#include "scanners/media/VideoDecoderModule.hpp"
+#include "scanners/media/helper/DecoderConfinement.hpp"
+#include "scanners/media/helper/DecoderServer.hpp"
+
+#include <string_view>
+
+#ifdef __SANITIZE_ADDRESS__
+// A sanitized build looks for leaks at exit from a process of its own, which the filter forbids.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+#endif
+
+#ifdef ZENTREL_DECODER_TEST_FAULTS
+#include <fcntl.h>
+
+#include <vector>
+
+namespace {
+
+// The test build misbehaves on request, as a decoder broken by a file would.
+zentrel::scanners::DecodeReply misbehaveOrDecode(int fd, const zentrel::scanners::DecodeRequest& request) {
+    using zentrel::scanners::DecoderTestFault;
+    switch (static_cast<DecoderTestFault>(request.testFault)) {
+    case DecoderTestFault::none: return zentrel::scanners::handleDecodeRequest(fd, request);
+    case DecoderTestFault::openFile: (void)::open("/etc/hostname", O_RDONLY); break;
+    case DecoderTestFault::hang:
+        for (;;) asm volatile("");
+    case DecoderTestFault::flood:
+        try {
+            for (std::vector<std::vector<char>> held;;) held.emplace_back(std::size_t{64} << 20, '\1');
+        } catch (const std::bad_alloc&) {
+            return {.header = {.reason = zentrel::scanners::SkipReason::tooLarge}};
+        }
+    case DecoderTestFault::crash: break;
+    }
+    __builtin_trap();
+}
+
+}  // namespace
+#endif
+
+int main(int argc, char** argv) {
+    using namespace zentrel::scanners;
+    const bool picturesOnly = argc > 1 && std::string_view(argv[1]) == "--pictures";
+    // The scan reads an exit status of 2 as a helper that cannot run here.
+    if (!limitDecoderResources()) return 2;
+    // Every library is loaded and set up before the filter forbids opening files.
+    loadPictureDecoders();
+    if (!picturesOnly) loadVideoDecoder();
+    if (!confineDecoderSystemCalls()) return 2;
+#ifdef ZENTREL_DECODER_TEST_FAULTS
+    const DecodeHandler handle = misbehaveOrDecode;
+#else
+    const DecodeHandler handle = handleDecodeRequest;
+#endif
+    return serveDecodeRequests(kDecoderSocket, [&](int fd, const DecodeRequest& request) {
+        // The codec module is not loaded, nor may it be once confined.
+        if (picturesOnly && request.want != DecodeWant::pictureFingerprint) return DecodeReply{};
+        return handle(fd, request);
+    });
+}

@@ -1,0 +1,111 @@
+// The decoder helper as it runs for a scan: files made to flood a demuxer's
+// index are skipped with their reason while the scan finds the duplicates
+// beside them, and a helper that dies, hangs or breaks its confinement is
+// replaced.
+
+#include "scanners/duplicates/MediaFingerprintQueue.hpp"
+#include "scanners/duplicates/SimilarMediaPass.hpp"
+#include "scanners/media/DecoderHelpers.hpp"
+#include "scanners/media/MediaFileDecoding.hpp"
+#include "scanners/media/PictureReader.hpp"
+
+#include "doubles/CraftedMp4.hpp"
+#include "doubles/FakeClock.hpp"
+#include "doubles/MediaFixtures.hpp"
+#include "doubles/TempDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace zentrel::scanners {
+namespace {
+
+ScanCandidate candidate(const std::filesystem::path& path) {
+    return {path.string(), static_cast<std::int64_t>(std::filesystem::file_size(path)), std::nullopt, true};
+}
+
+TEST(DecoderHelpersTest, SampleTablesOfMillionsAreSkippedWhileTheScanFindsTheCopiesBeside) {
+    testing::TempDir dir;
+    const std::pair<const char*, testing::CraftedMp4> files[] = {
+        {"sizes.mp4", {.samples = 85'000'000, .sizeTable = true}},
+        {"samples.mp4", {.samples = 85'000'000}},
+        {"composition.mp4", {.samples = 8'000, .compositionRun = 40'000'000}},
+        {"edits.mp4", {.samples = 8'000, .editReplays = 9'000}},
+        {"chapters.mp4", {.samples = 1, .chapterSamples = 8'000'000}},
+        {"fragment.mp4", {.samples = 1, .fragmentSamples = 70'000'000}},
+    };
+    std::vector<ScanCandidate> media;
+    for (const auto& [name, mp4] : files) media.push_back(candidate(dir.write(name, testing::craftedMp4(mp4))));
+    testing::writeJpeg(dir / "lake.jpg", testing::drawScene(200, 150, 3), 200, 150, 90);
+    std::filesystem::copy_file(dir / "lake.jpg", dir / "lake-copy.jpg");
+    media.push_back(candidate(dir / "lake.jpg"));
+    media.push_back(candidate(dir / "lake-copy.jpg"));
+    SimilarMediaPass pass{DuplicateScanner::ScanOptions{}};
+    const auto groups = pass.findSimilarMedia(media);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups.front().members.size(), 2u);
+    // The helper's grey rows hash as the decoders did in the scan's own process: stored fingerprints stay valid.
+    const auto throughHelper = readMediaFingerprint((dir / "lake.jpg").string()).fingerprint;
+    const auto inProcess = imageFingerprint((dir / "lake.jpg").string());
+    ASSERT_TRUE(throughHelper && inProcess);
+    EXPECT_EQ(throughHelper->structuralDigest, inProcess->structuralDigest);
+    EXPECT_EQ(throughHelper->pixelWidth, inProcess->pixelWidth);
+    for (const auto& [name, mp4] : files) {
+        const auto reading = readMediaFingerprint((dir / name).string());
+        EXPECT_FALSE(reading.fingerprint) << name;
+        EXPECT_NE(reading.skipped, SkipReason::none) << name;
+    }
+}
+
+TEST(DecoderHelpersTest, AHelperThatDiesIsReplacedAndTheReasonNamed) {
+    testing::TempDir dir;
+    testing::writeJpeg(dir / "lake.jpg", testing::drawScene(64, 48, 3), 64, 48, 90);
+    const auto path = (dir / "lake.jpg").string();
+    DecoderHelpers helpers({.program = ZENTREL_TEST_FAULTY_DECODER, .secondsPerRequest = 2, .smallHelpers = 1,
+                            .pauseAfterDeaths = 0});
+    const std::pair<DecoderTestFault, SkipReason> faults[] = {
+        {DecoderTestFault::crash, SkipReason::crashed},
+        {DecoderTestFault::hang, SkipReason::tooSlow},
+#ifndef __SANITIZE_ADDRESS__  // a sanitized helper has no memory limit
+        {DecoderTestFault::flood, SkipReason::tooLarge},
+#endif
+        // The system-call filter ends a helper that opens a file.
+        {DecoderTestFault::openFile, SkipReason::crashed},
+    };
+    std::size_t deaths = 0;
+    for (const auto& [fault, reason] : faults) {
+        EXPECT_EQ(helpers.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide, fault).reason, reason)
+            << static_cast<int>(fault);
+        const auto after = helpers.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide);
+        EXPECT_EQ(after.reason, SkipReason::none) << "decoded after " << static_cast<int>(fault);
+        EXPECT_EQ(after.pixels.size(), std::size_t{kThumbnailSide * kThumbnailSide});
+        if (reason != SkipReason::tooLarge) ++deaths;
+    }
+    EXPECT_EQ(helpers.helpersStarted(), 1 + deaths) << "one new helper for each that died, none for one that lived";
+}
+
+TEST(DecoderHelpersTest, SoundFilesAndRepeatRunsStartNoHelper) {
+    testing::TempDir dir;
+    // A video under a sound file's name is never decoded.
+    testing::writeVideo(dir / "clip.m4a", 64, 48, 1, "mp4");
+    DecoderHelpers helpers({.program = ZENTREL_TEST_DECODER});
+    EXPECT_EQ(readMediaFingerprint((dir / "clip.m4a").string(), helpers).skipped, SkipReason::notDecodable);
+    EXPECT_EQ(helpers.helpersStarted(), 0u);
+
+    // A file skipped once is remembered with its reason; the next scan asks no helper about it.
+    const auto crafted = dir.write("chapters.mp4", testing::craftedMp4({.chapterSamples = 8'000'000}));
+    // The store's clock a minute on, so the file counts as settled when it is read.
+    const testing::FakeClock clock(platform::SystemClock::shared().now().addingTimeInterval(60));
+    MediaFingerprintStore store(clock);
+    store.setChangeTimeCheck([](std::uint64_t) { return true; });
+    const auto first = readMediaFile(crafted.string(), &store, [&] { return MediaReading{.skipped = SkipReason::tooSlow}; });
+    auto again = *MediaFingerprintStore::parse(store.serialized(), clock);
+    again.setChangeTimeCheck([](std::uint64_t) { return true; });
+    const auto started = DecoderHelpers::shared().helpersStarted();
+    EXPECT_EQ(readMediaFile(crafted.string(), &again).skipped, first.skipped);
+    EXPECT_EQ(DecoderHelpers::shared().helpersStarted(), started);
+}
+
+}  // namespace
+}  // namespace zentrel::scanners

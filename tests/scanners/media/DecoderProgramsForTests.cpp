@@ -1,0 +1,15 @@
+// The scanner tests decode through the helper as built, and in their own
+// process from the modules as built.
+
+#include "scanners/media/DecoderHelpers.hpp"
+#include "scanners/media/DecoderModules.hpp"
+
+namespace {
+
+[[maybe_unused]] const bool kDecodersChosen = [] {
+    zentrel::scanners::DecoderHelpers::useProgramForShared(ZENTREL_TEST_DECODER);
+    zentrel::scanners::useDecoderModulesFrom(ZENTREL_TEST_MODULES);
+    return true;
+}();
+
+}  // namespace
