@@ -96,9 +96,18 @@ HeroCardContent heroCard(const viewmodels::ScanViewModel& vm, const std::optiona
 }
 
 std::vector<CategoryTile> topCategories(const viewmodels::ScanViewModel& vm) {
-    if (vm.result().items.empty() && storedItemCount(vm) < 1) return {};
+    const bool scanned = !vm.result().items.empty() || storedItemCount(vm) > 0;
+    // A clean stopped part-way left no figure to trust: its categories come
+    // first and ask for a scan, as in the sidebar.
+    std::vector<CategoryTile> scanAgain;
     std::vector<CategoryTile> tiles;
     for (const auto category : vm.categories()) {
+        if (vm.needsScanAgain(category)) {
+            scanAgain.push_back({category, 0, 0, vm.categoryTitle(category), platform::localized("Scan Again"),
+                                 platform::localized("Cleaning was stopped"), std::nullopt});
+            continue;
+        }
+        if (!scanned) continue;
         const auto figures = vm.categoryFigures(category);
         if (figures.bytes < 1) continue;
         const auto count = figures.itemCount.value_or(0);
@@ -120,6 +129,7 @@ std::vector<CategoryTile> topCategories(const viewmodels::ScanViewModel& vm) {
         }
     }
     std::stable_sort(tiles.begin(), tiles.end(), [](const auto& a, const auto& b) { return a.bytes > b.bytes; });
+    tiles.insert(tiles.begin(), scanAgain.begin(), scanAgain.end());
     if (tiles.size() > 3) tiles.resize(3);
     return tiles;
 }

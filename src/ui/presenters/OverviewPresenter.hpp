@@ -103,7 +103,8 @@ inline constexpr double kHistoryMinimumBarHeight = 8.0;
 // `disk` none: the ring stands at 0 and the storage figures are empty.
 [[nodiscard]] HeroCardContent heroCard(const viewmodels::ScanViewModel& viewModel, const std::optional<DiskInfo>& disk);
 // The three largest categories by the figures of the view mode (after a
-// restart, the stored ones); empty before the first scan.
+// restart, the stored ones); empty before the first scan. Categories a
+// stopped clean left without a figure come first, saying "Scan Again".
 [[nodiscard]] std::vector<CategoryTile> topCategories(const viewmodels::ScanViewModel& viewModel);
 // None for an empty history. Dates are told relative to `now` in `language`
 // ("just now" within a minute);
