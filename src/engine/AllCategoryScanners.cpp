@@ -5,6 +5,7 @@
 #include "engine/DeveloperToolScanners.hpp"
 #include "engine/DuplicateAndPrivacyCategories.hpp"
 #include "engine/StartupAndICloudScanners.hpp"
+#include "platform/files/PosixFileSystem.hpp"
 
 namespace zentrel::engine {
 
@@ -24,6 +25,12 @@ std::vector<model::CategoryType> categoriesWithPlaces(const platform::HostTable&
     for (auto category : model::kAllCategories)
         if (hasPlace(category)) categories.push_back(category);
     return categories;
+}
+
+std::vector<model::CategoryType> categoriesWithPlaces(platform::HostPlatform platform) {
+    // Which categories have places depends on the layout alone, not on the home.
+    const auto layout = platform::HostLayout::forHome("/", {});
+    return categoriesWithPlaces(platform::HostTable::ofUser(platform, layout, platform::PosixFileSystem::shared()));
 }
 
 void registerAllCategoryScanners(CleanerEngine& engine, const ScannerSources& sources) {

@@ -26,6 +26,8 @@ struct ScannerSources {
 // locations are all empty (the Xcode, device backup and iCloud folders on a
 // Linux desktop) is left out.
 [[nodiscard]] std::vector<model::CategoryType> categoriesWithPlaces(const platform::HostTable& table);
+// The same for the layout of `platform`, whatever the home.
+[[nodiscard]] std::vector<model::CategoryType> categoriesWithPlaces(platform::HostPlatform platform);
 
 // Also limits the engine to the categories with a place in the table.
 void registerAllCategoryScanners(CleanerEngine& engine, const ScannerSources& sources);

@@ -1,6 +1,10 @@
 #include "viewmodels/AppIntents.hpp"
 
+#include "model/CategoryNames.hpp"
 #include "platform/text/Localization.hpp"
+#include "platform/text/LocalizedText.hpp"
+
+#include <algorithm>
 
 namespace zentrel::viewmodels {
 
@@ -22,9 +26,13 @@ const std::array<ScanCategoryChoiceInfo, 12>& scanCategoryChoices() {
     return choices;
 }
 
-std::optional<ScanCategoryChoice> scanCategoryChoiceFromRaw(std::string_view raw) {
-    for (const auto& info : scanCategoryChoices())
-        if (info.rawValue == raw) return info.choice;
+std::optional<ScanCategoryChoice> scanCategoryChoiceNamed(std::string_view name,
+                                                         std::span<const model::CategoryType> offered) {
+    const auto category = model::categoryNamed(name, offered);
+    for (const auto& info : scanCategoryChoices()) {
+        const bool isOffered = std::ranges::find(offered, categoryType(info.choice)) != offered.end();
+        if ((platform::equalsIgnoringCase(info.rawValue, name) && isOffered) || category == categoryType(info.choice)) return info.choice;
+    }
     return std::nullopt;
 }
 

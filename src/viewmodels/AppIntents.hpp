@@ -10,6 +10,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,10 @@ inline constexpr std::string_view kScanCategoryChoiceTypeName = N_("Nhóm dọn 
 inline constexpr std::string_view kScanCategoryParameterTitle = "Nhóm";
 
 [[nodiscard]] const std::array<ScanCategoryChoiceInfo, 12>& scanCategoryChoices();
-[[nodiscard]] std::optional<ScanCategoryChoice> scanCategoryChoiceFromRaw(std::string_view raw);
+// The choice among `offered` that `name` names: its case name ("devTools")
+// or any name of its category that the command lines take ("developer").
+[[nodiscard]] std::optional<ScanCategoryChoice> scanCategoryChoiceNamed(std::string_view name,
+                                                                       std::span<const model::CategoryType> offered);
 [[nodiscard]] model::CategoryType categoryType(ScanCategoryChoice choice);
 
 struct SmartCleanupIntent {

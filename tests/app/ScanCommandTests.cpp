@@ -182,6 +182,13 @@ TEST(ScanCommandTest, AFullScanOfAMacStyleHomeListsEveryCategoryAndDeletesNothin
     EXPECT_LT(counted, nlohmann::json::parse(scan.out).size());
     EXPECT_EQ(stored["lastScanItemCount"], counted);
     EXPECT_EQ(snapshot(dir.path()), before);
+    // A settings folder that is a file: the totals are shown, not claimed stored.
+    fs::remove_all(dir / "home/.config/zentrel");
+    dir.write("home/.config/zentrel", "");
+    auto unstored = runCli({"scan", "--home", (dir / "home").string(), "--system-root", (dir / "sys").string()});
+    EXPECT_EQ(unstored.status, 1);
+    EXPECT_NE(unstored.out.find("Category totals (not stored: the settings"), std::string::npos) << unstored.out;
+    EXPECT_NE(unstored.err.find("the scan's figures were not stored: "), std::string::npos) << unstored.err;
 }
 
 }  // namespace

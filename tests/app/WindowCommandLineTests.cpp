@@ -25,7 +25,9 @@ TEST(WindowCommandLineTest, HelpVersionAndWrongArgumentsNeedNoDisplay) {
         {{"--intent"}, noDisplay, 2, "--intent needs a value"},
         {{"--layout", "windows"}, noDisplay, 2, "--layout is linux or macos"},
         {{"--intent", "Bogus"}, noDisplay, 2, "unknown intent \"Bogus\""},
-        {{"--intent", "Scan Category", "--category", "attic"}, noDisplay, 2, "unknown category \"attic\""},
+        {{"--intent", "Scan Category", "--category", "attic"}, noDisplay, 2, "no category is named \"attic\"; the categories are: "},
+        {{"--help"}, noDisplay, 0, "trash (Trash & Old Files)"},
+        {{"--intent", "Scan Category", "--category", "THÙNG RÁC VÀ TỆP CŨ"}, noDisplay + " -u QT_QPA_PLATFORM LANG=vi_VN.UTF-8", 1, "(DISPLAY chưa"},  // the title is taken
         {{"--intent", "Free Up Space", "--category", "trash"}, noDisplay, 2, "--category goes with"},
         {{}, noDisplay + " -u QT_QPA_PLATFORM", 1, "DISPLAY is not set)\nThe command-line tool works without one"},
         {{}, "-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:9876", 1, "the display :9876 does not answer"},

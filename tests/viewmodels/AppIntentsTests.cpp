@@ -67,8 +67,10 @@ TEST(AppIntentsTablesTest, ChoicesAndShortcutsAreTheSystemsOwn) {
     for (std::size_t i = 0; i < 12; ++i) {
         EXPECT_EQ(categoryType(scanCategoryChoices()[i].choice), model::kAllCategories[i]);
     }
-    EXPECT_EQ(scanCategoryChoiceFromRaw("startup"), ScanCategoryChoice::startup);
-    EXPECT_EQ(scanCategoryChoiceFromRaw("Startup Items"), std::nullopt);
+    const std::vector<model::CategoryType> withoutXcodeAndICloud(model::kAllCategories.begin() + 1, model::kAllCategories.end() - 1);
+    EXPECT_EQ(scanCategoryChoiceNamed("startup", withoutXcodeAndICloud), ScanCategoryChoice::startup);
+    EXPECT_EQ(scanCategoryChoiceNamed("Startup Items", withoutXcodeAndICloud), ScanCategoryChoice::startup);
+    EXPECT_EQ(scanCategoryChoiceNamed("icloud", withoutXcodeAndICloud), std::nullopt) << "a case name not offered";
     const auto shortcuts = zentrelShortcuts("Zentrel");
     ASSERT_EQ(shortcuts.size(), 3u);
     EXPECT_EQ(shortcuts[1].phrases,

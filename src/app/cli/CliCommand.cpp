@@ -3,7 +3,6 @@
 #include "app/cli/TerminalText.hpp"
 #include "engine/AllCategoryScanners.hpp"
 #include "model/CategoryNames.hpp"
-#include "platform/files/PosixFileSystem.hpp"
 #include "platform/text/Localization.hpp"
 
 #include <cstdlib>
@@ -93,11 +92,7 @@ platform::HostTable hostTable(const Arguments& arguments, const platform::FileSy
     return platform::HostTable::ofUser(layoutPlatform(arguments), hostLayout(arguments), fileSystem);
 }
 
-std::vector<model::CategoryType> categoriesOf(platform::HostPlatform platform) {
-    // Which categories have places depends on the layout alone, not on the home.
-    const auto layout = platform::HostLayout::forHome("/", {});
-    return engine::categoriesWithPlaces(platform::HostTable::ofUser(platform, layout, platform::PosixFileSystem::shared()));
-}
+std::vector<model::CategoryType> categoriesOf(platform::HostPlatform platform) { return engine::categoriesWithPlaces(platform); }
 
 std::vector<model::CategoryType> categoriesOf(const Arguments& arguments) { return categoriesOf(layoutPlatform(arguments)); }
 

@@ -53,13 +53,9 @@ int runIntent(const Arguments& arguments) {
     std::optional<viewmodels::ScanCategoryChoice> choice;
     if (name == viewmodels::ScanCategoryIntent::title) {
         const auto raw = arguments.option("--category");
-        choice = raw ? viewmodels::scanCategoryChoiceFromRaw(*raw) : std::nullopt;
-        // The names scan --category takes are good here too.
-        if (raw && !choice) {
-            const auto category = categoryNamed(*raw, categoriesOf(arguments));
-            for (const auto& info : viewmodels::scanCategoryChoices())
-                if (viewmodels::categoryType(info.choice) == category) choice = info.choice;
-        }
+        choice = raw ? viewmodels::scanCategoryChoiceNamed(*raw, categoriesOf(arguments)) : std::nullopt;
+        // An unknown name is refused with the names that are known.
+        if (raw && !choice) static_cast<void>(categoryNamed(*raw, categoriesOf(arguments)));
         if (!choice) {
             std::cerr << "zentrel-cli: " << localized("\"Scan Category\" needs --category with one of:") << " "
                       << categoryNames(categoriesOf(arguments)) << "\n";

@@ -173,13 +173,21 @@ int runScan(const Arguments& arguments) {
     screen.waitUntilIdle();
     printItems(viewModel.result().items, json, {viewModel.duplicateWalkStop(), viewModel.duplicateCappedSizes()});
     const auto totals = screen.prefs().lastScanCategoryTotals();
+    // The store keeps the totals in memory even when its file could not be written.
+    const bool stored = writeSettings && !screen.settingsWriteError();
     if (!json && !totals.empty()) {
-        std::cout << platform::localized(writeSettings ? "Category totals stored:"
-                                                       : N_("Category totals (not stored without --home):"))
+        std::cout << platform::localized(stored          ? "Category totals stored:"
+                                         : writeSettings ? N_("Category totals (not stored: the settings could not be written):")
+                                                         : N_("Category totals (not stored without --home):"))
                   << "\n";
-        for (const auto& [stored, bytes] : totals) {
-            std::cout << "  " << categoryTitle(stored) << "\t" << platform::formatByteCount(bytes) << "\n";
+        for (const auto& [category, bytes] : totals) {
+            std::cout << "  " << categoryTitle(category) << "\t" << platform::formatByteCount(bytes) << "\n";
         }
+    }
+    if (writeSettings && !stored) {
+        std::cerr << "zentrel-cli: " << platform::localizedFormat("the scan's figures were not stored: %@", {*screen.settingsWriteError()})
+                  << "\n";
+        return 1;
     }
     return 0;
 }

@@ -14,6 +14,8 @@
 #include "viewmodels/ScanViewModel.hpp"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace zentrel::cli {
 
@@ -23,6 +25,8 @@ public:
 
     viewmodels::ScanViewModel& viewModel() { return *viewModel_; }
     model::UserPreferences& prefs() { return *prefs_; }
+    // Why the last change to the settings did not reach their file; none when it did.
+    [[nodiscard]] std::optional<std::string> settingsWriteError() const { return standard_->lastWriteError(); }
     // Runs the main loop until no scan or clean is running.
     void waitUntilIdle();
 

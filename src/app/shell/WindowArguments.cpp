@@ -1,5 +1,7 @@
 #include "app/shell/WindowArguments.hpp"
 
+#include "engine/AllCategoryScanners.hpp"
+#include "model/CategoryNames.hpp"
 #include "platform/text/Localization.hpp"
 #include "viewmodels/AppIntents.hpp"
 
@@ -40,7 +42,7 @@ std::variant<WindowArguments, WindowArgumentsProblem> parseWindowArguments(std::
             parsed.layout = *named;
         }
     }
-    const auto& request = parsed.request;
+    auto& request = parsed.request;
     if (request.category && request.intent != viewmodels::ScanCategoryIntent::title)
         return WindowArgumentsProblem{localized("--category goes with --intent \"Scan Category\"")};
     constexpr std::array<std::string_view, 3> kIntents = {viewmodels::SmartCleanupIntent::title,
@@ -48,8 +50,15 @@ std::variant<WindowArguments, WindowArgumentsProblem> parseWindowArguments(std::
                                                           viewmodels::ScanCategoryIntent::title};
     if (request.intent && std::ranges::find(kIntents, *request.intent) == kIntents.end())
         return WindowArgumentsProblem{localizedFormat("unknown intent \"%@\"", {*request.intent})};
-    if (request.category && !viewmodels::scanCategoryChoiceFromRaw(*request.category))
-        return WindowArgumentsProblem{localizedFormat("unknown category \"%@\"", {*request.category})};
+    if (request.category) {
+        const auto offered = engine::categoriesWithPlaces(parsed.layout);
+        const auto choice = viewmodels::scanCategoryChoiceNamed(*request.category, offered);
+        if (!choice)
+            return WindowArgumentsProblem{localizedFormat("no category is named \"%@\"; the categories are: %@",
+                                                          {*request.category, model::categoryNameList(offered)})};
+        // The running window reads the case name, whatever its language.
+        request.category = std::string(viewmodels::scanCategoryChoices()[static_cast<std::size_t>(*choice)].rawValue);
+    }
     return parsed;
 }
 
@@ -66,6 +75,8 @@ std::string windowUsage(bool withOptions) {
         {"--version", N_("prints the version")},
     }};
     for (const auto& [option, meaning] : options) text += "  " + std::string(option) + "\n      " + localized(meaning) + "\n";
+    const auto categories = engine::categoriesWithPlaces(platform::currentHostPlatform());
+    text += localizedFormat("Category names, in any case: %@", {model::categoryNameList(categories)}) + "\n";
     return text;
 }
 

@@ -260,7 +260,8 @@ void ZentrelApp::runIntent(const InstanceRequest& request) {
     } else if (*request.intent == viewmodels::FreeUpSpaceIntent::title) {
         viewmodels::FreeUpSpaceIntent{}.perform(bridge);
     } else if (*request.intent == viewmodels::ScanCategoryIntent::title) {
-        auto choice = request.category ? viewmodels::scanCategoryChoiceFromRaw(*request.category) : std::nullopt;
+        auto choice = request.category ? viewmodels::scanCategoryChoiceNamed(*request.category, model::kAllCategories)
+                                       : std::nullopt;
         if (!choice) {
             // The category is the intent's parameter: ask for it, as the system would.
             // Only the categories this desktop shows are offered.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,14 @@ TEST(WindowArguments, HelpVersionAndRequestsAreReadAndWrongOnesRefused) {
     EXPECT_EQ(request.request.intent, "Scan Category");
     EXPECT_EQ(request.request.category, "trash");
     EXPECT_EQ(request.layout, platform::HostPlatform::macos);
+    // Any name the command-line tool takes is handed on as the case name; a Mac's categories need its layout.
+    for (const auto& [name, layout, stored] : std::vector<std::array<std::string, 3>>{
+             {"Trash & Old Files", "linux", "trash"}, {"DEVELOPER", "linux", "devTools"}, {"devTools", "linux", "devTools"},
+             {"cloud", "macos", "icloud"}, {"cloud", "linux", ""}, {"attic", "macos", ""}}) {
+        const auto parsed = parseWindowArguments(std::vector<std::string>{"--intent", "Scan Category", "--category", name, "--layout", layout});
+        const auto* arguments = std::get_if<WindowArguments>(&parsed);
+        EXPECT_EQ(arguments ? *arguments->request.category : "", stored) << name << " " << layout;
+    }
 }
 
 TEST(WindowArguments, TheHelpExplainsEveryOption) {
