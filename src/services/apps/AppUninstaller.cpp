@@ -119,6 +119,7 @@ std::vector<model::InstalledApp> AppUninstaller::listDesktopEntries() const {
     const auto language = platform::Localization::shared().language();  // names as the window's language has them
     const PackageOwnership packages(fileSystem_, table_);
     for (const auto& file : desktopEntryFiles(searchRoots_, fileSystem_, true)) {
+        if (file.shadowed) continue;
         const auto text = fileSystem_.readFile(file.path);
         const auto desktop = text ? DesktopEntry::parse(*text, file.id, language) : std::nullopt;
         if (desktop)
