@@ -253,6 +253,14 @@ TEST(AppUninstallerLinuxTest, ListsDesktopEntriesAndFindsLeftoversInTheXdgFolder
     const auto shadowed = "also used by Shadowed: " + home;
     EXPECT_THAT(kept, ElementsAre(shadowed + "/.config/" + id, shadowed + "/.local/share/" + id, shadowed + "/.local/state/" + id,
                                   shadowed + "/.config/autostart/" + id + ".desktop"));
+    // So does an entry that appeared since the survey.
+    dir.write("home/.local/share/applications/pad.desktop", "[Desktop Entry]\nName=Pad\nType=Application\nExec=pad\nPath=" + home + "/.cache/Notes");
+    const auto removed = uninstaller.uninstallItems(survey.items, notes);
+    ASSERT_THAT(removed.failures, IsEmpty());
+    ASSERT_EQ(removed.keptBack.size(), 1u);
+    EXPECT_EQ(model::keptBackReasonText(removed.keptBack[0]) + ": " + removed.keptBack[0].path, "also used by Pad: " + home + "/.cache/Notes");
+    EXPECT_EQ(std::pair(std::filesystem::exists(mine), std::filesystem::exists(home + "/.cache/Notes")), std::pair(false, true));
+
     // A system-wide entry is listed, never removed.
     const auto result = uninstaller.uninstallItems({model::UninstallItem{.id = platform::Uuid::random(),
                                                                          .kind = UninstallItemKind::application,
