@@ -107,11 +107,14 @@ void UninstallViewModel::uninstallSelected(std::function<void()> done) {
     if (targets.empty() || isUninstalling()) return;
     isUninstalling.set(true);
     auto& uninstaller = uninstaller_;
-    inBackground([&uninstaller, targets = std::move(targets)] { return uninstaller.uninstallItems(targets); },
+    inBackground([&uninstaller, targets = std::move(targets), app = selectedApp()] {
+                     return uninstaller.uninstallItems(targets, app);
+                 },
                  [done = std::move(done), app = selectedApp()](UninstallViewModel& model,
                                                                services::UninstallResult result) mutable {
                      model.lastFreedBytes.set(result.freedBytes);
-                     model.failureCount.set(static_cast<int>(result.failures.size()));
+                     // What another entry claimed meanwhile stayed too.
+                     model.failureCount.set(static_cast<int>(result.failures.size() + result.keptBack.size()));
                      model.isUninstalling.set(false);
                      // The user may have closed this application and opened another meanwhile.
                      if (model.selectedApp() == app) {

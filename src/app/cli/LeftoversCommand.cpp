@@ -56,18 +56,22 @@ int runLeftovers(const Arguments& arguments) {
         total += item.sizeBytes;
     }
     std::cout << localizedFormat("Total: %@", {platform::formatByteCount(total)}) << "\n";
-    for (const auto& kept : keptBack) {
-        // TRANSLATORS: a path the uninstaller leaves, then why.
-        std::cout << localizedFormat("Not offered: %@ (%@)", {terminalText(kept.path), terminalText(model::keptBackReasonText(kept))})
-                  << "\n";
-    }
+    const auto printKept = [](const std::vector<model::KeptBackItem>& kept) {
+        for (const auto& item : kept) {
+            // TRANSLATORS: a path the uninstaller leaves, then why.
+            std::cout << localizedFormat("Not offered: %@ (%@)", {terminalText(item.path), terminalText(model::keptBackReasonText(item))})
+                      << "\n";
+        }
+    };
+    printKept(keptBack);
     if (!remove) return 0;
 
-    const auto result = uninstaller.uninstallItems(items);
+    const auto result = uninstaller.uninstallItems(items, *app);
     std::cout << localizedFormat("Removed %@", {platform::formatByteCount(result.freedBytes)}) << "\n";
+    printKept(result.keptBack);
     for (const auto& failure : result.failures)
         std::cerr << "zentrel-cli: " << localizedFormat("could not remove %@", {terminalText(failure, Stream::error)}) << "\n";
-    return result.failures.empty() ? 0 : 1;
+    return result.failures.empty() && result.keptBack.empty() ? 0 : 1;
 }
 
 CliCommandRegistration leftovers{{.name = "leftovers",

@@ -45,7 +45,8 @@ std::vector<DesktopEntryFile> desktopEntryFiles(const std::vector<std::string>& 
             const auto path = folder + "/" + entry;
             if (entry.size() > 8 && entry.ends_with(".desktop")) {
                 auto id = prefix + entry.substr(0, entry.size() - 8);
-                if (seenIDs.insert(id).second) files.push_back({path, std::move(id)});
+                const bool shadowed = !seenIDs.insert(id).second;
+                files.push_back({path, std::move(id), shadowed});
             } else if (recursive && depth < 8 && entry != "." && entry != "..") {
                 if (const auto attributes = fileSystem.resolvedAttributes(path); attributes && attributes->isDirectory())
                     visit(path, prefix + entry + "-", depth + 1);

@@ -41,10 +41,13 @@ struct AppClaims {
 struct DesktopEntryFile {
     std::string path;
     std::string id;  // "kde4/okular.desktop" gives "kde4-okular"
+    // Hidden by an earlier entry of the same id: the desktop shows it again
+    // once that one is gone.
+    bool shadowed = false;
 };
 
 // The desktop entries of `folders`, each folder's own and, with `recursive`,
-// those of its subfolders; an id seen before in an earlier folder is skipped.
+// those of its subfolders; one whose id was seen before is shadowed.
 [[nodiscard]] std::vector<DesktopEntryFile> desktopEntryFiles(const std::vector<std::string>& folders,
                                                               const platform::FileSystem& fileSystem, bool recursive);
 
@@ -53,8 +56,8 @@ struct DesktopEntryFile {
 [[nodiscard]] std::optional<AppClaims> claimsOfEntry(const DesktopEntryFile& file, const platform::HostTable& table,
                                                      const platform::FileSystem& fileSystem);
 
-// Every entry's claims: the applications' (their folders recursively), then
-// the autostart entries'.
+// Every entry's claims, shadowed ones too: the applications' (their folders
+// recursively), then the autostart entries'.
 [[nodiscard]] std::vector<AppClaims> claimsOfAllEntries(const platform::HostTable& table,
                                                         const platform::FileSystem& fileSystem);
 

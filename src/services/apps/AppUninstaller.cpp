@@ -15,6 +15,7 @@
 #include "services/apps/UserProgram.hpp"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace zentrel::services {
@@ -119,6 +120,7 @@ std::vector<model::InstalledApp> AppUninstaller::listDesktopEntries() const {
     const auto language = platform::Localization::shared().language();  // names as the window's language has them
     const PackageOwnership packages(fileSystem_, table_);
     for (const auto& file : desktopEntryFiles(searchRoots_, fileSystem_, true)) {
+        if (file.shadowed) continue;
         const auto text = fileSystem_.readFile(file.path);
         const auto desktop = text ? DesktopEntry::parse(*text, file.id, language) : std::nullopt;
         if (desktop)
@@ -243,7 +245,9 @@ std::vector<model::UninstallItem> AppUninstaller::findLeftovers(const model::Ins
     return surveyLeftovers(app).items;
 }
 
-AppLeftovers AppUninstaller::surveyLeftovers(const model::InstalledApp& app) const {
+AppLeftovers AppUninstaller::surveyLeftovers(const model::InstalledApp& app) const { return survey(app, true); }
+
+AppLeftovers AppUninstaller::survey(const model::InstalledApp& app, bool measure) const {
     AppLeftovers leftovers;
     struct Found {
         UninstallItemKind kind;
@@ -323,7 +327,7 @@ AppLeftovers AppUninstaller::surveyLeftovers(const model::InstalledApp& app) con
                 continue;
             }
         }
-        const auto size = measureSize(path);
+        const auto size = measure ? measureSize(path) : 0;
         items.push_back(model::UninstallItem{.id = platform::Uuid::random(),
                                              .kind = kind,
                                              .path = std::move(path),
@@ -359,8 +363,14 @@ std::vector<std::string> AppUninstaller::ownAutostartEntries(const std::string& 
     return entries;
 }
 
-UninstallResult AppUninstaller::uninstallItems(const std::vector<model::UninstallItem>& items) {
+UninstallResult AppUninstaller::uninstallItems(const std::vector<model::UninstallItem>& items,
+                                               const std::optional<model::InstalledApp>& app) {
     UninstallResult result;
+    // The list may predate an entry that now claims some of it.
+    std::map<std::string, model::KeptBackItem> keptNow;
+    if (app && table_.platform != platform::HostPlatform::macos) {
+        for (auto& kept : survey(*app, false).keptBack) keptNow.emplace(kept.path, std::move(kept));
+    }
     // A Mac's application folders hold what the user installed; a Linux
     // desktop's shared entries belong to the package manager.
     const bool mac = table_.platform == platform::HostPlatform::macos;
@@ -373,6 +383,10 @@ UninstallResult AppUninstaller::uninstallItems(const std::vector<model::Uninstal
     for (const auto& item : items) {
         if (platform::cancellationRequested()) break;  // a quit: what is left stays
         if (!item.isSelected) continue;
+        if (const auto kept = keptNow.find(item.path); kept != keptNow.end()) {
+            result.keptBack.push_back(kept->second);
+            continue;
+        }
         const bool offered = programs.contains(item.path) || mayRemove(item.path);
         if (!offered || guard.refusal(item.path, engine::DeletionGuard::Use::removeEntry) ||
             fileSystem_.removeItem(item.path)) {

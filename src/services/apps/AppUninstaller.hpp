@@ -34,6 +34,9 @@ struct UninstallResult {
     std::int64_t freedBytes = 0;
     // Paths whose removal failed, in item order.
     std::vector<std::string> failures;
+    // Selected paths left in place because, by the time of removal, another
+    // entry claimed them, with the reason.
+    std::vector<model::KeptBackItem> keptBack;
 };
 
 // What removing an application would delete, and what its entry points at
@@ -71,8 +74,11 @@ public:
     [[nodiscard]] std::vector<model::UninstallItem> findLeftovers(const model::InstalledApp& app) const;
     // The same, with what is not offered and why ("also used by Inkpad Viewer").
     [[nodiscard]] AppLeftovers surveyLeftovers(const model::InstalledApp& app) const;
-    // Removes the selected items for good, going on after a failure.
-    [[nodiscard]] UninstallResult uninstallItems(const std::vector<model::UninstallItem>& items);
+    // Removes the selected items for good, going on after a failure. Given
+    // the application they were found for, what its survey would now keep
+    // back (an entry that appeared since claims it) stays.
+    [[nodiscard]] UninstallResult uninstallItems(const std::vector<model::UninstallItem>& items,
+                                                 const std::optional<model::InstalledApp>& app = std::nullopt);
 
     // Where an application's leftovers may lie under `home`/Library. An
     // identifier or name that is empty or could leave its folder gives none.
@@ -91,6 +97,7 @@ public:
 private:
     [[nodiscard]] bool isApplicationBundlePath(const std::string& path) const;
     [[nodiscard]] bool mayRemove(const std::string& path) const;
+    [[nodiscard]] AppLeftovers survey(const model::InstalledApp& app, bool measure) const;
 
     [[nodiscard]] std::vector<model::InstalledApp> listDesktopEntries() const;
     // The programs that desktop entries of the user's own applications run

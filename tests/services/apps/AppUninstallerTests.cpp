@@ -242,14 +242,24 @@ TEST(AppUninstallerLinuxTest, ListsDesktopEntriesAndFindsLeftoversInTheXdgFolder
                                  ".config/autostart/org.example.Notes.desktop", ".config/org.example.NotesPro/e"})
         dir.write(std::filesystem::path("home") / relative, "x");
     std::vector<std::pair<UninstallItemKind, std::string>> found;
-    for (const auto& item : uninstaller.findLeftovers({.name = "Notes", .bundleID = id, .path = mine, .version = ""}))
-        found.emplace_back(item.kind, item.path);
+    const model::InstalledApp notes{.name = "Notes", .bundleID = id, .path = mine, .version = ""};
+    const auto survey = uninstaller.surveyLeftovers(notes);
+    for (const auto& item : survey.items) found.emplace_back(item.kind, item.path);
     EXPECT_THAT(found, ElementsAre(std::pair{UninstallItemKind::application, mine},
-                                   std::pair{UninstallItemKind::preferences, home + "/.config/" + id},
-                                   std::pair{UninstallItemKind::appSupport, home + "/.local/share/" + id},
-                                   std::pair{UninstallItemKind::savedState, home + "/.local/state/" + id},
-                                   std::pair{UninstallItemKind::launchAgents, home + "/.config/autostart/" + id + ".desktop"},
                                    std::pair{UninstallItemKind::caches, home + "/.cache/Notes"}));
+    // The system entry the user's shadows comes back, and keeps its folders.
+    std::vector<std::string> kept;
+    for (const auto& item : survey.keptBack) kept.push_back(model::keptBackReasonText(item) + ": " + item.path);
+    const auto shadowed = "also used by Shadowed: " + home;
+    EXPECT_THAT(kept, ElementsAre(shadowed + "/.config/" + id, shadowed + "/.local/share/" + id, shadowed + "/.local/state/" + id,
+                                  shadowed + "/.config/autostart/" + id + ".desktop"));
+    // So does an entry that appeared since the survey.
+    dir.write("home/.local/share/applications/pad.desktop", "[Desktop Entry]\nName=Pad\nType=Application\nExec=pad\nPath=" + home + "/.cache/Notes");
+    const auto removed = uninstaller.uninstallItems(survey.items, notes);
+    ASSERT_THAT(removed.failures, IsEmpty());
+    ASSERT_EQ(removed.keptBack.size(), 1u);
+    EXPECT_EQ(model::keptBackReasonText(removed.keptBack[0]) + ": " + removed.keptBack[0].path, "also used by Pad: " + home + "/.cache/Notes");
+    EXPECT_EQ(std::pair(std::filesystem::exists(mine), std::filesystem::exists(home + "/.cache/Notes")), std::pair(false, true));
 
     // A system-wide entry is listed, never removed.
     const auto result = uninstaller.uninstallItems({model::UninstallItem{.id = platform::Uuid::random(),
