@@ -113,8 +113,8 @@ void UninstallViewModel::uninstallSelected(std::function<void()> done) {
                  [done = std::move(done), app = selectedApp()](UninstallViewModel& model,
                                                                services::UninstallResult result) mutable {
                      model.lastFreedBytes.set(result.freedBytes);
-                     // What another entry claimed meanwhile stayed too.
-                     model.failureCount.set(static_cast<int>(result.failures.size() + result.keptBack.size()));
+                     model.failureCount.set(static_cast<int>(result.failures.size()));
+                     model.keptCount.set(static_cast<int>(result.keptBack.size()));
                      model.isUninstalling.set(false);
                      // The user may have closed this application and opened another meanwhile.
                      if (model.selectedApp() == app) {

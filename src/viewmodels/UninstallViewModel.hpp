@@ -38,6 +38,8 @@ public:
     platform::Published<bool> isUninstalling{false};
     platform::Published<std::optional<std::int64_t>> lastFreedBytes;
     platform::Published<int> failureCount{0};
+    // Selected items the removal kept because another entry claimed them meanwhile.
+    platform::Published<int> keptCount{0};
 
     // `apps` whose name or bundle id contains the trimmed query, ignoring case.
     [[nodiscard]] std::vector<model::InstalledApp> filteredApps() const;

@@ -52,13 +52,16 @@ std::optional<std::string> applicationIconSource(const std::string& appPath) {
     return entry->icon;
 }
 
-std::string uninstallResultMessage(std::optional<std::int64_t> freedBytes, int failureCount) {
+std::string uninstallResultMessage(std::optional<std::int64_t> freedBytes, int failureCount, int keptCount) {
     const auto freed = platform::formatByteCount(freedBytes.value_or(0), platform::ByteCountStyle::file);
-    auto message = platform::localized("Đã giải phóng ") + freed;
-    if (failureCount < 1) return message + ".";
-    return message + ". " +
-           platform::localizedFormat(N_COUNTED("%lld mục không xoá được (có thể cần quyền hoặc đang chạy)."),
-                                     {platform::formatCount(failureCount)});
+    auto message = platform::localized("Đã giải phóng ") + freed + ".";
+    if (failureCount > 0)
+        message += " " + platform::localizedFormat(N_COUNTED("%lld mục không xoá được (có thể cần quyền hoặc đang chạy)."),
+                                                   {platform::formatCount(failureCount)});
+    if (keptCount > 0)
+        message += " " + platform::localizedFormat(N_COUNTED("%lld mục được giữ lại vì một ứng dụng khác đang dùng."),
+                                                   {platform::formatCount(keptCount)});
+    return message;
 }
 
 }  // namespace zentrel::ui

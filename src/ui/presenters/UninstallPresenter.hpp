@@ -40,9 +40,10 @@ struct AppRowContent {
 // an icon name of the theme or an icon file; nullopt for anything else.
 [[nodiscard]] std::optional<std::string> applicationIconSource(const std::string& appPath);
 
-// The result alert's message: what was freed (file style) and how many
-// items could not be deleted.
-[[nodiscard]] std::string uninstallResultMessage(std::optional<std::int64_t> freedBytes, int failureCount);
+// The result alert's message: what was freed (file style), how many items
+// could not be deleted and how many were kept because another app uses them.
+[[nodiscard]] std::string uninstallResultMessage(std::optional<std::int64_t> freedBytes, int failureCount,
+                                                 int keptCount = 0);
 
 struct UninstallTexts {
     static constexpr const char* title = N_("Gỡ ứng dụng");

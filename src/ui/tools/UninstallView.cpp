@@ -185,7 +185,8 @@ void UninstallView::showResult() {
     auto& vm = *viewModel_;
     if (!vm.lastFreedBytes()) return;
     showAlert(this, localizedText(UninstallTexts::resultTitle),
-              text(uninstallResultMessage(vm.lastFreedBytes(), vm.failureCount())), localizedText(UninstallTexts::ok),
+              text(uninstallResultMessage(vm.lastFreedBytes(), vm.failureCount(), vm.keptCount())),
+              localizedText(UninstallTexts::ok),
               [this] { viewModel_->lastFreedBytes.set(std::nullopt); });
 }
 
