@@ -48,6 +48,7 @@ int runDupes(const Arguments& arguments) {
         scanners::withMediaFingerprintStore(store, [&](scanners::MediaFingerprintStore& fingerprints) {
             return scanners::withStoreAt<scanners::ContentDigestStore>(digestStore, [&](scanners::ContentDigestStore& digests) {
                 scanners::SimilarMediaPass similarMedia(options, &pool, &fingerprints);
+                similarMedia.setDigestReader(scanners::DigestReader(&digests));
                 scanners::DuplicateScanner scanner(options, fileSystem, layout.home.string(), &similarMedia, &pool);
                 scanner.setDigestReader(scanners::DigestReader(&digests));
                 return scanner.scan();
