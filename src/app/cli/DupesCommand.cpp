@@ -72,7 +72,8 @@ int runDupes(const Arguments& arguments) {
         shownStop->stoppedAt = terminalText(shownStop->stoppedAt);
         for (auto& root : shownStop->rootsNotReached) root = terminalText(root);
     }
-    if (const auto notice = viewmodels::duplicateScanNotice(shownStop, cappedSizes)) std::cout << *notice << "\n";
+    if (const auto notice = viewmodels::duplicateScanNotice(shownStop, cappedSizes, mediaSkipped))
+        std::cout << *notice << "\n";
     std::cout << viewmodels::smallFilesNotice(options.minFileBytes) << "\n";
     if (mediaSkipped.total() > 0) std::cout << viewmodels::mediaSkippedNotice(mediaSkipped) << "\n";
     return 0;

@@ -31,8 +31,10 @@ MediaReading readMediaFile(const std::string& path, MediaFingerprintStore* store
     if (auto known = store->find(*before)) return {.fingerprint = *known, .skipped = store->skipReasonOf(*before)};
     const auto started = store->now();
     auto reading = compute();
-    // A file changed while it was read keeps no entry: its next key differs anyway.
-    if (keyOf(path) == before) store->remember(*before, reading.fingerprint, started, reading.skipped);
+    // A file changed while it was read keeps no entry: its next key differs anyway. One no helper could
+    // decode is asked about again.
+    if (reading.skipped != SkipReason::helperUnavailable && keyOf(path) == before)
+        store->remember(*before, reading.fingerprint, started, reading.skipped);
     return reading;
 }
 

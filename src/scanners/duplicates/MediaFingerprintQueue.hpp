@@ -32,7 +32,7 @@ namespace zentrel::scanners {
 // by the file's extension, or why there is none. With a store, a file
 // unchanged since it was stored is not decoded again, whether it had a
 // fingerprint or was skipped, and one decoded now is stored when it did not
-// change meanwhile.
+// change meanwhile; one no decoder helper could read is not stored.
 [[nodiscard]] MediaReading readMediaFile(const std::string& path, MediaFingerprintStore* store = nullptr);
 // The same with `compute` standing for the decoding when the store does not know the file.
 [[nodiscard]] MediaReading readMediaFile(const std::string& path, MediaFingerprintStore* store,

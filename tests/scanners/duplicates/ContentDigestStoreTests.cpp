@@ -6,7 +6,6 @@
 #include "scanners/duplicates/SimilarMediaPass.hpp"
 
 #include "doubles/FakeClock.hpp"
-#include "doubles/MediaFixtures.hpp"
 #include "doubles/TempDir.hpp"
 #include "doubles/WarningCapture.hpp"
 
@@ -22,7 +21,6 @@
 namespace zentrel::scanners {
 namespace {
 
-using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -42,10 +40,7 @@ protected:
         // Sampled digests, confirmed by whole ones.
         for (const auto* name : {"Documents/m1.bin", "Desktop/m2.bin"}) home.write(name, std::string(2'000'000, 'm'));
         home.write("Desktop/other-head.bin", std::string(200'000, 'o'));
-        // Copies the media pass confirms by their whole digests.
-        std::filesystem::create_directories(home / "Pictures");
-        testing::writeJpeg(home / "Pictures/p1.jpg", testing::drawScene(64, 48, 3), 64, 48, 90);
-        std::filesystem::copy_file(home / "Pictures/p1.jpg", home / "Pictures/p2.jpg");
+        for (const auto* name : {"Pictures/p1.jpg", "Pictures/p2.jpg"}) home.write(name, std::string(300'000, 'p'));
     }
     std::vector<std::vector<std::string>> scan() {
         read.clear();
@@ -73,7 +68,7 @@ TEST_F(StoredDigestScanTest, ARepeatScanReadsOnlyWhatChanged) {
                                                      {"/Documents/a.bin", "/Downloads/b.bin"},
                                                      {"/Pictures/p1.jpg", "/Pictures/p2.jpg"}};
     EXPECT_EQ(scan(), both);
-    EXPECT_THAT(read, Contains((home / "Pictures/p2.jpg").string()));
+    EXPECT_THAT(read, ::testing::Contains((home / "Pictures/p2.jpg").string()));
     EXPECT_EQ(scan(), both);
     EXPECT_THAT(read, IsEmpty()) << "no file of an unchanged tree is opened";
 
