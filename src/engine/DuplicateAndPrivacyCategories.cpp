@@ -134,6 +134,7 @@ void registerDuplicateAndPrivacyScanners(CleanerEngine& engine, CategorySources 
         auto result = scanners::withMediaFingerprintStore(store, [&](scanners::MediaFingerprintStore& fingerprints) {
             return scanners::withStoreAt<scanners::ContentDigestStore>(digestStore, [&](scanners::ContentDigestStore& digests) {
                 scanners::SimilarMediaPass similarMedia(options, &e.pool(), &fingerprints);
+                similarMedia.setDigestReader(scanners::DigestReader(&digests));
                 scanners::DuplicateScanner scanner(options, e.fileSystem(), home, &similarMedia, &e.pool());
                 scanner.setDigestReader(scanners::DigestReader(&digests));
                 return scanner.scan();

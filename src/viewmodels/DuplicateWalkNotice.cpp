@@ -48,10 +48,15 @@ std::string cappedSizesNotice(const std::vector<scanners::CappedSizeGroup>& size
 }
 
 std::optional<std::string> duplicateScanNotice(const std::optional<scanners::CandidateLimitStop>& stop,
-                                               const std::vector<scanners::CappedSizeGroup>& sizes) {
-    if (!stop && sizes.empty()) return std::nullopt;
+                                               const std::vector<scanners::CappedSizeGroup>& sizes,
+                                               const scanners::MediaSkipCounts& media) {
+    if (!stop && sizes.empty() && media.withoutHelper == 0) return std::nullopt;
     std::string notice = stop ? duplicateWalkNotice(*stop) : "";
     if (!sizes.empty()) notice += (notice.empty() ? "" : " ") + cappedSizesNotice(sizes);
+    // Exact copies among them are still found by their bytes.
+    if (media.withoutHelper > 0)
+        notice += (notice.empty() ? "" : " ") +
+                  platform::localized("Pictures and videos were not compared by how they look: the decoder helper could not start.");
     return notice;
 }
 

@@ -18,10 +18,12 @@ namespace zentrel::viewmodels {
 // 200 KB share a size; 12 were compared." for each of the first three, then
 // how many more such sizes there are.
 [[nodiscard]] std::string cappedSizesNotice(const std::vector<scanners::CappedSizeGroup>& sizes);
-// All a duplicates scan left uncompared, the walk's stop first; none when it
+// All a duplicates scan left uncompared, the walk's stop first and the
+// pictures and videos no decoder helper could read last; none when it
 // compared everything it found.
 [[nodiscard]] std::optional<std::string> duplicateScanNotice(const std::optional<scanners::CandidateLimitStop>& stop,
-                                                             const std::vector<scanners::CappedSizeGroup>& sizes);
+                                                             const std::vector<scanners::CappedSizeGroup>& sizes,
+                                                             const scanners::MediaSkipCounts& media = {});
 // The files the duplicate finder never compares: "Files under 100 KB are not compared."
 [[nodiscard]] std::string smallFilesNotice(std::int64_t minFileBytes);
 // The pictures and videos the scan skipped, by reason: "3 files skipped: 2 too large, 1 too slow".

@@ -48,6 +48,7 @@ int runDupes(const Arguments& arguments) {
         scanners::withMediaFingerprintStore(store, [&](scanners::MediaFingerprintStore& fingerprints) {
             return scanners::withStoreAt<scanners::ContentDigestStore>(digestStore, [&](scanners::ContentDigestStore& digests) {
                 scanners::SimilarMediaPass similarMedia(options, &pool, &fingerprints);
+                similarMedia.setDigestReader(scanners::DigestReader(&digests));
                 scanners::DuplicateScanner scanner(options, fileSystem, layout.home.string(), &similarMedia, &pool);
                 scanner.setDigestReader(scanners::DigestReader(&digests));
                 return scanner.scan();
@@ -71,7 +72,8 @@ int runDupes(const Arguments& arguments) {
         shownStop->stoppedAt = terminalText(shownStop->stoppedAt);
         for (auto& root : shownStop->rootsNotReached) root = terminalText(root);
     }
-    if (const auto notice = viewmodels::duplicateScanNotice(shownStop, cappedSizes)) std::cout << *notice << "\n";
+    if (const auto notice = viewmodels::duplicateScanNotice(shownStop, cappedSizes, mediaSkipped))
+        std::cout << *notice << "\n";
     std::cout << viewmodels::smallFilesNotice(options.minFileBytes) << "\n";
     if (mediaSkipped.total() > 0) std::cout << viewmodels::mediaSkippedNotice(mediaSkipped) << "\n";
     return 0;

@@ -70,14 +70,16 @@ nlohmann::json cappedSizesJson(const std::vector<scanners::CappedSizeGroup>& siz
     return json;
 }
 
-// What the duplicates scan left uncompared: where its walk stopped and the sizes it compared only in part.
+// What the duplicates scan left uncompared: where its walk stopped, the sizes it compared only in part and
+// the pictures and videos it could not decode.
 struct DuplicateGaps {
     std::optional<scanners::CandidateLimitStop> stop;
     std::vector<scanners::CappedSizeGroup> cappedSizes;
+    scanners::MediaSkipCounts media;
 };
 
 void printGrouped(const engine::CleanerEngine::Items& items, const DuplicateGaps& gaps) {
-    const auto notice = viewmodels::duplicateScanNotice(gaps.stop, gaps.cappedSizes);
+    const auto notice = viewmodels::duplicateScanNotice(gaps.stop, gaps.cappedSizes, gaps.media);
     std::map<model::CategoryType, std::vector<const model::CleanItem*>> byCategory;
     for (const auto& item : items) byCategory[item.category].push_back(&item);
     std::int64_t total = 0;
@@ -130,11 +132,12 @@ void printItems(const engine::CleanerEngine::Items& items, bool json, const Dupl
             listsDuplicates = true;
             if (gaps.stop) list.back()["walkStoppedEarly"] = walkStopJson(*gaps.stop);
             if (!gaps.cappedSizes.empty()) list.back()["sizesNotAllCompared"] = cappedSizesJson(gaps.cappedSizes);
+            if (gaps.media.withoutHelper > 0) list.back()["mediaNotDecoded"] = gaps.media.withoutHelper;
         }
         // Text that is not UTF-8 is in the lossless fields; elsewhere it is replaced, never a failure.
         std::cout << terminalJson(list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)) << "\n";
         // With no Duplicates item to carry it, the notice goes beside the list.
-        const auto notice = viewmodels::duplicateScanNotice(gaps.stop, gaps.cappedSizes);
+        const auto notice = viewmodels::duplicateScanNotice(gaps.stop, gaps.cappedSizes, gaps.media);
         if (notice && !listsDuplicates) std::cerr << *notice << "\n";
     } else {
         printGrouped(items, gaps);
@@ -150,7 +153,8 @@ int runScan(const Arguments& arguments) {
     const bool json = arguments.flag("--json");
     if (category) {
         auto items = setup.categoryScan(*category);
-        printItems(items, json, {setup.engine.duplicateWalkStop(), setup.engine.duplicateCappedSizes()});
+        printItems(items, json, {setup.engine.duplicateWalkStop(), setup.engine.duplicateCappedSizes(),
+                                  setup.engine.duplicateMediaSkipped()});
         return 0;
     }
 
@@ -171,7 +175,8 @@ int runScan(const Arguments& arguments) {
     viewModel.resetScan(true);  // the last scan's summary leaves it done
     viewModel.startScan(false, true, false, false);
     screen.waitUntilIdle();
-    printItems(viewModel.result().items, json, {viewModel.duplicateWalkStop(), viewModel.duplicateCappedSizes()});
+    printItems(viewModel.result().items, json, {viewModel.duplicateWalkStop(), viewModel.duplicateCappedSizes(),
+                                                  viewModel.duplicateMediaSkipped()});
     const auto totals = screen.prefs().lastScanCategoryTotals();
     // The store keeps the totals in memory even when its file could not be written.
     const bool stored = writeSettings && !screen.settingsWriteError();

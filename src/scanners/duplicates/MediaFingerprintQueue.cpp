@@ -1,6 +1,5 @@
 #include "scanners/duplicates/MediaFingerprintQueue.hpp"
 
-#include "scanners/duplicates/FileHashing.hpp"
 #include "scanners/media/MediaExtensions.hpp"
 
 #include <sys/stat.h>
@@ -32,8 +31,10 @@ MediaReading readMediaFile(const std::string& path, MediaFingerprintStore* store
     if (auto known = store->find(*before)) return {.fingerprint = *known, .skipped = store->skipReasonOf(*before)};
     const auto started = store->now();
     auto reading = compute();
-    // A file changed while it was read keeps no entry: its next key differs anyway.
-    if (keyOf(path) == before) store->remember(*before, reading.fingerprint, started, reading.skipped);
+    // A file changed while it was read keeps no entry: its next key differs anyway. One no helper could
+    // decode is asked about again.
+    if (reading.skipped != SkipReason::helperUnavailable && keyOf(path) == before)
+        store->remember(*before, reading.fingerprint, started, reading.skipped);
     return reading;
 }
 
@@ -49,8 +50,12 @@ std::optional<MediaFingerprint> mediaFileFingerprint(const std::string& path, Me
 struct MediaFingerprintQueue::Slot {
     enum State : int { waiting, running, done };
 
-    Slot(std::string file, MediaFingerprintStore* fingerprintStore, std::vector<std::shared_ptr<Slot>> sameSize)
-        : path(std::move(file)), store(fingerprintStore), earlierOfSameSize(std::move(sameSize)) {}
+    Slot(std::string file, MediaFingerprintStore* fingerprintStore, std::shared_ptr<const DigestReader> digestReader,
+         std::vector<std::shared_ptr<Slot>> sameSize)
+        : path(std::move(file)),
+          store(fingerprintStore),
+          reader(std::move(digestReader)),
+          earlierOfSameSize(std::move(sameSize)) {}
 
     // Computes the fingerprint unless another thread has started it.
     void runIfWaiting() {
@@ -77,7 +82,7 @@ struct MediaFingerprintQueue::Slot {
     // The digest of the whole file, computed once by whoever asks first.
     const std::optional<std::string>& digest() {
         std::call_once(digestOnce, [this] {
-            wholeDigest = sha256OfFile(path);
+            wholeDigest = reader->whole(path);
             digestComputed.store(true, std::memory_order_release);
         });
         return wholeDigest;
@@ -85,6 +90,7 @@ struct MediaFingerprintQueue::Slot {
 
     const std::string path;
     MediaFingerprintStore* const store;
+    const std::shared_ptr<const DigestReader> reader;
     // Only earlier files: a file never waits for one added after it.
     const std::vector<std::shared_ptr<Slot>> earlierOfSameSize;
     std::atomic<int> state{waiting};
@@ -111,7 +117,7 @@ void MediaFingerprintQueue::add(const std::string& path, std::int64_t sizeBytes)
     // The same bytes give the same fingerprint only through the same decoder.
     const bool picture = imageExtensions().contains(lowercasedPathExtension(path));
     auto& sameSize = bySize_[{sizeBytes, picture}];
-    auto slot = std::make_shared<Slot>(path, store_, sameSize);
+    auto slot = std::make_shared<Slot>(path, store_, reader_, sameSize);
     sameSize.push_back(slot);
     slots_.emplace(path, slot);
     pool_->submit([slot] { slot->runIfWaiting(); });

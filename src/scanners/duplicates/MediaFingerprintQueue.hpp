@@ -12,6 +12,7 @@
 //   auto fingerprint = queue.take(found.front().path);
 
 #include "platform/concurrency/Executor.hpp"
+#include "scanners/duplicates/DigestReader.hpp"
 #include "scanners/duplicates/MediaFingerprintStore.hpp"
 #include "scanners/media/MediaFileDecoding.hpp"
 #include "scanners/media/PictureHash.hpp"
@@ -31,7 +32,7 @@ namespace zentrel::scanners {
 // by the file's extension, or why there is none. With a store, a file
 // unchanged since it was stored is not decoded again, whether it had a
 // fingerprint or was skipped, and one decoded now is stored when it did not
-// change meanwhile.
+// change meanwhile; one no decoder helper could read is not stored.
 [[nodiscard]] MediaReading readMediaFile(const std::string& path, MediaFingerprintStore* store = nullptr);
 // The same with `compute` standing for the decoding when the store does not know the file.
 [[nodiscard]] MediaReading readMediaFile(const std::string& path, MediaFingerprintStore* store,
@@ -49,6 +50,10 @@ public:
     // Without a pool nothing starts early: take() computes.
     explicit MediaFingerprintQueue(platform::Executor* pool, MediaFingerprintStore* store = nullptr)
         : pool_(pool), store_(store) {}
+
+    // Whole-file digests are read through `reader`, kept from earlier scans where it has a store.
+    // Before the first add().
+    void setDigestReader(DigestReader reader) { reader_ = std::make_shared<const DigestReader>(std::move(reader)); }
 
     // Starts fingerprinting the file on the pool. From one thread, never
     // while take() runs.
@@ -72,6 +77,8 @@ private:
 
     platform::Executor* pool_;
     MediaFingerprintStore* store_;
+    // Shared with the jobs still queued on the pool.
+    std::shared_ptr<const DigestReader> reader_ = std::make_shared<const DigestReader>();
     std::unordered_map<std::string, std::shared_ptr<Slot>> slots_;
     // The files added so far by size, pictures apart from videos, in the order they came.
     std::map<std::pair<std::int64_t, bool>, std::vector<std::shared_ptr<Slot>>> bySize_;

@@ -1,7 +1,6 @@
 #include "scanners/duplicates/SimilarMediaPass.hpp"
 
 #include "platform/concurrency/ConcurrentLoop.hpp"
-#include "scanners/duplicates/FileHashing.hpp"
 #include "scanners/media/DecoderHelpers.hpp"
 #include "scanners/media/MediaExtensions.hpp"
 
@@ -122,13 +121,13 @@ void SimilarMediaPass::digestFilesOfSharedSizes(const std::vector<HashedCandidat
         }
     }
     std::vector<std::optional<std::string>> digests(paths.size());
-    platform::forEachConcurrently(workers_, paths.size(), [&](std::size_t i) { digests[i] = sha256OfFile(paths[i]); });
+    platform::forEachConcurrently(workers_, paths.size(), [&](std::size_t i) { digests[i] = reader_.whole(paths[i]); });
     for (std::size_t i = 0; i < paths.size(); ++i) wholeDigests_.emplace(std::move(paths[i]), std::move(digests[i]));
 }
 
 const std::optional<std::string>& SimilarMediaPass::wholeDigest(const std::string& path) const {
     auto found = wholeDigests_.find(path);
-    if (found == wholeDigests_.end()) found = wholeDigests_.emplace(path, sha256OfFile(path)).first;
+    if (found == wholeDigests_.end()) found = wholeDigests_.emplace(path, reader_.whole(path)).first;
     return found->second;
 }
 

@@ -25,6 +25,13 @@ public:
                               MediaFingerprintStore* store = nullptr)
         : options_(std::move(options)), workers_(workers), fingerprints_(workers, store) {}
 
+    // Whole-file digests are read through `reader`: with its store, a repeat scan reads no unchanged file.
+    // Before the walk.
+    void setDigestReader(const DigestReader& reader) {
+        reader_ = reader;
+        fingerprints_.setDigestReader(reader);
+    }
+
     void mediaFound(const ScanCandidate& candidate) override { fingerprints_.add(candidate.path, candidate.sizeBytes); }
     [[nodiscard]] std::vector<model::DuplicateGroup> findSimilarMedia(const std::vector<ScanCandidate>& media) override;
     [[nodiscard]] MediaSkipCounts mediaSkipped() const override { return mediaSkipped_; }
@@ -49,6 +56,7 @@ private:
     DuplicateScanner::ScanOptions options_;
     platform::Executor* workers_;
     MediaFingerprintQueue fingerprints_;
+    DigestReader reader_;
     mutable std::unordered_map<std::string, std::optional<std::string>> wholeDigests_;
     MediaSkipCounts mediaSkipped_;
 };

@@ -27,6 +27,8 @@ enum class SkipReason : std::uint32_t {
     tooLarge = 2,      // declares more pixels or memory than a decode may take, or ran out of it
     tooSlow = 3,       // not decoded within the deadline
     crashed = 4,       // broke its decoder
+    // Not decoded at all: no helper could be found, started or confined here. Never sent by a helper.
+    helperUnavailable = 5,
 };
 
 // The largest side a request may ask for, and the most pixel bytes a reply carries.

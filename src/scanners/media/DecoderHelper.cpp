@@ -123,6 +123,8 @@ bool DecoderHelper::start() {
     if (helperEnd != ends[1]) ::close(helperEnd);
     ::close(ends[1]);
     if (spawned != 0) {
+        // A program missing or not runnable here stays so; a system short of processes may recover.
+        unusable_ = spawned != EAGAIN && spawned != ENOMEM;
         ::close(ends[0]);
         return false;
     }
@@ -143,7 +145,10 @@ SkipReason DecoderHelper::end(bool kill) {
     pid_ = -1;
     socket_ = -1;
     if (kill) return SkipReason::tooSlow;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kHelperCannotRun) unusable_ = true;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kHelperCannotRun) {
+        unusable_ = true;
+        return SkipReason::helperUnavailable;
+    }
     if (WIFEXITED(status)) return SkipReason::notDecodable;
     // The processor-time limit; a kill by the system is most often for memory.
     if (WTERMSIG(status) == SIGXCPU) return SkipReason::tooSlow;
@@ -156,7 +161,7 @@ DecodeOutcome DecoderHelper::decode(int fd, const DecodeRequest& request, const 
     DecodeOutcome died;
     died.helperDied = true;
     if (!start()) {
-        died.reason = SkipReason::notDecodable;
+        died.reason = SkipReason::helperUnavailable;
         return died;
     }
     bool sent = sendRequest(socket_, fd, request);
@@ -166,7 +171,7 @@ DecodeOutcome DecoderHelper::decode(int fd, const DecodeRequest& request, const 
         sent = start() && sendRequest(socket_, fd, request);
     }
     if (!sent) {
-        died.reason = running() ? end(false) : SkipReason::notDecodable;
+        died.reason = running() ? end(false) : SkipReason::helperUnavailable;
         return died;
     }
     std::vector<std::uint8_t> reply(sizeof(DecodeReplyHeader) + kMostReplyPixelBytes + 1);

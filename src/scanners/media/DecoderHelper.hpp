@@ -47,7 +47,7 @@ public:
     // Starts the helper unless it runs; false when it cannot be started.
     [[nodiscard]] bool start();
     [[nodiscard]] bool running() const { return pid_ > 0; }
-    // Whether the program refused to run here (its limits or its filter could not be set).
+    // Whether the program cannot be run or refused to run here (its limits or its filter could not be set).
     [[nodiscard]] bool unusable() const { return unusable_; }
     // How many times the helper was started.
     [[nodiscard]] std::size_t starts() const { return starts_.load(std::memory_order_relaxed); }

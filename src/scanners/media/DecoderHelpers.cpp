@@ -71,8 +71,8 @@ DecodeOutcome DecoderHelpers::decode(const std::string& path, DecodeWant want, i
     // Only a regular file, no link followed; a pipe or a device cannot hang the open.
     const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY)};
     struct stat status {};
-    if (file.fd < 0 || ::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode) || settings_.program.empty())
-        return {};
+    if (file.fd < 0 || ::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) return {};
+    if (settings_.program.empty()) return {.reason = SkipReason::helperUnavailable};
     std::array<unsigned char, 16> head{};
     const auto headBytes = ::pread(file.fd, head.data(), head.size(), 0);
     const bool large = want != DecodeWant::pictureFingerprint ||

@@ -62,7 +62,8 @@ DuplicateResults duplicateResults(const viewmodels::ScanViewModel& vm, const std
     results.emptyTitle = platform::localized("No duplicates found");
     results.scopeNote = viewmodels::smallFilesNotice(scanners::DuplicateScanner::ScanOptions{}.minFileBytes);
     results.emptyMessage = platform::localized("Pictures, Documents, Downloads, and Desktop look clean.");
-    if (const auto notice = viewmodels::duplicateScanNotice(vm.duplicateWalkStop(), vm.duplicateCappedSizes())) {
+    if (const auto notice = viewmodels::duplicateScanNotice(vm.duplicateWalkStop(), vm.duplicateCappedSizes(),
+                                                            vm.duplicateMediaSkipped())) {
         results.limitNotice = *notice;
         // Not "look clean": part of them was never looked at.
         if (groups.empty()) results.emptyMessage = results.limitNotice;

@@ -3,6 +3,7 @@
 #include "platform/files/PosixFileSystem.hpp"
 #include "scanners/duplicates/DuplicateScanner.hpp"
 #include "scanners/duplicates/MediaFingerprintStore.hpp"
+#include "scanners/duplicates/SimilarMediaPass.hpp"
 
 #include "doubles/FakeClock.hpp"
 #include "doubles/TempDir.hpp"
@@ -39,6 +40,7 @@ protected:
         // Sampled digests, confirmed by whole ones.
         for (const auto* name : {"Documents/m1.bin", "Desktop/m2.bin"}) home.write(name, std::string(2'000'000, 'm'));
         home.write("Desktop/other-head.bin", std::string(200'000, 'o'));
+        for (const auto* name : {"Pictures/p1.jpg", "Pictures/p2.jpg"}) home.write(name, std::string(300'000, 'p'));
     }
     std::vector<std::vector<std::string>> scan() {
         read.clear();
@@ -46,7 +48,9 @@ protected:
         FileReads counted{[&](const std::string& path) { return read.push_back(path), base.head(path); },
                           [&](const std::string& path, std::int64_t size) { return read.push_back(path), base.digest(path, size); },
                           [&](const std::string& path) { return read.push_back(path), base.whole(path); }};
-        DuplicateScanner scanner({.minFileBytes = 1}, fileSystem, home.path().string());
+        SimilarMediaPass media({.minFileBytes = 1});
+        media.setDigestReader(DigestReader(&store, counted));
+        DuplicateScanner scanner({.minFileBytes = 1}, fileSystem, home.path().string(), &media);
         scanner.setDigestReader(DigestReader(&store, counted));
         std::vector<std::vector<std::string>> groups;
         for (const auto& group : scanner.scan().groups) {
@@ -61,9 +65,10 @@ protected:
 
 TEST_F(StoredDigestScanTest, ARepeatScanReadsOnlyWhatChanged) {
     const std::vector<std::vector<std::string>> both{{"/Desktop/m2.bin", "/Documents/m1.bin"},
-                                                     {"/Documents/a.bin", "/Downloads/b.bin"}};
+                                                     {"/Documents/a.bin", "/Downloads/b.bin"},
+                                                     {"/Pictures/p1.jpg", "/Pictures/p2.jpg"}};
     EXPECT_EQ(scan(), both);
-    EXPECT_FALSE(read.empty());
+    EXPECT_THAT(read, ::testing::Contains((home / "Pictures/p2.jpg").string()));
     EXPECT_EQ(scan(), both);
     EXPECT_THAT(read, IsEmpty()) << "no file of an unchanged tree is opened";
 
@@ -74,7 +79,7 @@ TEST_F(StoredDigestScanTest, ARepeatScanReadsOnlyWhatChanged) {
     home.write("Downloads/b.bin", std::string(199'999, 'a') + "b");
     const timespec times[2] = {before.st_atim, before.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, changed.c_str(), times, 0), 0);
-    EXPECT_EQ(scan(), (std::vector<std::vector<std::string>>{both.front()}));
+    EXPECT_EQ(scan(), (std::vector<std::vector<std::string>>{both.front(), both.back()}));
     EXPECT_THAT(read, ElementsAre(changed, changed)) << "its head and digest are read again, no other file";
 }
 

@@ -85,6 +85,22 @@ TEST(DecoderHelpersTest, AHelperThatDiesIsReplacedAndTheReasonNamed) {
     EXPECT_EQ(helpers.helpersStarted(), 1 + deaths) << "one new helper for each that died, none for one that lived";
 }
 
+TEST(DecoderHelpersTest, WithoutAHelperThatRunsNoFileIsDecodedNorRememberedAsUndecodable) {
+    testing::TempDir dir;
+    const auto path = dir.write("lake.jpg", "unread").string();
+    const auto cannotConfine = dir.write("cannot-confine", "#!/bin/sh\nexit 2\n");
+    std::filesystem::permissions(cannotConfine, std::filesystem::perms::owner_all);
+    const testing::FakeClock clock(platform::SystemClock::shared().now().addingTimeInterval(60));
+    for (const auto& program : {dir / "missing", cannotConfine}) {
+        DecoderHelpers helpers({.program = program});
+        MediaFingerprintStore store(clock);
+        store.setChangeTimeCheck([](std::uint64_t) { return true; });
+        for (int run = 0; run < 2; ++run)  // not remembered: asked again
+            EXPECT_EQ(readMediaFile(path, &store, [&] { return readMediaFingerprint(path, helpers); }).skipped,
+                      SkipReason::helperUnavailable) << program;
+    }
+}
+
 TEST(DecoderHelpersTest, SoundFilesAndRepeatRunsStartNoHelper) {
     testing::TempDir dir;
     // A video under a sound file's name is never decoded.
