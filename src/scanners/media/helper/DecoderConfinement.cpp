@@ -12,8 +12,16 @@ namespace zentrel::scanners {
 
 namespace {
 
-#ifdef __SANITIZE_ADDRESS__
-// AddressSanitizer's shadow memory counts as data and address space: limits on them would refuse every
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZENTREL_SHADOW_MEMORY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ZENTREL_SHADOW_MEMORY 1
+#endif
+#endif
+
+#ifdef ZENTREL_SHADOW_MEMORY
+// A sanitizer's shadow memory counts as data and address space: limits on them would refuse every
 // later mapping of a sanitized test build.
 constexpr bool kMemoryLimited = false;
 #else
