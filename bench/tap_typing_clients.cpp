@@ -4,7 +4,7 @@
 // (ZENTREL_TYPING_PATH "tap" or "input-method"), or through neither ("none":
 // what the client makes of the keys on its own). The clients are the input
 // method's test windows, which report every change of their fields with its
-// time. Five Telex sentences
+// time. Five sentences, in Telex or VNI (ZENTREL_TYPING_METHOD),
 // are typed REPEATS times each into each window through XTEST, a key every
 // GAP ms, each held HOLD ms as a person holds it (a hold longer than the gap
 // presses the next key while the last is down); the field the window reports is compared with
