@@ -4,7 +4,7 @@
 // (ZENTREL_TYPING_PATH "tap" or "input-method"), or through neither ("none":
 // what the client makes of the keys on its own). The clients are the input
 // method's test windows, which report every change of their fields with its
-// time. Five Telex sentences
+// time. Five sentences, in Telex or VNI (ZENTREL_TYPING_METHOD),
 // are typed REPEATS times each into each window through XTEST, a key every
 // GAP ms, each held HOLD ms as a person holds it (a hold longer than the gap
 // presses the next key while the last is down); the field the window reports is compared with
@@ -21,6 +21,7 @@
 #include "platform/desktop/MemoryClipboard.hpp"
 #include "platform/desktop/SessionBusNotificationCenter.hpp"
 #include "platform/input/InputMethodClients.hpp"
+#include "platform/input/InputMethodStatus.hpp"
 #include "platform/input/X11KeyEventPoster.hpp"
 #include "platform/input/X11KeyboardEventTap.hpp"
 #include "platform/input/X11Session.hpp"
@@ -29,6 +30,7 @@
 #include "typing/engine/VietTypingSession.hpp"
 #include "typing/integration/FocusedTextWriter.hpp"
 #include "typing/integration/IMEEventBridge.hpp"
+#include "typing/integration/ZentrelIMEInstaller.hpp"
 
 #include "ime/ibus/TestWindowProcess.hpp"
 #include "ime/ibus/XTestInput.hpp"
@@ -51,18 +53,25 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 struct Sentence {
-    const char* keys;
+    const char* telexKeys;
+    const char* vniKeys;
     const char* expected;
 };
 
 // Capitals (Shift inside a word), tones, vowel marks, đ and punctuation.
 constexpr Sentence kSentences[] = {
-    {"Tieengs Vieetj cos daaus ", "Tiếng Việt có dấu "},
-    {"Hocj sinh ddeens truwowngf hocj ", "Học sinh đến trường học "},
-    {"Ddaats nuwowcs Vieetj Nam raats ddepj ", "Đất nước Việt Nam rất đẹp "},
-    {"Quas khuws cuar chungs tooi, nhaats ddinhj! ", "Quá khứ của chúng tôi, nhất định! "},
-    {"Gioongs nhuw mootj giaacs mow ", "Giống như một giấc mơ "},
+    {"Tieengs Vieetj cos daaus ", "Tie6ng1 Vie6t5 co1 da6u1 ", "Tiếng Việt có dấu "},
+    {"Hocj sinh ddeens truwowngf hocj ", "Hoc5 sinh d9e6n1 tru7o7ng2 hoc5 ", "Học sinh đến trường học "},
+    {"Ddaats nuwowcs Vieetj Nam raats ddepj ", "D9a6t1 nu7o7c1 Vie6t5 Nam ra6t1 d9ep5 ", "Đất nước Việt Nam rất đẹp "},
+    {"Quas khuws cuar chungs tooi, nhaats ddinhj! ", "Qua1 khu71 cua3 chung1 to6i, nha6t1 d9inh5! ",
+     "Quá khứ của chúng tôi, nhất định! "},
+    {"Gioongs nhuw mootj giaacs mow ", "Gio6ng1 nhu7 mo6t5 gia6c1 mo7 ", "Giống như một giấc mơ "},
 };
+// ZENTREL_TYPING_METHOD: "Telex" (the default) or "VNI".
+typing::VietInputMethod method = typing::VietInputMethod::telex;
+const char* keysOf(const Sentence& sentence) {
+    return method == typing::VietInputMethod::vni ? sentence.vniKeys : sentence.telexKeys;
+}
 // A key every `gap`, each held `hold` (ZENTREL_TYPING_GAP_MS, ZENTREL_TYPING_HOLD_MS).
 struct Pace {
     std::chrono::milliseconds gap{10};
@@ -105,6 +114,7 @@ private:
 // The field after each key, as the engine means it to read.
 std::vector<std::string> statesAfterEachKey(const std::string& keys) {
     typing::VietIMEEngine engine;
+    engine.inputMethod = method;
     typing::VietTypingSession session(engine);
     std::vector<std::string> states;
     for (char key : keys) {
@@ -137,7 +147,7 @@ void typeSentence(testing::TestWindowProcess& window, testing::XTestInput& typis
     std::vector<Clock::time_point> sent;
     std::atomic<bool> typed = false;
     std::thread person([&] {
-        sent = typist.typeHeld(sentence.keys, pace.gap, pace.hold);
+        sent = typist.typeHeld(keysOf(sentence), pace.gap, pace.hold);
         typed = true;
     });
     (void)window.waitUntil([&] { return typed && entry.text() == expected; }, 10s);
@@ -151,8 +161,8 @@ void typeSentence(testing::TestWindowProcess& window, testing::XTestInput& typis
     if (expected != sentence.expected) return;
 
     // A key the tap fixes: the field reads otherwise than before it plus the key.
-    const auto states = statesAfterEachKey(sentence.keys);
-    const std::string keys = sentence.keys;
+    const auto states = statesAfterEachKey(keysOf(sentence));
+    const std::string keys = keysOf(sentence);
     for (std::size_t key = 0; key < states.size(); ++key) {
         const bool fixed = states[key] != (key == 0 ? std::string() : states[key - 1]) + keys[key];
         const auto at = micros(sent[key]);
@@ -211,15 +221,16 @@ bool runClient(const std::string& title, const char* program, int repeats) {
     typist.focus(window.window());
     typist.click(window.entry("first").x, window.entry("first").y);
     // A toolkit may take a moment to reach IBus after the focus: it has when "aa " comes out as it should.
-    const std::string warmedUp = leftAlone ? "aa " : "â ";
+    const char* warmUp = method == typing::VietInputMethod::vni ? "a6 " : "aa ";
+    const std::string warmedUp = leftAlone ? warmUp : "â ";
     bool warm = false;
     for (int attempt = 0; attempt < 40 && !warm; ++attempt) {
-        typist.type("aa ");
+        typist.type(warmUp);
         warm = window.waitUntil([&] { return window.entry("first").text().ends_with(warmedUp); }, 250ms);
     }
     // GTK 4 reverses keys that arrive while it connects its field to IBus: that is over before typing starts.
     window.settle(500ms);
-    if (!warm) std::printf("%s: \"aa \" never came out as \"%s\"\n", title.c_str(), warmedUp.c_str());
+    if (!warm) std::printf("%s: \"%s\" never came out as \"%s\"\n", title.c_str(), warmUp, warmedUp.c_str());
 
     ClientFigures figures;
     for (int round = 0; round < repeats; ++round) {
@@ -230,7 +241,7 @@ bool runClient(const std::string& title, const char* program, int repeats) {
                 printCell(title, "field could not be cleared");
                 return false;
             }
-            typeSentence(window, typist, index, leftAlone ? kSentences[index].keys : kSentences[index].expected,
+            typeSentence(window, typist, index, leftAlone ? keysOf(kSentences[index]) : kSentences[index].expected,
                          figures);
         }
     }
@@ -261,9 +272,27 @@ bool runClient(const std::string& title, const char* program, int repeats) {
     return true;
 }
 
+// Turns typing on as the window's switch does: the engine goes into IBus's
+// lists and is selected, or left for IBus's panel to pick. 0 once IBus uses it.
+int switchOn() {
+    const platform::IBusInputMethodStatus status;
+    typing::ZentrelIMEInstaller installer(
+        typing::ZentrelIMEInstaller::programEnvironment(platform::HostLayout::fromEnvironment(), status));
+    for (int attempt = 0; attempt < 100 && !installer.isInstalled(); ++attempt) std::this_thread::sleep_for(100ms);
+    const auto on = installer.switchOn(std::nullopt);
+    for (int attempt = 0; attempt < 200 && !installer.isSelected(); ++attempt) {
+        if (on.awaitingPanel && attempt % 20 == 19 && status.currentEngine()) (void)installer.selectInputSource();
+        std::this_thread::sleep_for(100ms);
+    }
+    return installer.isSelected() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* methodText = std::getenv("ZENTREL_TYPING_METHOD");
+    method = typing::inputMethodFromRaw(methodText != nullptr ? methodText : "Telex").value_or(method);
+    if (argc == 2 && std::strcmp(argv[1], "--switch-on") == 0) return switchOn();
     if (argc < 2) {
         std::fprintf(stderr, "usage: tap_typing_clients NAME=WINDOW_PROGRAM...\n");
         return 2;
@@ -289,6 +318,7 @@ int main(int argc, char** argv) {
         // Typing on, as the window writes it for the input method when the user turns it on.
         typing::VietIMESharedSnapshot typingOn;
         typingOn.isEnabled = true;
+        typingOn.inputMethod = method;
         auto notifications = platform::SessionBusNotificationCenter::fromEnvironment();
         if (!typing::VietIMESharedSettings::save(typingOn, platform::HostLayout::fromEnvironment(), notifications)) {
             std::printf("the typing settings could not be written\n");
@@ -303,8 +333,9 @@ int main(int argc, char** argv) {
     };
     pace = {millis("ZENTREL_TYPING_GAP_MS", 10), millis("ZENTREL_TYPING_HOLD_MS", 4)};
     const char* gtkModule = std::getenv("GTK_IM_MODULE");
-    std::printf("%s, Telex, a key every %lld ms held %lld ms, each sentence %d times, IBus %s, GTK_IM_MODULE %s%s\n",
+    std::printf("%s, %s, a key every %lld ms held %lld ms, each sentence %d times, IBus %s, GTK_IM_MODULE %s%s\n",
                 throughTap ? "Key tap" : nothingConverts ? "Nothing converting" : "Input method",
+                std::string(typing::rawValue(method)).c_str(),
                 static_cast<long long>(pace.gap.count()), static_cast<long long>(pace.hold.count()), repeats,
                 std::getenv("IBUS_ADDRESS") != nullptr ? "running" : "not running",
                 gtkModule != nullptr ? gtkModule : "not set",
