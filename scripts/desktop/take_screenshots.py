@@ -195,10 +195,11 @@ def content():
 
 
 def cleaning():
-    """Everything selected, with the tracker cookie stores held locked: the
-    editor's logs fail on their locked file, its cached data and the Trash
-    go, the first cookie store waits for its lock while the second waits
-    its turn."""
+    """Everything selected, with the tracker cookie stores held open and
+    locked: the editor's logs fail on their locked file, its cached data and
+    the Trash go, and the cookie stores, in use by the process holding them,
+    are left alone. Shot while an item is being deleted, or at the alert
+    about what could not be deleted when the clean ends first."""
     select_page("Overview")
     locks = []
     for store in glob.glob(os.path.join(home, ".config/google-chrome/*/Cookies")) + glob.glob(
@@ -208,7 +209,7 @@ def cleaning():
         locks.append(lock)
     try:
         clean_from_toolbar()
-        d.wait_for("the item being deleted", lambda: d.text("Deleting") in d.labels(), 10)
+        d.wait_for("the clean under way or its end", lambda: d.text("Deleting") in d.labels() or d.find("push button", "OK"), 10)
         shoot("cleaning", settle=0.3)
         # The stores stay locked until their clean has given up on them.
         press_button("OK", timeout=30)  # the alert about the items that could not be deleted
