@@ -187,14 +187,15 @@ void BoostViewModel::finishBoost(services::MemorySnapshot before, const std::vec
     refresh();
     const auto& after = memory.get();
     const std::int64_t freed = std::max({after.free - before.free, before.used - after.used, std::int64_t{0}});
-    // A quit counts once the process is gone: its pid ended, or went to another process.
+    // A quit counts once the process is gone: its pid ended or went to another process, or it is
+    // no running application any more (an ended process its parent has not reaped yet is none).
     const auto applications = sampler_.runningAppsByPID();
     const auto stillRuns = [&](const BoostProcess& row) {
         const auto sample = prevSamples_.find(row.pid);
         if (sample == prevSamples_.end() || (row.startTime != 0 && sample->second.startTime != row.startTime))
             return false;
         const auto application = applications.find(row.pid);
-        return application == applications.end() || !application->second.isTerminated;
+        return application != applications.end() && !application->second.isTerminated;
     };
     const int notQuit = static_cast<int>(std::count_if(asked.begin(), asked.end(), stillRuns));
     clearSelection();

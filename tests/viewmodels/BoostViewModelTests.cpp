@@ -295,6 +295,19 @@ TEST_F(BoostViewModelTest, BoostQuitsTheSelectionWaitsThenReportsWhatWasFreed) {
     EXPECT_EQ(workspace.requests.size(), 2u);  // nothing forced, nothing else asked
 }
 
+// An ended process its parent has not reaped keeps its process entry but is no application: it quit.
+TEST_F(BoostViewModelTest, AnEndedProcessNotYetReapedCountsAsQuit) {
+    addApp(10, "Editor", 300'000'000);
+    workspace.onTerminate = [&](std::int32_t pid, bool) {
+        std::erase_if(workspace.applications, [&](const auto& app) { return app.processIdentifier == pid; });
+    };
+    model.refresh();
+    model.toggleSelection(*row(10));
+    model.boostSelected();
+    clock.advance(1401ms);
+    EXPECT_EQ(model.boostState.get(), BoostState::done(0, 1, 0));
+}
+
 TEST_F(BoostViewModelTest, MemoryThatRoseDuringTheBoostFreesNothing) {
     addApp(10, "Editor", 1'000'000);
     workspace.onTerminate = [&](std::int32_t pid, bool) { endProcess(pid), setMemory(50'000, 90'000); };
