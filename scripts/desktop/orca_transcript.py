@@ -1,0 +1,308 @@
+"""What the Orca screen reader says about the window, step by step: starts
+Orca on the private desktop with its speech written to its debug log (no
+sound), then drives the window with keys over a demo home as
+screen_reader_log.py does, and writes under each step the lines Orca spoke.
+Run on a private desktop:
+    scripts/desktop/with_desktop.sh /usr/bin/python3 scripts/desktop/orca_transcript.py ZENTREL_PROGRAM [OUT]"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+import demo_home  # noqa: E402
+import desktop_driver as d  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
+
+for tool in ("orca", "xdotool"):
+    if shutil.which(tool) is None:
+        print(f"skipped: {tool} is not installed", file=sys.stderr)
+        sys.exit(77)
+
+program = sys.argv[1]
+out = open(sys.argv[2], "w") if len(sys.argv) > 2 else sys.stdout
+home = os.environ["ZENTREL_TEST_HOME"]
+runtime = os.environ["XDG_RUNTIME_DIR"]
+speech_log = os.path.join(runtime, "orca-debug.log")
+prefs = os.path.join(runtime, "orca-prefs")
+os.makedirs(prefs, exist_ok=True)
+# Speech goes nowhere: Orca still logs what it would say.
+with open(os.path.join(prefs, "user-settings.conf"), "w") as conf:
+    conf.write('{"general": {"enableSpeech": true, "speechServerFactory": "none",'
+               ' "speechFactoryModules": []}, "profiles": {"default": {"profile": ["Default", "default"]}},'
+               ' "pronunciations": {}, "keybindings": {}}\n')
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(?: voice=\S+)?\s*(?:\{'established.*)?$")
+
+
+def spoken_since(offset):
+    with open(speech_log, errors="replace") as file:
+        file.seek(offset)
+        lines = []
+        for line in file:
+            found = SPOKEN.search(line)
+            if found:
+                text = found.group(1).strip()
+                if text and text not in ("None",):
+                    lines.append(text)
+        return lines
+
+
+def log_size():
+    return os.path.getsize(speech_log) if os.path.exists(speech_log) else 0
+
+
+def pump(seconds):
+    deadline = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while time.monotonic() < deadline:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.05)
+
+
+def wait_for(what, check, timeout=60.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = check()
+        if found:
+            return found
+        pump(0.2)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def step(title, action, settle=2.0):
+    offset = log_size()
+    try:
+        action()
+        error = None
+    except Exception as failure:  # noted, and the run goes on where it can
+        error = failure
+    pump(settle)
+    print(f"* {title}", file=out)
+    for words in spoken_since(offset) or ["(nothing)"]:
+        print(f"    {words}", file=out)
+    if error:
+        print(f"    !! step failed: {error}", file=out)
+    out.flush()
+    if error:
+        raise error
+
+
+def first(role, test):
+    return next((node for app in d.applications() for node in d.nodes(app)
+                 if d._role(node) == role and test(node)), None)
+
+
+def focus_and_press(node, key="Return"):
+    node.get_component_iface().grab_focus()
+    pump(0.3)
+    d.key(key, window_name="")
+
+
+def button(name=None, prefix=None, timeout=60.0):
+    return wait_for(f"the button {name or prefix}", lambda: d.find("push button", name, prefix, enabled=True), timeout)
+
+
+def any_button(prefixes, timeout=30.0):
+    return wait_for(f"a button {prefixes}", lambda: next(
+        (found for prefix in prefixes for found in [d.find("push button", prefix=prefix, enabled=True)] if found),
+        None), timeout)
+
+
+def clean_button():
+    return any_button(["Clean ", "Remove "])
+
+
+def preview_button():
+    return first("push button", lambda node: node.get_description() == "Opens a preview of this file.")
+
+
+def select_page(title):
+    row = wait_for(f"the sidebar row {title}", lambda: d.find("list item", prefix=title))
+    d.press(row)
+    pump(1.0)
+
+
+def refocus_main():
+    pump(0.5)
+    for window in d.windows("^Zentrel$"):
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
+
+
+def confirm(prefixes):
+    def run():
+        found = any_button(prefixes)
+        d.key("Tab", window_name="")
+        pump(0.3)
+        focus_and_press(found)
+        refocus_main()
+    return run
+
+
+def close_sweep_log():
+    if d.windows("^Sweep Log$"):
+        d.key("Escape", window_name="^Sweep Log$")
+        refocus_main()
+
+
+def focused_node():
+    return first_any(lambda node: node.get_state_set().contains(Atspi.StateType.FOCUSED))
+
+
+def first_any(test):
+    for app in d.applications():
+        for node in d.nodes(app):
+            try:
+                if test(node):
+                    return node
+            except Exception:
+                continue
+    return None
+
+
+def press_until(page, key, reached, most=25):
+    """Presses `key` until the focus (as the accessibility bus has it) is `reached`; each press a step."""
+    for index in range(most):
+        node = focused_node()
+        if node is not None and reached(node):
+            return
+        step(f"{page}: {key} ({index + 1})", lambda: d.key(key, window_name=""), 1.5)
+    raise AssertionError(f"no {key} reached the wanted focus")
+
+
+def current_item(prefix):
+    """The selected row of a list other than the sidebar, if its name starts with `prefix`."""
+    return first_any(lambda node: d._role(node) == "list item" and in_list(node)
+                     and (node.get_name() or "").startswith(prefix)
+                     and node.get_state_set().contains(Atspi.StateType.SELECTED))
+
+
+def in_list(node):
+    return d._role(node) in ("list", "list item") and "Pages" not in (
+        (node.get_name() or "") + (node.get_parent().get_name() or ""))
+
+
+def tolerant(*steps):
+    for args in steps:
+        try:
+            step(*args)
+        except Exception:
+            return False
+    return True
+
+
+orca = subprocess.Popen(["orca", "-u", prefs, "--debug-file", speech_log],
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+pump(4)
+try:
+    demo_home.make(home, onboarded=False)
+    window = d.start(program)
+    try:
+        step("window opens (onboarding step 1)", lambda: button("Continue"), 4)
+        for index in (2, 3, 4):
+            step(f"onboarding: Return on Continue to step {index}", lambda: d.key("Return"))
+        wait_for("the finish button", lambda: first(
+            "push button", lambda node: node.get_name() in ("Get Started", "Continue") and d.is_showing(node)))
+        step("onboarding: Return on Get Started", lambda: d.key("Return"), 3)
+    finally:
+        window.terminate()
+        window.wait(10)
+        demo_home.release(home)
+    shutil.rmtree(home)
+    os.makedirs(home)
+    demo_home.make(home)
+    demo_apps = demo_home.run_applications()
+    window = d.start(program)
+    try:
+        full_scan = button("Full Scan")
+        pump(2)
+        step("Full Scan (Return on the header's Full Scan)", lambda: focus_and_press(full_scan))
+        step("the scan ends", lambda: wait_for("the scan's end", lambda: d.find("push button", prefix="Clean ")), 3)
+        tile = wait_for("a tile", lambda: d.find("push button", prefix="Trash"))
+        step("Return on the Trash tile", lambda: focus_and_press(tile))
+        box = wait_for("a check box", lambda: d.find("check box"))
+        step("Tab to a check box", lambda: box.get_component_iface().grab_focus())
+        step("Space: untick", lambda: d.key("space", window_name=""))
+        step("Space: tick again", lambda: d.key("space", window_name=""))
+        step("Return on Clean", lambda: focus_and_press(clean_button()))
+        step("confirm: Delete", confirm(["Delete "]), 4)
+        step("Return on Done", lambda: focus_and_press(button("Done")), 2)
+
+        select_page("Privacy Data")
+        cookie = wait_for("a store's check box", lambda: first("check box", lambda n: "tracker cookies" in (n.get_name() or "")))
+        step("Tab to a store's check box", lambda: cookie.get_component_iface().grab_focus())
+        step("Return on Select Trackers", lambda: focus_and_press(button("Select Trackers")))
+        step("Return on Clean", lambda: focus_and_press(clean_button()))
+        step("confirm: Delete", confirm(["Delete ", "Remove "]), 4)
+        undo = wait_for("the sweep log", lambda: d.find("push button", prefix="Undo "), 30)
+        for sheet in d.windows("^Sweep Log$"):
+            subprocess.run(["xdotool", "windowfocus", "--sync", sheet], check=False)
+        pump(0.5)
+        step("Return on an Undo", lambda: focus_and_press(undo), 3)
+        step("Escape: the sweep log closes", close_sweep_log, 2)
+        heading = d.find("heading", prefix="Cleaned")
+        step("Tab on the result page after the undo", lambda: d.key("Tab", window_name=""), 1.5)
+        print(f"    (result heading now: {heading.get_name() if heading else None})", file=out)
+
+        select_page("Smart Cleanup")
+        step("Return on Smart Cleanup's apply", lambda: focus_and_press(button(prefix="Apply")))
+        step("confirm: Delete", confirm(["Delete "]), 4)
+        for alert in d.windows("could not"):
+            subprocess.run(["xdotool", "windowfocus", "--sync", alert], check=False)
+        print("    (dialogs/alerts showing: %s)" % [(d._role(n), n.get_name()) for a in d.applications() for n in d.nodes(a)
+                                                   if d._role(n) in ("alert", "dialog") and d.is_showing(n)], file=out)
+        tolerant(("Return on the alert's OK", lambda: focus_and_press(button("OK", timeout=10)), 2))
+        step("Escape: the sweep log closes", close_sweep_log, 2)
+
+        select_page("Duplicate Files")
+        for index in range(4):
+            step(f"Tab through the duplicates ({index + 1})", lambda: d.key("Tab", window_name=""), 1.5)
+        tolerant(("Return on a preview (no previewer here)",
+                  lambda: focus_and_press(wait_for("a preview", preview_button, 10))))
+        copy_box = wait_for("a copy's check box", lambda: d.find("check box"))
+        step("a copy's check box", lambda: copy_box.get_component_iface().grab_focus())
+        step("Space: tick it", lambda: d.key("space", window_name=""), 3.5)
+        step("Space: untick it", lambda: d.key("space", window_name=""), 3.5)
+        step("Space: tick it again", lambda: d.key("space", window_name=""), 3.5)
+        step("Return on Clean", lambda: focus_and_press(clean_button()))
+        step("confirm: Delete", confirm(["Delete "]), 4)
+
+        select_page("Uninstall Apps")
+        row = wait_for("the app list", lambda: d.find("list item", "Notefold"), 60)
+        press_until("Uninstall", "Tab", in_list)
+        # The list is in name order: a program of this desktop, then Notefold.
+        step("Uninstall: Down", lambda: d.key("Down", window_name=""))
+        step("Uninstall: Down", lambda: d.key("Down", window_name=""), 3)
+        step("Uninstall: Return on Notefold (sheet opens)", lambda: d.key("Return", window_name=""), 3)
+        for sheet in d.windows("^Notefold$"):  # a desktop gives a new window the focus
+            subprocess.run(["xdotool", "windowfocus", "--sync", sheet], check=False)
+        print("    (buttons: %s)" % [n.get_name() for a in d.applications() for n in d.nodes(a)
+                                       if d._role(n) == "push button" and d.is_showing(n)], file=out)
+        step("Uninstall: Return on the remove button",
+             lambda: focus_and_press(any_button(["Gỡ ", "Remove user data", "Uninstall ", "Remove "])), 3)
+        print("    (buttons: %s)" % [n.get_name() for a in d.applications() for n in d.nodes(a)
+                                       if d._role(n) == "push button" and d.is_showing(n)], file=out)
+        step("Uninstall: confirm", confirm(["Xoá vĩnh viễn", "Delete permanently", "Delete"]), 4)
+
+        select_page("Boost")
+        app_row = wait_for("Sketchloom in Boost", lambda: d.find("list item", prefix="Sketchloom"), 60)
+        press_until("Boost", "Tab", in_list)
+        print("    (Boost list: %s)" % [n.get_name() for n in d.nodes(focused_node()) if d._role(n) == "list item"], file=out)
+        step("Boost: Down", lambda: d.key("Down", window_name=""), 3)
+        step("Boost: Space selects it", lambda: d.key("space", window_name=""))
+        step("Boost: Return on Free up memory", lambda: focus_and_press(button(prefix="Free up memory")), 2)
+        step("Boost: confirm Quit & free memory", confirm(["Quit & free memory"]), 6)
+        print(f"    (Sketchloom process exit code: {demo_apps[1].poll()})", file=out)
+    finally:
+        window.terminate()
+        window.wait(10)
+        demo_home.release(home)
+        for demo_app in demo_apps:
+            demo_app.terminate()
+            demo_app.wait(10)
+finally:
+    orca.terminate()
+    orca.wait(10)
