@@ -139,6 +139,7 @@ void VietIMEManager::loadSettings() {
     setExcludedApps(storedTexts(prefs.defaults(), kExcludedAppsKey));
     setRuleEngineEnabled(prefs.vietIMERuleEngineEnabled());
     const auto& status = services_.inputMethodStatus;
+    loading_ = true;
     ibus_.ask<platform::InputMethodReading>([&status] { return status.reading(); },
                                             [this](std::optional<platform::InputMethodReading> reading) {
                                                 applyIMKitStatus(reading);
@@ -166,6 +167,8 @@ void VietIMEManager::finishLoading(bool ibusRunning) {
         (integrationMode() == VietIMEIntegrationMode::imkit || services_.permissions.accessibility())) {
         setIsEnabled(true);
     }
+    loading_ = false;
+    if (const auto enable = std::exchange(enableAfterLoading_, std::nullopt)) setEnabled(*enable);
 }
 
 void VietIMEManager::publishSharedSnapshot() {
@@ -511,6 +514,10 @@ void VietIMEManager::accessibilityTrustChanged(bool trusted) {
 }
 
 void VietIMEManager::setEnabled(bool enabled) {
+    if (loading_) {
+        enableAfterLoading_ = enabled;
+        return;
+    }
     const auto request = ++enableRequest_;
     if (!enabled) {
         setIsEnabled(false);

@@ -86,6 +86,19 @@ TEST_F(VietIMEManagerTest, SwitchingOnAddsTheEngineToIBusListsAndSwitchingOffWri
     EXPECT_EQ(launched.size(), 1U) << "German stays";
 }
 
+// Switched on before loading has heard from IBus: it goes the way loading decides, to the input method.
+TEST_F(VietIMEManagerTest, SwitchedOnWhileLoadingTheInputMethodIsUsedOnceIBusHasAnswered) {
+    trust.trusted = inputMethod.running = inputMethod.installed = true;
+    permissions->accessibility.set(true);
+    manager.reset();
+    makeManager();
+    manager->loadSettings();
+    manager->setEnabled(true);
+    settle();
+    EXPECT_EQ(manager->integrationMode(), VietIMEIntegrationMode::hybrid);
+    EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"ibus", "engine", "com.torvane.zentrel.ime"}}));
+}
+
 TEST_F(VietIMEManagerTest, SwitchedOnWhileIBusStartsTheEngineIsSelectedOnceItsPanelHasPickedOne) {
     inputMethod.running = inputMethod.installed = true;
     inputMethod.engine = std::nullopt;
