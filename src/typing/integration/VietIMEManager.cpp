@@ -168,7 +168,10 @@ void VietIMEManager::finishLoading(bool ibusRunning) {
         setIsEnabled(true);
     }
     loading_ = false;
-    if (const auto enable = std::exchange(enableAfterLoading_, std::nullopt)) setEnabled(*enable);
+    // Switched on meanwhile, by the tap's default: loading found the input method's way.
+    if (std::exchange(enabledWhileLoading_, false) && isEnabled() &&
+        integrationMode() != VietIMEIntegrationMode::cgEvent)
+        useInputMethod();
 }
 
 void VietIMEManager::publishSharedSnapshot() {
@@ -514,10 +517,7 @@ void VietIMEManager::accessibilityTrustChanged(bool trusted) {
 }
 
 void VietIMEManager::setEnabled(bool enabled) {
-    if (loading_) {
-        enableAfterLoading_ = enabled;
-        return;
-    }
+    if (loading_) enabledWhileLoading_ = enabled;
     const auto request = ++enableRequest_;
     if (!enabled) {
         setIsEnabled(false);

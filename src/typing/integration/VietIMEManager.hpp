@@ -214,9 +214,9 @@ private:
     bool ibusRunning_ = false;
     // Turning typing on that waits for IBus; a newer switch supersedes it.
     std::uint64_t enableRequest_ = 0;
-    // Loading asks IBus first: a switch asked for meanwhile waits for it, so that it goes the way loading decides.
+    // Loading asks IBus first: typing switched on meanwhile goes the way loading decides once it has.
     bool loading_ = false;
-    std::optional<bool> enableAfterLoading_;
+    bool enabledWhileLoading_ = false;
     std::shared_ptr<VietIMEManager*> self_ = std::make_shared<VietIMEManager*>(this);
     platform::TimedAnswers ibus_;
     // Last, so that it ends first: its thread posts to this manager.
