@@ -228,6 +228,10 @@ try:
     pump(2)
     step("Full Scan (Return on the header's Full Scan)", lambda: focus_and_press(full_scan))
     step("the scan ends", lambda: wait_for("the scan's end", lambda: d.find("push button", prefix="Clean ")), 3)
+    # A quick scan may end within the first step.
+    if len([w for title in ("Full Scan (Return on the header's Full Scan)", "the scan ends")
+            for w in announced(log[title]) if "can free up" in w]) != 1:
+        failures.append("the scan's end: what it found, announced once")
     tile = wait_for("a tile", lambda: d.find("push button", prefix="Trash"))
     step("Return on the Trash tile", lambda: focus_and_press(tile))
     box = wait_for("a check box", lambda: d.find("check box"))
@@ -269,7 +273,11 @@ try:
     step("Return on Smart Cleanup's apply", lambda: focus_and_press(button(prefix="Apply")))
     step("confirm: Delete", confirm_delete, 4)
     # The demo home holds a file that cannot be deleted: its alert says so.
-    step("Return on the alert's OK", lambda: focus_and_press(button("OK", timeout=10)), 2)
+    ok = button("OK", timeout=10)
+    alert = first("alert", lambda node: "could not be deleted:" in (node.get_description() or ""))
+    if alert is None:
+        failures.append("the clean's alert: which items could not be deleted, in what a screen reader reads of it")
+    step("Return on the alert's OK", lambda: focus_and_press(ok), 2)
     # Its privacy traces went too: the sweep log opens; Escape closes it.
     step("Escape: the sweep log closes", close_sweep_log, 2)
 

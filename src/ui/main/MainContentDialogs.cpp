@@ -17,6 +17,8 @@ QMessageBox* plainBox(QWidget& parent, QMessageBox::Icon icon, const QString& ti
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // A screen reader that finds no plain label in an alert reads its description instead.
+    box->setAccessibleDescription(text);
     return box;
 }
 

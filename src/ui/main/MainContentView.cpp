@@ -2,6 +2,7 @@
 
 #include "platform/files/AtomicFile.hpp"
 #include "platform/text/Localization.hpp"
+#include "ui/design/Announcer.hpp"
 #include "ui/design/Appearance.hpp"
 #include "ui/design/DesignLabels.hpp"
 #include "ui/design/ElidedLabel.hpp"
@@ -66,7 +67,11 @@ MainContentView::MainContentView(viewmodels::ScanViewModel& viewModel, const pla
 
     failureCount_ = viewModel_.cleanFailures().size();
     const auto changed = [this](const auto&) { refresh(); };
-    observers_.push_back(viewModel_.scanState.observe(changed));
+    observers_.push_back(viewModel_.scanState.observe([this](const auto&) {
+        refresh();
+        // Said after the page of its results is shown, wherever the focus is.
+        if (const auto ended = scanEnd_.next(viewModel_)) announce(*this, fromUtf8(*ended));
+    }));
     observers_.push_back(viewModel_.sidebarSelection.observe(changed));
     observers_.push_back(viewModel_.isBackgroundScanning.observe(changed));
     observers_.push_back(viewModel_.lazyScanningCategory.observe(changed));

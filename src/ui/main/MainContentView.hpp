@@ -12,6 +12,7 @@
 #include "ui/main/MainContentDialogs.hpp"
 #include "ui/main/PictureThumbnails.hpp"
 #include "ui/presenters/MainContentPresenter.hpp"
+#include "ui/presenters/ScanEndAnnouncement.hpp"
 #include "viewmodels/ScanViewModel.hpp"
 
 #include <QDialog>
@@ -84,6 +85,7 @@ private:
     bool hasRoute_ = false;
     std::size_t failureCount_ = 0;
     QPointer<QDialog> sheet_;
+    ScanEndAnnouncement scanEnd_;
     std::vector<platform::Subscription> observers_;
 };
 

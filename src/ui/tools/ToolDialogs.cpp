@@ -15,6 +15,8 @@ QMessageBox* plainBox(QWidget* parent, QMessageBox::Icon icon, const QString& ti
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setInformativeText(message);
+    // A screen reader that finds no plain label in an alert reads its description instead.
+    box->setAccessibleDescription(message);
     for (auto* label : box->findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
     return box;
 }
