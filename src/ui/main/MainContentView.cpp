@@ -111,7 +111,7 @@ void MainContentView::showPage(const DetailRoute& route) {
 QWidget* MainContentView::makePage(const DetailRoute& route) {
     const ItemRowServices rows{viewModel_, services_.clipboard, services_.timers, services_.homeFolder};
     switch (route.kind) {
-    case Kind::smartCleanup: return new SmartCleanupView(viewModel_, this);
+    case Kind::smartCleanup: return new SmartCleanupView(viewModel_, services_.homeFolder, this);
     case Kind::scanning: return new ScanningView(viewModel_, this);
     case Kind::cleaning: return new CleaningView(viewModel_, this);
     case Kind::cleaned: return new CleanedView(viewModel_, route.freedBytes, route.leftBytes, route.trackerCookies, this);
@@ -187,7 +187,7 @@ void MainContentView::trigger(ToolbarAction action) {
     }
 }
 
-void MainContentView::requestClean() { confirm(cleanConfirmation(viewModel_)); }
+void MainContentView::requestClean() { confirm(cleanConfirmation(viewModel_, services_.homeFolder)); }
 
 void MainContentView::confirm(const CleanConfirmation& confirmation) {
     if (confirmation.itemIds.empty()) return;
