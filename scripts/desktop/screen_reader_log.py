@@ -298,8 +298,9 @@ try:
         expect(title, lambda words: len(announced(words)) == 1, "the copy's new fate, announced")
     step("Return on Clean", lambda: focus_and_press(clean_button()))
     named = [label for label in d.shown_labels() if label.startswith("\u2022 ")]
-    if not named or not all(", in /" in label for label in named):
-        failures.append(f"the duplicates' confirmation: each copy with its folder; it shows {named}")
+    # The copies lie in the demo home: their folders are named from "~", as on the page.
+    if not named or not all(", in ~/" in label for label in named):
+        failures.append(f"the duplicates' confirmation: each copy with its folder from ~; it shows {named}")
     step("confirm: Delete", confirm_delete, 4)
 finally:
     window.terminate()

@@ -27,8 +27,7 @@ void record(QAccessibleEvent* event) {
         return;
     }
     if (event->type() != QAccessible::Focus) return;
-    auto* target = event->accessibleInterface();
-    if (target != nullptr && event->child() >= 0) target = target->child(event->child());
+    auto* target = event->accessibleInterface();  // the item itself when the event names one
     recorded().push_back({event->object(), event->child(),
                           target != nullptr ? target->text(QAccessible::Name).toStdString() : std::string(),
                           event->object() != nullptr ? event->object()->metaObject()->className() : ""});

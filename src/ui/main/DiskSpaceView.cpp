@@ -15,8 +15,13 @@ enum SlotIndex { backgroundSlot, failureSlot, heroSlot, categoriesSlot, historyS
 }  // namespace
 
 DiskSpaceView::DiskSpaceView(viewmodels::ScanViewModel& viewModel, std::optional<DiskInfo> disk,
-                             const platform::Clock& clock, Confirm confirm, QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel), disk_(disk), clock_(clock), confirm_(std::move(confirm)) {
+                             const platform::Clock& clock, Confirm confirm, std::string homeFolder, QWidget* parent)
+    : QWidget(parent),
+      viewModel_(viewModel),
+      disk_(disk),
+      clock_(clock),
+      confirm_(std::move(confirm)),
+      homeFolder_(std::move(homeFolder)) {
     auto* column = scrollingColumn(*this, 24, 16);
     const double delays[] = {0.0, 0.02, 0.04, 0.1, 0.16};
     for (int i = 0; i < 5; ++i) {
@@ -76,7 +81,7 @@ void DiskSpaceView::refresh() {
     } else {
         hero_ = new HeroOverviewCard(card, [this] {
             if (pressHeroButton(viewModel_) == HeroOutcome::confirmClean && confirm_)
-                confirm_(smartCleanupConfirmation(viewModel_));
+                confirm_(smartCleanupConfirmation(viewModel_, homeFolder_));
         });
         place(slots_[heroSlot], hero_);
     }

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 namespace zentrel::ui {
 
@@ -22,9 +23,10 @@ public:
     // Opens the clean confirmation; the pane cleans when the user agrees.
     using Confirm = std::function<void(const CleanConfirmation&)>;
 
-    // `disk`: the volume of the home folder, read once by the caller.
+    // `disk`: the volume of the home folder, read once by the caller. The
+    // confirmation names duplicates inside `homeFolder` from "~".
     DiskSpaceView(viewmodels::ScanViewModel& viewModel, std::optional<DiskInfo> disk, const platform::Clock& clock,
-                  Confirm confirm, QWidget* parent = nullptr);
+                  Confirm confirm, std::string homeFolder = {}, QWidget* parent = nullptr);
 
     [[nodiscard]] BackgroundScanBanner* backgroundBanner() const { return background_; }
     [[nodiscard]] CleanFailureOverviewBanner* failureBanner() const { return failure_; }
@@ -47,6 +49,7 @@ private:
     std::optional<DiskInfo> disk_;
     const platform::Clock& clock_;
     Confirm confirm_;
+    std::string homeFolder_;
     Slot slots_[5];
     std::optional<BackgroundScanBannerContent> backgroundShown_;
     std::optional<CleanFailureBannerContent> failureShown_;

@@ -116,14 +116,15 @@ void MainContentView::showPage(const DetailRoute& route) {
 QWidget* MainContentView::makePage(const DetailRoute& route) {
     const ItemRowServices rows{viewModel_, services_.clipboard, services_.timers, services_.homeFolder};
     switch (route.kind) {
-    case Kind::smartCleanup: return new SmartCleanupView(viewModel_, this);
+    case Kind::smartCleanup: return new SmartCleanupView(viewModel_, services_.homeFolder, this);
     case Kind::scanning: return new ScanningView(viewModel_, this);
     case Kind::cleaning: return new CleaningView(viewModel_, this);
     case Kind::cleaned: return new CleanedView(viewModel_, route.freedBytes, route.leftBytes, route.trackerCookies, this);
     case Kind::error: return new ErrorView(viewModel_, route.message, this);
     case Kind::overview:
         return new DiskSpaceView(viewModel_, DiskInfo::current(services_.homeFolder), clock_,
-                                 [this](const CleanConfirmation& confirmation) { confirm(confirmation); }, this);
+                                 [this](const CleanConfirmation& confirmation) { confirm(confirmation); },
+                                 services_.homeFolder, this);
     case Kind::results: return new ResultsView(rows, services_.previewPanel, services_.thumbnails, this);
     case Kind::categoryWaiting: return new CategoryWaitingView(viewModel_, this);
     case Kind::categoryPrompt: return new CategoryScanPromptView(viewModel_, *route.category, this);
@@ -192,7 +193,7 @@ void MainContentView::trigger(ToolbarAction action) {
     }
 }
 
-void MainContentView::requestClean() { confirm(cleanConfirmation(viewModel_)); }
+void MainContentView::requestClean() { confirm(cleanConfirmation(viewModel_, services_.homeFolder)); }
 
 void MainContentView::confirm(const CleanConfirmation& confirmation) {
     if (confirmation.itemIds.empty()) return;

@@ -32,12 +32,12 @@ QString bytes(std::int64_t count) { return fileSizeText(count); }
 
 }  // namespace
 
-SmartCleanupView::SmartCleanupView(viewmodels::ScanViewModel& viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel) {
+SmartCleanupView::SmartCleanupView(viewmodels::ScanViewModel& viewModel, std::string homeFolder, QWidget* parent)
+    : QWidget(parent), viewModel_(viewModel), homeFolder_(std::move(homeFolder)) {
     column_ = scrollingColumn(*this, 24, 16);
 
     presenter_ = [](SmartCleanupView& view) {
-        auto confirmation = cleanConfirmation(view.viewModel_);
+        auto confirmation = cleanConfirmation(view.viewModel_, view.homeFolder_);
         confirmation.title = view.confirmationTitle().toStdString();
         confirmation.deleteLabel = view.confirmationDeleteLabel().toStdString();
         // The view may be gone when the dialog answers: it is the dialog's parent.
@@ -107,7 +107,7 @@ QString SmartCleanupView::confirmationTitle() const { return filled("Clean %@?",
 
 QString SmartCleanupView::confirmationDeleteLabel() const { return filled("Delete %@", {selectedFigure()}); }
 
-void SmartCleanupView::confirmClean() { confirmClean(cleanConfirmation(viewModel_)); }
+void SmartCleanupView::confirmClean() { confirmClean(cleanConfirmation(viewModel_, homeFolder_)); }
 
 void SmartCleanupView::confirmClean(const CleanConfirmation& confirmation) {
     showCleanConfirm_ = false;
@@ -314,7 +314,7 @@ QWidget* SmartCleanupView::topPicksCard(const viewmodels::SmartCleanupPlan& curr
         line->addWidget(tokenLabel(bytes(item.sizeBytes), DesignTokens::bodyFont(), DesignTokens::textSecondary(), row));
         line->addWidget(new StatusPill(filled(N_("Safe")), {}, StatusPill::Variant::safe, row));
         // A copy is named with its folder, as its confirmation names it.
-        row->setAccessibleName(filled("%@, %@", {QString::fromStdString(confirmedItemTitle(item)), bytes(item.sizeBytes)}));
+        row->setAccessibleName(filled("%@, %@", {QString::fromStdString(confirmedItemTitle(item, homeFolder_)), bytes(item.sizeBytes)}));
         content->addWidget(row);
     }
     if (current.items.size() > kTopPicks) {

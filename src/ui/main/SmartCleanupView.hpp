@@ -26,7 +26,9 @@ public:
     // Shows the clean confirmation; the dialog answers through confirmClean() or cancelClean().
     using ConfirmationPresenter = std::function<void(SmartCleanupView&)>;
 
-    explicit SmartCleanupView(viewmodels::ScanViewModel& viewModel, QWidget* parent = nullptr);
+    // Duplicates inside `homeFolder` are named from "~".
+    explicit SmartCleanupView(viewmodels::ScanViewModel& viewModel, std::string homeFolder = {},
+                              QWidget* parent = nullptr);
 
     [[nodiscard]] viewmodels::SmartCleanupPlan plan() const;
     [[nodiscard]] bool canApplyPlan() const;
@@ -75,6 +77,7 @@ private:
     void addCard(QWidget* card, double revealDelay);
 
     viewmodels::ScanViewModel& viewModel_;
+    std::string homeFolder_;
     QVBoxLayout* column_ = nullptr;
     std::vector<QWidget*> cards_;
     QPushButton* primary_ = nullptr;

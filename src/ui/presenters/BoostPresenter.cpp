@@ -92,6 +92,7 @@ std::vector<ProcessRowContent> processRows(const BoostViewModel& vm) {
         const auto cpu = platform::formatPercent(std::llround(process.cpuPercent / vm.processorCount()));
         row.detail = platform::localizedFormat("%@ RAM · %@ CPU", {memoryText(process.residentBytes), cpu});
         row.memory = memoryText(process.residentBytes);
+        row.accessibilityLabel = platform::localizedFormat("%@, %@", {row.name, row.memory});
         row.selectable = process.isApp && process.isOfThisSession && !process.isCurrentApp;
         row.selected = vm.selectedPIDs().contains(process.pid);
         row.opacity = row.selectable ? 1.0 : 0.6;

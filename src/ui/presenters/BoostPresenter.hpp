@@ -61,6 +61,7 @@ struct ProcessRowContent {
     PillContent kind;
     std::string detail;  // "1.2 GB RAM · 3% CPU"
     std::string memory;
+    std::string accessibilityLabel;  // what a screen reader says for the row: "Editor, 98.2 MB"
     // An application other than this program: it can be picked, is drawn at
     // full opacity with a check box, its memory in the primary colour.
     bool selectable = false;

@@ -3,6 +3,7 @@
 #include "platform/text/ByteCountFormatter.hpp"
 #include "platform/text/Localization.hpp"
 #include "platform/text/NumberFormatter.hpp"
+#include "ui/presenters/DuplicatesPresenter.hpp"
 #include "viewmodels/CleanFigureText.hpp"
 
 #include <algorithm>
@@ -147,12 +148,12 @@ void performScanAction(ToolbarAction action, viewmodels::ScanViewModel& vm) {
     }
 }
 
-CleanConfirmation cleanConfirmation(const viewmodels::ScanViewModel& vm) {
-    return cleanConfirmation(vm, vm.currentCategoryItems(), vm.sidebarSelection().category());
+CleanConfirmation cleanConfirmation(const viewmodels::ScanViewModel& vm, const std::string& homeFolder) {
+    return cleanConfirmation(vm, vm.currentCategoryItems(), vm.sidebarSelection().category(), homeFolder);
 }
 
 CleanConfirmation cleanConfirmation(const viewmodels::ScanViewModel& vm, const std::vector<model::CleanItem>& scope,
-                                    std::optional<model::CategoryType> category) {
+                                    std::optional<model::CategoryType> category, const std::string& homeFolder) {
     CleanConfirmation confirmation;
     confirmation.category = category;
     std::size_t privacyCount = 0;
@@ -165,7 +166,7 @@ CleanConfirmation cleanConfirmation(const viewmodels::ScanViewModel& vm, const s
         if (item.category == CategoryType::privacy) ++privacyCount;
         if (item.safetyLevel == model::SafetyLevel::review) ++reviewCount;
     }
-    nameConfirmedItems(confirmation, scope, kConfirmationNames);
+    nameConfirmedItems(confirmation, scope, kConfirmationNames, homeFolder);
     confirmation.canBeUndone = privacyCount > 0 && privacyCount == scope.size();
 
     const auto sizeText = viewmodels::cleanFigureText(confirmation.bytes, cookies);
@@ -213,13 +214,14 @@ CleanConfirmation cleanConfirmation(const viewmodels::ScanViewModel& vm, const s
     return confirmation;
 }
 
-std::string confirmedItemTitle(const model::CleanItem& item) {
+std::string confirmedItemTitle(const model::CleanItem& item, const std::string& homeFolder) {
     if (item.category != CategoryType::duplicates || item.path.empty()) return item.displayTitle();
-    const auto folder = std::filesystem::path(item.path).parent_path().string();
+    const auto folder = folderFromHome(std::filesystem::path(item.path).parent_path().string(), homeFolder);
     return platform::localizedFormat("%@, %@", {item.displayTitle(), platform::localizedFormat("in %@", {folder})});
 }
 
-void nameConfirmedItems(CleanConfirmation& confirmation, const std::vector<model::CleanItem>& items, std::size_t limit) {
+void nameConfirmedItems(CleanConfirmation& confirmation, const std::vector<model::CleanItem>& items, std::size_t limit,
+                        const std::string& homeFolder) {
     struct Label {
         std::string title;
         std::int64_t bytes = 0;
@@ -229,7 +231,7 @@ void nameConfirmedItems(CleanConfirmation& confirmation, const std::vector<model
     std::vector<Label> labels;
     std::map<std::string, std::size_t> index;
     for (const auto& item : items) {
-        const auto title = confirmedItemTitle(item);
+        const auto title = confirmedItemTitle(item, homeFolder);
         auto [at, inserted] = index.emplace(title, labels.size());
         if (inserted) labels.push_back({title});
         labels[at->second].bytes += item.sizeBytes;

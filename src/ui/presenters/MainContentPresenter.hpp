@@ -89,19 +89,23 @@ struct CleanConfirmation {
     bool canBeUndone = false;
 };
 
-// The confirmation of the selection in the page's scope.
-[[nodiscard]] CleanConfirmation cleanConfirmation(const viewmodels::ScanViewModel& viewModel);
+// The confirmation of the selection in the page's scope. Folders inside
+// `homeFolder` are named from "~", as the Duplicates page names them.
+[[nodiscard]] CleanConfirmation cleanConfirmation(const viewmodels::ScanViewModel& viewModel,
+                                                  const std::string& homeFolder = {});
 // The confirmation of cleaning `items`, of one category or of any.
 [[nodiscard]] CleanConfirmation cleanConfirmation(const viewmodels::ScanViewModel& viewModel,
                                                   const std::vector<model::CleanItem>& items,
-                                                  std::optional<model::CategoryType> category);
+                                                  std::optional<model::CategoryType> category,
+                                                  const std::string& homeFolder = {});
 // An item as a confirmation names it: a duplicate with its folder, so that
-// copies of one name are told apart ("thesis.pdf, in /home/a/Documents").
-[[nodiscard]] std::string confirmedItemTitle(const model::CleanItem& item);
+// copies of one name are told apart ("thesis.pdf, in ~/Documents").
+[[nodiscard]] std::string confirmedItemTitle(const model::CleanItem& item, const std::string& homeFolder = {});
 // Names the items of a confirmation: each label once (with its count when
 // several items share it) and their size, the largest first, at most `limit`
 // labels; the items no shown label covers are counted in moreCount.
-void nameConfirmedItems(CleanConfirmation& confirmation, const std::vector<model::CleanItem>& items, std::size_t limit);
+void nameConfirmedItems(CleanConfirmation& confirmation, const std::vector<model::CleanItem>& items, std::size_t limit,
+                        const std::string& homeFolder = {});
 // Cleans the confirmed items; false (and nothing cleaned) when they are no
 // longer in the result or no longer selected as they were.
 bool confirmClean(viewmodels::ScanViewModel& viewModel, const CleanConfirmation& confirmation);

@@ -170,9 +170,9 @@ HeroOutcome pressHeroButton(viewmodels::ScanViewModel& vm) {
     return HeroOutcome::confirmClean;
 }
 
-CleanConfirmation smartCleanupConfirmation(const viewmodels::ScanViewModel& vm) {
+CleanConfirmation smartCleanupConfirmation(const viewmodels::ScanViewModel& vm, const std::string& homeFolder) {
     const auto plan = vm.smartCleanupPlan();
-    auto confirmation = cleanConfirmation(vm, plan.items, std::nullopt);
+    auto confirmation = cleanConfirmation(vm, plan.items, std::nullopt, homeFolder);
     confirmation.title = platform::localizedFormat("Clean %@?", {fileSize(plan.totalBytes)});
     return confirmation;
 }

@@ -121,6 +121,7 @@ enum class HeroOutcome { nothing, scanStarted, confirmClean };
 HeroOutcome pressHeroButton(viewmodels::ScanViewModel& viewModel);
 // The confirmation of exactly the smart cleanup plan's items, titled
 // "Clean <size>?"; the selection changes only when it is confirmed.
-[[nodiscard]] CleanConfirmation smartCleanupConfirmation(const viewmodels::ScanViewModel& viewModel);
+[[nodiscard]] CleanConfirmation smartCleanupConfirmation(const viewmodels::ScanViewModel& viewModel,
+                                                         const std::string& homeFolder = {});
 
 }  // namespace zentrel::ui

@@ -1,6 +1,7 @@
 #include "ui/tools/AppRow.hpp"
 
 #include "ui/design/DesignTokens.hpp"
+#include "ui/design/ListRowAnnouncement.hpp"
 #include "ui/design/SymbolImage.hpp"
 #include "ui/presenters/UninstallPresenter.hpp"
 #include "ui/tools/AppIconView.hpp"
@@ -128,6 +129,12 @@ AppListView::AppListView(AppListModel* model, std::function<void(const model::In
         QTimer::singleShot(0, this, [this] { clearSelection(); });
         openRow(index);
     });
+}
+
+void AppListView::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    // A selection opens the app: the first row only becomes current.
+    announceCurrentRowOnFocus(*this);
 }
 
 QItemSelectionModel::SelectionFlags AppListView::selectionCommand(const QModelIndex& index, const QEvent* event) const {

@@ -46,6 +46,7 @@ public:
     void keyboardSearch(const QString& search) override;
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     [[nodiscard]] QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                                        const QEvent* event) const override;
 

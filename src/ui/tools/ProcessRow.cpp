@@ -1,6 +1,7 @@
 #include "ui/tools/ProcessRow.hpp"
 
 #include "ui/design/DesignLabels.hpp"
+#include "ui/design/ListRowAnnouncement.hpp"
 #include "ui/design/SymbolImage.hpp"
 #include "ui/tools/AppIconView.hpp"
 
@@ -40,8 +41,13 @@ void ProcessListModel::setRows(std::vector<ProcessRowContent> rows) {
         endResetModel();
         return;
     }
+    std::vector<int> flipped;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].selected != rows_[i].selected) flipped.push_back(static_cast<int>(i));
+    }
     rows_ = std::move(rows);
     if (!rows_.empty()) Q_EMIT dataChanged(index(0), index(static_cast<int>(rows_.size()) - 1));
+    for (const int row : flipped) Q_EMIT dataChanged(index(row), index(row), {Qt::CheckStateRole});
 }
 
 int ProcessListModel::rowCount(const QModelIndex& parent) const {
@@ -52,8 +58,8 @@ QVariant ProcessListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const auto& row = this->row(index.row());
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: return text(row.name);
+    case Qt::DisplayRole: return text(row.name);
+    case Qt::AccessibleTextRole: return text(row.accessibilityLabel);
     case Qt::AccessibleDescriptionRole: {
         auto description = text(row.kind.text) + ", " + text(row.detail);
         if (row.selectable) description += ". " + localizedText(BoostTexts::rowHint);
@@ -64,6 +70,13 @@ QVariant ProcessListModel::data(const QModelIndex& index, int role) const {
         return row.selected ? Qt::Checked : Qt::Unchecked;
     default: return {};
     }
+}
+
+Qt::ItemFlags ProcessListModel::flags(const QModelIndex& index) const {
+    auto flags = QAbstractListModel::flags(index);
+    // Picked by the view's press and space bar, not by the model.
+    if (index.isValid() && index.row() < rowCount() && row(index.row()).selectable) flags |= Qt::ItemIsUserCheckable;
+    return flags;
 }
 
 ProcessRow::ProcessRow(QObject* parent) : QStyledItemDelegate(parent) {}
@@ -191,6 +204,17 @@ void ProcessListView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+void ProcessListView::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    announceCurrentRowOnFocus(*this);
+}
+
+void ProcessListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+    QListView::dataChanged(topLeft, bottomRight, roles);
+    if (!roles.contains(Qt::CheckStateRole)) return;
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) announceRowChecked(*this, row);
 }
 
 void ProcessListView::toggleRow(const QModelIndex& index) {

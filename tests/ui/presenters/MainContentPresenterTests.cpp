@@ -291,5 +291,11 @@ TEST(CleanFailureMessage, ListsFiveWithTheirDetailsThenCountsTheRest) {
     EXPECT_EQ(message.find("more"), std::string::npos);
 }
 
+TEST(ConfirmedItemTitle, NamesACopysFolderFromHomeAsTheDuplicatesPageDoes) {
+    model::CleanItem copy{.name = "a.pdf", .path = "/h/Downloads/a.pdf", .category = CategoryType::duplicates};
+    EXPECT_EQ(confirmedItemTitle(copy, "/h"), "a.pdf, in ~/Downloads");
+    EXPECT_EQ(confirmedItemTitle(copy, "/srv"), "a.pdf, in /h/Downloads");
+}
+
 }  // namespace
 }  // namespace zentrel::ui

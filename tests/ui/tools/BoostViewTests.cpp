@@ -7,13 +7,18 @@
 #include "doubles/FakeWorkspace.hpp"
 #include "doubles/TempDir.hpp"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QTest>
 #include <QMessageBox>
 
 #include "ui/AccessibilityAudit.hpp"
+#include "ui/AccessibleEvents.hpp"
 #include "ui/LayoutAudit.hpp"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace zentrel::ui {
 namespace {
@@ -102,6 +107,22 @@ TEST_F(BoostViewTest, PressingRowsPicksAppsAndTheQuitAsksWithCancelAsDefault) {
     ASSERT_EQ(view->viewModel().boostState().phase, BoostState::Phase::done);
     view->doneButton()->click();
     EXPECT_EQ(view->viewModel().boostState(), BoostState::idle());
+}
+
+TEST_F(BoostViewTest, TheSpaceBarChecksTheCurrentRowAndAScreenReaderHearsIt) {
+    view->show();
+    QApplication::setActiveWindow(view.get());
+    auto* list = view->processList();
+    list->setFocus(Qt::TabFocusReason);
+    std::optional<testing::AccessibleEvents> events;  // where a bridge listens (a desktop test)
+    if (testing::AccessibleEvents::live()) events.emplace();
+    QTest::keyClick(list, Qt::Key_Space);
+    auto* row = QAccessible::queryAccessibleInterface(list)->child(0);
+    EXPECT_TRUE(row->state().checkable && row->state().checked);
+    const auto name = row->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(name.ends_with(", 2.9 MB")) << name;
+    if (!events) return;
+    EXPECT_TRUE(events->checks().size() == 1 && events->checks()[0].name == name);
 }
 
 TEST_F(BoostViewTest, LeavingThePageDuringTheWaitIsSafe) {

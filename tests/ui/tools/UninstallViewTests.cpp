@@ -9,6 +9,7 @@
 #include "doubles/ScopedDesktopTexts.hpp"
 #include "doubles/TempDir.hpp"
 #include "ui/AccessibilityAudit.hpp"
+#include "ui/AccessibleEvents.hpp"
 #include "ui/LayoutAudit.hpp"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace zentrel::ui {
 namespace {
@@ -149,7 +151,12 @@ TEST_F(UninstallViewTest, TypingMovesToTheFirstMatchAndReturnOpensIt) {
     QApplication::setActiveWindow(&view);
     settle();
     auto* list = view.appList();
+    std::optional<testing::AccessibleEvents> events;  // where a bridge listens (a desktop test)
+    if (testing::AccessibleEvents::live()) events.emplace();
     list->setFocus();
+    settle();
+    // A screen reader hears the first row after the list, not only "list with 3 items".
+    EXPECT_TRUE(!events || (!events->focus().empty() && events->focus().back().name == "Alpha"));
     QTest::keyClicks(list, "g");
     settle();
     EXPECT_EQ(view.sheet(), nullptr) << "a typed letter only moves to its match";
