@@ -18,7 +18,7 @@ try:
     import gi
 
     gi.require_version("Atspi", "2.0")
-    from gi.repository import Atspi
+    from gi.repository import Atspi, GLib
 except (ImportError, ValueError) as error:  # the skip code of the test runner
     print(f"skipped: the accessibility bindings are missing ({error})", file=sys.stderr)
     sys.exit(77)
@@ -31,6 +31,27 @@ def wait_for(what, check, timeout=30.0):
         if found:
             return found
         time.sleep(0.2)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def pump(seconds):
+    """Lets this process's accessibility listeners hear events for `seconds`."""
+    deadline = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while time.monotonic() < deadline:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.05)
+
+
+def wait_pumping(what, check, timeout=60.0):
+    """wait_for, with the listeners hearing events meanwhile."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = check()
+        if found:
+            return found
+        pump(0.2)
     raise AssertionError(f"timed out waiting for {what}")
 
 

@@ -16,7 +16,7 @@ import time
 sys.path.insert(0, os.path.dirname(__file__))
 import demo_home  # noqa: E402
 import desktop_driver as d  # noqa: E402
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
 
 if shutil.which("xdotool") is None:  # the keys are pressed through it
     print("skipped: xdotool is not installed", file=sys.stderr)
@@ -79,23 +79,8 @@ describes = Atspi.EventListener.new(on_focus_change("described"))
 describes.register("object:property-change:accessible-description")
 
 
-def pump(seconds):
-    deadline = time.monotonic() + seconds
-    context = GLib.MainContext.default()
-    while time.monotonic() < deadline:
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.05)
-
-
-def wait_for(what, check, timeout=60.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        found = check()
-        if found:
-            return found
-        pump(0.2)
-    raise AssertionError(f"timed out waiting for {what}")
+pump = d.pump
+wait_for = d.wait_pumping
 
 
 def step(title, action, settle=1.5):
