@@ -247,7 +247,8 @@ std::vector<model::UninstallItem> AppUninstaller::findLeftovers(const model::Ins
 
 AppLeftovers AppUninstaller::surveyLeftovers(const model::InstalledApp& app) const { return survey(app, true); }
 
-AppLeftovers AppUninstaller::survey(const model::InstalledApp& app, bool measure) const {
+AppLeftovers AppUninstaller::survey(const model::InstalledApp& app, bool measure,
+                                    const std::vector<AppClaims>* allClaims) const {
     AppLeftovers leftovers;
     struct Found {
         UninstallItemKind kind;
@@ -268,7 +269,7 @@ AppLeftovers AppUninstaller::survey(const model::InstalledApp& app, bool measure
     std::vector<AppClaims> others;  // every other entry's, the application's own autostart entries aside
     std::vector<std::string> ownAutostart;
     if (desktopLayout) {
-        claims = claimsOfAllEntries(table_, fileSystem_);
+        claims = allClaims != nullptr ? *allClaims : claimsOfAllEntries(table_, fileSystem_);
         const auto own = std::find_if(claims.begin(), claims.end(), [&](const AppClaims& c) { return c.entryPath == app.path; });
         if (own != claims.end()) executable = own->executable;
         const auto text = fileSystem_.readFile(app.path);
@@ -367,9 +368,10 @@ UninstallResult AppUninstaller::uninstallItems(const std::vector<model::Uninstal
                                                const std::optional<model::InstalledApp>& app) {
     UninstallResult result;
     // The list may predate an entry that now claims some of it.
+    const auto claims = claimsOfAllEntries(table_, fileSystem_);
     std::map<std::string, model::KeptBackItem> keptNow;
     if (app && table_.platform != platform::HostPlatform::macos) {
-        for (auto& kept : survey(*app, false).keptBack) keptNow.emplace(kept.path, std::move(kept));
+        for (auto& kept : survey(*app, false, &claims).keptBack) keptNow.emplace(kept.path, std::move(kept));
     }
     // A Mac's application folders hold what the user installed; a Linux
     // desktop's shared entries belong to the package manager.
@@ -377,7 +379,7 @@ UninstallResult AppUninstaller::uninstallItems(const std::vector<model::Uninstal
     const engine::DeletionGuard guard(fileSystem_, table_, mac ? searchRoots_ : std::vector<std::string>{});
     // The programs the user installed into the home, as findLeftovers offers them.
     std::set<std::string> programs;
-    for (const auto& program : userPrograms(claimsOfAllEntries(table_, fileSystem_))) {
+    for (const auto& program : userPrograms(claims)) {
         if (program.offer.item) programs.insert(*program.offer.item);
     }
     for (const auto& item : items) {

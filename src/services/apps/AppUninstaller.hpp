@@ -97,7 +97,9 @@ public:
 private:
     [[nodiscard]] bool isApplicationBundlePath(const std::string& path) const;
     [[nodiscard]] bool mayRemove(const std::string& path) const;
-    [[nodiscard]] AppLeftovers survey(const model::InstalledApp& app, bool measure) const;
+    // `claims`: every entry's, read once by a caller that needs them too; read here when none.
+    [[nodiscard]] AppLeftovers survey(const model::InstalledApp& app, bool measure,
+                                      const std::vector<AppClaims>* claims = nullptr) const;
 
     [[nodiscard]] std::vector<model::InstalledApp> listDesktopEntries() const;
     // The programs that desktop entries of the user's own applications run
