@@ -210,7 +210,10 @@ def cleaning():
     try:
         clean_from_toolbar()
         d.wait_for("the clean under way or its end", lambda: d.text("Deleting") in d.labels() or d.find("push button", "OK"), 10)
-        shoot("cleaning", settle=0.3)
+        if d.text("Deleting") in d.labels():
+            shoot("cleaning", settle=0.3)
+        else:  # the clean ended first: its alert, a window of its own
+            shoot("cleaning", title=f"^{d.text('Some items could not be deleted')}$")
         # The stores stay locked until their clean has given up on them.
         press_button("OK", timeout=30)  # the alert about the items that could not be deleted
     finally:
