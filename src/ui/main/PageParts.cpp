@@ -75,17 +75,23 @@ QFont mediumFont(const FontToken& token) {
 
 namespace {
 
-// The colour token a recoloured label shows now, kept on the label.
+// The colour token a recoloured label shows now, kept on the label. Found again by its name: the
+// class has no meta-object of its own, so a lookup by type would return any child of the label (a
+// label showing links has its text control as one).
 class TextColor final : public QObject {
 public:
-    TextColor(QLabel* label, ColorToken color) : QObject(label), color(std::move(color)) {}
+    static constexpr const char* objectNameOnLabel = "zentrel-text-color";
+    TextColor(QLabel* label, ColorToken color) : QObject(label), color(std::move(color)) {
+        setObjectName(objectNameOnLabel);
+    }
     ColorToken color;
 };
 
 }  // namespace
 
 void setTextColor(QLabel* label, const ColorToken& color) {
-    if (auto* current = label->findChild<TextColor*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (auto* found = label->findChild<QObject*>(TextColor::objectNameOnLabel, Qt::FindDirectChildrenOnly)) {
+        auto* current = static_cast<TextColor*>(found);
         current->color = color;
         applyTextColor(label, color);
         return;

@@ -4,8 +4,10 @@
 #include "ui/design/GlassCard.hpp"
 #include "ui/design/SegmentButton.hpp"
 #include "ui/design/SwitchToggle.hpp"
+#include "ui/main/PageParts.hpp"
 
 #include <QApplication>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,19 @@ TEST(ContrastTest, LabelsAndCardsFollowASwitchOfAppearanceWhileShown) {
     }
     QApplication::setPalette(original);
     EXPECT_EQ(shown(), textSecondary().resolve(original));
+}
+
+TEST(ContrastTest, ARecolouredLabelShowingALinkFollowsTheAppearanceInItsLastColour) {
+    const auto original = QApplication::palette();
+    QLabel label(QStringLiteral("<a href=\"#\">Details</a>"));
+    label.setTextInteractionFlags(Qt::TextBrowserInteraction);  // gives the label a text control child
+    setTextColor(&label, textSecondary());
+    setTextColor(&label, danger());
+    for (const auto& palette : {darkAppPalette(), lightAppPalette()}) {
+        QApplication::setPalette(palette);
+        EXPECT_EQ(label.palette().color(QPalette::WindowText), danger().resolve(palette));
+    }
+    QApplication::setPalette(original);
 }
 
 TEST(ContrastTest, TheChosenSegmentAndTheSwitchStandOutFromTheirCardInBothAppearances) {
