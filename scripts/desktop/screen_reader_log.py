@@ -200,7 +200,8 @@ def onboarding():
         expect(f"onboarding: Return on Continue to step {index}", lambda words: len(announced(words)) == 1
                and ". " in announced(words)[0], "the step's heading and text, announced once")
     expect("onboarding: Return on Get Started", lambda words: focused(words) and not focused(words)[-1].endswith(
-        "list item"), "a focus on the Overview, not the sidebar")
+        "list item") and not any(line.startswith("<gone") for line in words),
+        "a focus on the Overview, not the sidebar, and none on the onboarding as it goes")
 
 
 onboarding()
