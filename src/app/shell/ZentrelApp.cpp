@@ -143,11 +143,12 @@ void ZentrelApp::updateBranch() {
     // its first control, with the focus event a screen reader speaks.
     window_->showBranch(branch, [this](QWidget& shown) { return landOn(shown); });
     if (appears) services_->main.post([this] { runContentStartup(); });
-    // Where the focus was nowhere in the old screen, once the start-up above has built the page.
+    // Where no control took it (it was not in the old screen, or the new one
+    // had none to take it yet), once the start-up above has built the page.
     if (replaced) {
         services_->main.post([this] {
             auto* shown = window_->branchWidget();
-            if (shown != nullptr && !ui::holdsFocus(*shown)) (void)landOn(*shown);
+            if (shown != nullptr && (!ui::holdsFocus(*shown) || window_->focusWidget() == shown)) (void)landOn(*shown);
         });
     }
 }
