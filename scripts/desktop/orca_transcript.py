@@ -34,24 +34,44 @@ with open(os.path.join(prefs, "user-settings.conf"), "w") as conf:
     conf.write('{"general": {"enableSpeech": true, "speechServerFactory": "none",'
                ' "speechFactoryModules": []}, "profiles": {"default": {"profile": ["Default", "default"]}},'
                ' "pronunciations": {}, "keybindings": {}}\n')
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(?: voice=\S+)?\s*(?:\{'established.*)?$")
+SPOKEN = re.compile(r"^(\d+):(\d+):([\d.]+) - SPEECH OUTPUT: '(.*?)'\s*(?: voice=\S+)?\s*(?:\{'established.*)?$")
+# Orca writes its log in blocks, so what it said is sorted into the steps by
+# the time on each line once it has quit, not by where the log ended meanwhile.
+steps = []  # [title, started (seconds into the day), notes]
 
 
-def spoken_since(offset):
+def seconds_into_day():
+    now = time.localtime()
+    return now.tm_hour * 3600 + now.tm_min * 60 + now.tm_sec + time.time() % 1
+
+
+def spoken():
+    """(seconds into the day, words) of each line Orca spoke."""
     with open(speech_log, errors="replace") as file:
-        file.seek(offset)
-        lines = []
         for line in file:
             found = SPOKEN.search(line)
-            if found:
-                text = found.group(1).strip()
-                if text and text not in ("None",):
-                    lines.append(text)
-        return lines
+            if found and found.group(4).strip() not in ("", "None"):
+                hours, minutes, seconds = found.group(1, 2, 3)
+                yield int(hours) * 3600 + int(minutes) * 60 + float(seconds), found.group(4).strip()
 
 
-def log_size():
-    return os.path.getsize(speech_log) if os.path.exists(speech_log) else 0
+def note(text):
+    steps[-1][2].append(text)
+
+
+def write_transcript():
+    heard = [[] for _ in steps]
+    for at, words in spoken() if os.path.exists(speech_log) else []:
+        index = max((i for i, (_, started, _) in enumerate(steps) if started <= at), default=None)
+        if index is not None:
+            heard[index].append(words)
+    for (title, _, notes), words in zip(steps, heard):
+        print(f"* {title}", file=out)
+        for line in words or ["(nothing)"]:
+            print(f"    {line}", file=out)
+        for line in notes:
+            print(f"    {line}", file=out)
+    out.flush()
 
 
 pump = d.pump
@@ -59,21 +79,14 @@ wait_for = d.wait_pumping
 
 
 def step(title, action, settle=2.0):
-    offset = log_size()
+    steps.append([title, seconds_into_day(), []])
     try:
         action()
-        error = None
     except Exception as failure:  # noted, and the run goes on where it can
-        error = failure
-    pump(settle)
-    print(f"* {title}", file=out)
-    for words in spoken_since(offset) or ["(nothing)"]:
-        print(f"    {words}", file=out)
-    if error:
-        print(f"    !! step failed: {error}", file=out)
-    out.flush()
-    if error:
-        raise error
+        note(f"!! step failed: {failure}")
+        raise
+    finally:
+        pump(settle)
 
 
 def first(role, test):
@@ -170,8 +183,8 @@ def in_list(node):
         (node.get_name() or "") + (node.get_parent().get_name() or ""))
 
 
-def tolerant(*steps):
-    for args in steps:
+def tolerant(*tried):
+    for args in tried:
         try:
             step(*args)
         except Exception:
@@ -179,14 +192,19 @@ def tolerant(*steps):
     return True
 
 
-orca = subprocess.Popen(["orca", "-u", prefs, "--debug-file", speech_log],
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+# Orca will not start while an Orca of this user runs anywhere, also on another
+# private desktop: this one has a desktop of its own, so that check is left out.
+LAUNCH_ORCA = ("import runpy, sys; launcher = runpy.run_path(sys.argv.pop(1), run_name='orca_launcher');"
+               " launcher['main'].__globals__['otherOrcas'] = lambda: []; sys.exit(launcher['main']())")
+orca = subprocess.Popen([sys.executable, "-c", LAUNCH_ORCA, shutil.which("orca"), "-u", prefs,
+                         "--debug-file", speech_log], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+wait_for("Orca on the accessibility bus", lambda: d.applications("orca"))
 pump(4)
 try:
     demo_home.make(home, onboarded=False)
     window = d.start(program)
     try:
-        step("window opens (onboarding step 1)", lambda: button("Continue"), 4)
+        step("window opens (onboarding step 1)", lambda: (button("Continue"), refocus_main()), 4)
         for index in (2, 3, 4):
             step(f"onboarding: Return on Continue to step {index}", lambda: d.key("Return"))
         wait_for("the finish button", lambda: first(
@@ -230,15 +248,15 @@ try:
         step("Escape: the sweep log closes", close_sweep_log, 2)
         heading = d.find("heading", prefix="Cleaned")
         step("Tab on the result page after the undo", lambda: d.key("Tab", window_name=""), 1.5)
-        print(f"    (result heading now: {heading.get_name() if heading else None})", file=out)
+        note(f"(result heading now: {heading.get_name() if heading else None})")
 
         select_page("Smart Cleanup")
         step("Return on Smart Cleanup's apply", lambda: focus_and_press(button(prefix="Apply")))
         step("confirm: Delete", confirm(["Delete "]), 4)
         for alert in d.windows("could not"):
             subprocess.run(["xdotool", "windowfocus", "--sync", alert], check=False)
-        print("    (dialogs/alerts showing: %s)" % [(d._role(n), n.get_name()) for a in d.applications() for n in d.nodes(a)
-                                                   if d._role(n) in ("alert", "dialog") and d.is_showing(n)], file=out)
+        note("(dialogs/alerts showing: %s)" % [(d._role(n), n.get_name()) for a in d.applications() for n in d.nodes(a)
+                                                   if d._role(n) in ("alert", "dialog") and d.is_showing(n)])
         tolerant(("Return on the alert's OK", lambda: focus_and_press(button("OK", timeout=10)), 2))
         step("Escape: the sweep log closes", close_sweep_log, 2)
 
@@ -264,23 +282,23 @@ try:
         step("Uninstall: Return on Notefold (sheet opens)", lambda: d.key("Return", window_name=""), 3)
         for sheet in d.windows("^Notefold$"):  # a desktop gives a new window the focus
             subprocess.run(["xdotool", "windowfocus", "--sync", sheet], check=False)
-        print("    (buttons: %s)" % [n.get_name() for a in d.applications() for n in d.nodes(a)
-                                       if d._role(n) == "push button" and d.is_showing(n)], file=out)
+        note("(buttons: %s)" % [n.get_name() for a in d.applications() for n in d.nodes(a)
+                                       if d._role(n) == "push button" and d.is_showing(n)])
         step("Uninstall: Return on the remove button",
              lambda: focus_and_press(any_button(["Gỡ ", "Remove user data", "Uninstall ", "Remove "])), 3)
-        print("    (buttons: %s)" % [n.get_name() for a in d.applications() for n in d.nodes(a)
-                                       if d._role(n) == "push button" and d.is_showing(n)], file=out)
+        note("(buttons: %s)" % [n.get_name() for a in d.applications() for n in d.nodes(a)
+                                       if d._role(n) == "push button" and d.is_showing(n)])
         step("Uninstall: confirm", confirm(["Xoá vĩnh viễn", "Delete permanently", "Delete"]), 4)
 
         select_page("Boost")
         app_row = wait_for("Sketchloom in Boost", lambda: d.find("list item", prefix="Sketchloom"), 60)
         press_until("Boost", "Tab", in_list)
-        print("    (Boost list: %s)" % [n.get_name() for n in d.nodes(focused_node()) if d._role(n) == "list item"], file=out)
+        note("(Boost list: %s)" % [n.get_name() for n in d.nodes(focused_node()) if d._role(n) == "list item"])
         step("Boost: Down", lambda: d.key("Down", window_name=""), 3)
         step("Boost: Space selects it", lambda: d.key("space", window_name=""))
         step("Boost: Return on Free up memory", lambda: focus_and_press(button(prefix="Free up memory")), 2)
         step("Boost: confirm Quit & free memory", confirm(["Quit & free memory"]), 6)
-        print(f"    (Sketchloom process exit code: {demo_apps[1].poll()})", file=out)
+        note(f"(Sketchloom process exit code: {demo_apps[1].poll()})")
     finally:
         window.terminate()
         window.wait(10)
@@ -291,3 +309,4 @@ try:
 finally:
     orca.terminate()
     orca.wait(10)
+    write_transcript()

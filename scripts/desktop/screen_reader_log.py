@@ -200,7 +200,8 @@ def onboarding():
         expect(f"onboarding: Return on Continue to step {index}", lambda words: len(announced(words)) == 1
                and ". " in announced(words)[0], "the step's heading and text, announced once")
     expect("onboarding: Return on Get Started", lambda words: focused(words) and not focused(words)[-1].endswith(
-        "list item"), "a focus on the Overview, not the sidebar")
+        "list item") and not any(line.startswith("<gone") for line in words),
+        "a focus on the Overview, not the sidebar, and none on the onboarding as it goes")
 
 
 onboarding()
@@ -213,10 +214,11 @@ try:
     pump(2)
     step("Full Scan (Return on the header's Full Scan)", lambda: focus_and_press(full_scan))
     step("the scan ends", lambda: wait_for("the scan's end", lambda: d.find("push button", prefix="Clean ")), 3)
-    # A quick scan may end within the first step.
+    # A quick scan may end within the first step. The figure is heard once: by
+    # the control that takes the focus, or else announced.
     if len([w for title in ("Full Scan (Return on the header's Full Scan)", "the scan ends")
-            for w in announced(log[title]) if "can free up" in w]) != 1:
-        failures.append("the scan's end: what it found, announced once")
+            for w in announced(log[title]) + focused(log[title]) if "can free up" in w]) != 1:
+        failures.append("the scan's end: what it found, heard once")
     tile = wait_for("a tile", lambda: d.find("push button", prefix="Trash"))
     step("Return on the Trash tile", lambda: focus_and_press(tile))
     box = wait_for("a check box", lambda: d.find("check box"))

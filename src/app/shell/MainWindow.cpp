@@ -1,6 +1,7 @@
 #include "app/shell/MainWindow.hpp"
 
 #include "platform/text/Localization.hpp"
+#include "ui/design/PageLanding.hpp"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -8,6 +9,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -16,6 +18,10 @@ namespace zentrel::app {
 MainWindow::MainWindow(BranchFactory branches, MainWindowActions actions)
     : branches_(std::move(branches)), actions_(std::move(actions)) {
     setWindowTitle(N_("Zentrel"));
+    auto* holder = new QWidget(this);
+    screens_ = new QVBoxLayout(holder);
+    screens_->setContentsMargins(0, 0, 0, 0);
+    setCentralWidget(holder);
     buildMenus();
 }
 
@@ -68,17 +74,23 @@ void MainWindow::run(ui::MenuCommand command) {
     }
 }
 
-void MainWindow::showBranch(ui::MainWindowBranch branch) {
+void MainWindow::showBranch(ui::MainWindowBranch branch, const Landing& land) {
     if (hasBranch_ && branch == branch_) return;
     hasBranch_ = true;
     branch_ = branch;
-    // The focus leaves the old screen first, so that it passes to none of its
-    // controls as they go; the new screen's first control takes it.
-    if (auto* focused = focusWidget(); focused != nullptr && centralWidget() != nullptr &&
-                                       centralWidget()->isAncestorOf(focused))
-        focused->clearFocus();
-    if (auto* old = takeCentralWidget()) old->deleteLater();
-    setCentralWidget(branches_(branch));
+    // The new screen takes the focus before the old one goes, so that no focus
+    // event names a control being destroyed (a cleared focus is reported on the
+    // control that loses it) and the focus passes through none of its controls.
+    auto* old = screen_;
+    screen_ = branches_(branch);
+    screens_->addWidget(screen_);
+    screen_->show();  // a layout shows what it is given only later
+    if (old != nullptr && ui::holdsFocus(*old) && !(land && land(*screen_))) screen_->setFocus(Qt::OtherFocusReason);
+    if (old != nullptr) {
+        screens_->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
     // The window fits the screen it opens on, also at a large scale.
     const auto available = screen()->availableGeometry();
     const auto frame = ui::frameOf(branch);

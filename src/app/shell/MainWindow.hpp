@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QSize>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <optional>
@@ -38,13 +39,16 @@ struct MainWindowActions {
 class MainWindow final : public QMainWindow {
 public:
     using BranchFactory = std::function<QWidget*(ui::MainWindowBranch branch)>;
+    // Gives the focus to a control of a screen just shown; false when it has none.
+    using Landing = std::function<bool(QWidget& screen)>;
 
     MainWindow(BranchFactory branches, MainWindowActions actions);
 
-    // Shows `branch` (made anew when it changes) at its frame.
-    void showBranch(ui::MainWindowBranch branch);
+    // Shows `branch` (made anew when it changes) at its frame. Where the old
+    // screen held the focus, `land` gives it to the new one first.
+    void showBranch(ui::MainWindowBranch branch, const Landing& land = {});
     [[nodiscard]] ui::MainWindowBranch branch() const { return branch_; }
-    [[nodiscard]] QWidget* branchWidget() const { return centralWidget(); }
+    [[nodiscard]] QWidget* branchWidget() const { return screen_; }
     // Titles the menus anew, the typing toggle by `typingEnabled`.
     void updateMenus(bool typingEnabled);
     [[nodiscard]] QAction* typingToggle() const { return typingToggle_; }
@@ -68,6 +72,8 @@ private:
     void fitMinimumToWorkArea();
 
     BranchFactory branches_;
+    QVBoxLayout* screens_ = nullptr;
+    QWidget* screen_ = nullptr;
     MainWindowActions actions_;
     ui::MainWindowBranch branch_ = ui::MainWindowBranch::onboarding;
     bool hasBranch_ = false;

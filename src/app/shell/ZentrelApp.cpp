@@ -139,19 +139,23 @@ void ZentrelApp::updateBranch() {
         ui::mainWindowBranch(onboardingDone_, permissions.isCheckingFullDiskAccess(), permissions.fullDiskAccess());
     const bool appears = branch == MainWindowBranch::content && window_->branch() != branch;
     const bool replaced = window_->isVisible() && window_->branch() != branch;
-    window_->showBranch(branch);
-    if (appears) services_->main.post([this] { runContentStartup(); });
     // A screen the user moved on to (onboarding finished) takes the focus at
-    // its first control, with the focus event a screen reader speaks, once
-    // the start-up above has built the page it shows.
+    // its first control, with the focus event a screen reader speaks.
+    window_->showBranch(branch, [this](QWidget& shown) { return landOn(shown); });
+    if (appears) services_->main.post([this] { runContentStartup(); });
+    // Where no control took it (it was not in the old screen, or the new one
+    // had none to take it yet), once the start-up above has built the page.
     if (replaced) {
         services_->main.post([this] {
             auto* shown = window_->branchWidget();
-            if (shown == nullptr) return;
-            const bool content = detail_ && shown->isAncestorOf(detail_) && detail_->page() != nullptr;
-            (void)ui::focusFirstControl(content ? *detail_->page() : *shown);
+            if (shown != nullptr && (!ui::holdsFocus(*shown) || window_->focusWidget() == shown)) (void)landOn(*shown);
         });
     }
+}
+
+bool ZentrelApp::landOn(QWidget& shown) {
+    const bool content = detail_ && shown.isAncestorOf(detail_) && detail_->page() != nullptr;
+    return ui::focusFirstControl(content ? *detail_->page() : shown);
 }
 
 QWidget* ZentrelApp::makeBranch(MainWindowBranch branch) {

@@ -51,6 +51,8 @@ private:
     // The detail pane's tool pages; nullptr for the routes this build has no page for.
     [[nodiscard]] QWidget* makeToolPage(const ui::DetailRoute& route, QWidget* parent);
     void updateBranch();
+    // Focuses the first control of a screen just shown (of the content, its page's); false when it has none.
+    bool landOn(QWidget& shown);
     void finishOnboarding();
     void runLaunchTask();
     void runContentStartup();

@@ -2,6 +2,8 @@
 
 #include "ui/design/AccessibleRole.hpp"
 
+#include <QAccessible>
+
 namespace zentrel::ui {
 namespace {
 
@@ -29,6 +31,13 @@ void announce(QWidget& widget, const QString& message) {
     announcer.setAccessibleName(message);
     announcer.show();
     announcer.lower();
+}
+
+void announceUnlessFocused(QWidget& widget, const QString& message) {
+    auto* focused = widget.window()->focusWidget();
+    auto* face = focused != nullptr ? QAccessible::queryAccessibleInterface(focused) : nullptr;
+    if (face != nullptr && face->text(QAccessible::Name) == message) return;
+    announce(widget, message);
 }
 
 }  // namespace zentrel::ui

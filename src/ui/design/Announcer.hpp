@@ -11,5 +11,8 @@ namespace zentrel::ui {
 
 // Announces `message` from the window `widget` is in; an empty message says nothing.
 void announce(QWidget& widget, const QString& message);
+// As announce, unless the control with the focus is named so: a page that
+// took the focus as it appeared has said it already, and once is enough.
+void announceUnlessFocused(QWidget& widget, const QString& message);
 
 }  // namespace zentrel::ui

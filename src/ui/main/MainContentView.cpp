@@ -69,8 +69,8 @@ MainContentView::MainContentView(viewmodels::ScanViewModel& viewModel, const pla
     const auto changed = [this](const auto&) { refresh(); };
     observers_.push_back(viewModel_.scanState.observe([this](const auto&) {
         refresh();
-        // Said after the page of its results is shown, wherever the focus is.
-        if (const auto ended = scanEnd_.next(viewModel_)) announce(*this, fromUtf8(*ended));
+        // Said after the page of its results is shown, by the control that took the focus or else announced.
+        if (const auto ended = scanEnd_.next(viewModel_)) announceUnlessFocused(*this, fromUtf8(*ended));
     }));
     observers_.push_back(viewModel_.sidebarSelection.observe(changed));
     observers_.push_back(viewModel_.isBackgroundScanning.observe(changed));
