@@ -8,44 +8,29 @@ namespace zentrel::scanners {
 
 namespace {
 
-// How the picture's planes are coded: as libheif converts them, the file's own colour box first, then what
-// the decoder found in the coded stream, else full range.
-struct Coding {
-    bool fullRange = true;
-    bool planesHoldLuma = true;  // not red, green and blue stored in the places of luma and chroma
-};
-
-bool readProfile(heif_error error, heif_color_profile_nclx* profile, Coding& coding) {
-    if (error.code != heif_error_Ok || profile == nullptr) return false;
-    coding.fullRange = profile->full_range_flag != 0;
-    coding.planesHoldLuma = profile->matrix_coefficients != heif_matrix_coefficients_RGB_GBR;
-    heif_nclx_color_profile_free(profile);
-    return true;
-}
-
-Coding codingOf(const heif_image_handle* handle, const heif_image* image) {
-    Coding coding;
+// Whether a picture's planes hold luma and chroma, not red, green and blue in their places (which its colour
+// box, where it has one, tells).
+bool planesHoldLuma(const heif_image_handle* handle) {
     heif_color_profile_nclx* profile = nullptr;
-    if (!readProfile(heif_image_handle_get_nclx_color_profile(handle, &profile), profile, coding) && image != nullptr) {
-        profile = nullptr;
-        (void)readProfile(heif_image_get_nclx_color_profile(image, &profile), profile, coding);
-    }
-    return coding;
+    if (heif_image_handle_get_nclx_color_profile(handle, &profile).code != heif_error_Ok || profile == nullptr) return true;
+    const bool luma = profile->matrix_coefficients != heif_matrix_coefficients_RGB_GBR;
+    heif_nclx_color_profile_free(profile);
+    return luma;
 }
 
 }  // namespace
 
-HeifImage decodeHeifForGrey(const heif_image_handle* handle) {
+HeifImage decodeHeifForGrey(const heif_image_handle* handle, heif_error_code& failure) {
     heif_image* raw = nullptr;
-    if (codingOf(handle, nullptr).planesHoldLuma &&
-        heif_decode_image(handle, &raw, heif_colorspace_YCbCr, heif_chroma_420, nullptr).code == heif_error_Ok) {
+    if (planesHoldLuma(handle)) {
+        failure = heif_decode_image(handle, &raw, heif_colorspace_YCbCr, heif_chroma_420, nullptr).code;
         HeifImage image(raw);
-        if (heif_image_has_channel(raw, heif_channel_Y) && codingOf(handle, raw).planesHoldLuma) return image;
+        if (failure == heif_error_Memory_allocation_error) return nullptr;
+        if (failure == heif_error_Ok && heif_image_has_channel(raw, heif_channel_Y)) return image;
     }
     raw = nullptr;
-    if (heif_decode_image(handle, &raw, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code != heif_error_Ok)
-        return nullptr;
-    return HeifImage(raw);
+    failure = heif_decode_image(handle, &raw, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code;
+    return HeifImage(failure == heif_error_Ok ? raw : nullptr);
 }
 
 HeifGreyRows::HeifGreyRows(const heif_image* image, const heif_image_handle* handle) {
@@ -59,7 +44,6 @@ HeifGreyRows::HeifGreyRows(const heif_image* image, const heif_image_handle* han
     grey_.bits = interleaved_ ? 8 : heif_image_get_bits_per_pixel_range(image, channel);
     const int bytesPerSample = interleaved_ ? 4 : grey_.bits > 8 ? 2 : 1;
     if (grey_.bits < 1 || grey_.bits > 16 || grey_.stride < width_ * bytesPerSample) grey_.data = nullptr;
-    limitedRange_ = !interleaved_ && !codingOf(handle, image).fullRange;
     if (interleaved_ || !heif_image_has_channel(image, heif_channel_Alpha)) return;
     alpha_.data = heif_image_get_plane_readonly(image, heif_channel_Alpha, &alpha_.stride);
     alpha_.bits = heif_image_get_bits_per_pixel_range(image, heif_channel_Alpha);
@@ -85,9 +69,7 @@ void HeifGreyRows::read(int y, std::uint8_t* out) const {
         return;
     }
     for (int x = 0; x < width_; ++x) {
-        unsigned grey = std::min(grey_.sample(x, y), 255u);
-        // Limited range: black at 16 and white at 235.
-        if (limitedRange_) grey = static_cast<unsigned>(std::clamp((static_cast<int>(grey) - 16) * 255 / 219, 0, 255));
+        const unsigned grey = std::min(grey_.sample(x, y), 255u);
         out[x] = alpha_.data && !premultiplied_ ? overBlack(grey, std::min(alpha_.sample(x, y), 255u))
                                                 : static_cast<std::uint8_t>(grey);
     }

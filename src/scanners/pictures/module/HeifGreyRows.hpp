@@ -1,8 +1,8 @@
 #pragma once
 // The grey of a decoded HEIF picture, row by row, read from the planes libheif
 // decoded: the luma plane itself where the picture is coded in luma and chroma
-// (any depth, limited range stretched to full), else the luma of its red,
-// green and blue; transparent parts black.
+// (at any depth; libheif hands it over in full range), else the luma of its
+// red, green and blue; transparent parts black.
 //
 //   const auto image = decodeHeifForGrey(handle);
 //   HeifGreyRows rows(image.get(), handle);
@@ -21,8 +21,9 @@ struct HeifImageReleaser {
 using HeifImage = std::unique_ptr<heif_image, HeifImageReleaser>;
 
 // The primary picture in its coded planes (YCbCr 4:2:0, which libheif hands over without converting what
-// phones write), or as interleaved 8-bit RGBA where its planes hold no luma; none when it does not decode.
-[[nodiscard]] HeifImage decodeHeifForGrey(const heif_image_handle* handle);
+// phones write), or as interleaved 8-bit RGBA where its planes hold no luma; none when it does not decode,
+// with libheif's error in `failure`.
+[[nodiscard]] HeifImage decodeHeifForGrey(const heif_image_handle* handle, heif_error_code& failure);
 
 class HeifGreyRows final {
 public:
@@ -46,7 +47,6 @@ private:
     };
 
     bool interleaved_ = false;
-    bool limitedRange_ = false;
     bool premultiplied_ = false;
     Plane grey_;
     Plane alpha_;

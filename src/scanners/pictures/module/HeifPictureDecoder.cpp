@@ -87,7 +87,9 @@ std::optional<OpenedHeif> openHeif(PictureFile& file, PictureGate& gate) {
 std::optional<DecodedPicture> decodeHeifThumbnail(PictureFile& file, int side, PictureGate& gate) {
     const auto heif = openHeif(file, gate);
     if (!heif) return std::nullopt;
-    const auto image = decodeHeifForGrey(heif->handle.get());
+    auto failure = heif_error_Ok;
+    const auto image = decodeHeifForGrey(heif->handle.get(), failure);
+    if (failure == heif_error_Memory_allocation_error) gate.ranOutOfMemory();
     const HeifGreyRows rows(image.get(), heif->handle.get());
     if (!rows.valid()) return std::nullopt;
     ThumbnailBuilder builder(rows.width(), rows.height(), side);
@@ -103,10 +105,11 @@ std::optional<GrayImage> decodeHeifInColour(PictureFile& file, int side, Picture
     const auto heif = openHeif(file, gate);
     if (!heif) return std::nullopt;
     heif_image* rawImage = nullptr;
-    if (heif_decode_image(heif->handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code !=
-        heif_error_Ok)
-        return std::nullopt;
-    const HeifImage image(rawImage);
+    const auto failure =
+        heif_decode_image(heif->handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code;
+    const HeifImage image(failure == heif_error_Ok ? rawImage : nullptr);
+    if (failure == heif_error_Memory_allocation_error) gate.ranOutOfMemory();
+    if (!image) return std::nullopt;
     int stride = 0;
     const std::uint8_t* plane = heif_image_get_plane_readonly(rawImage, heif_channel_interleaved, &stride);
     const int w = heif_image_get_width(rawImage, heif_channel_interleaved);
