@@ -4,7 +4,8 @@
 // (at any depth; libheif hands it over in full range), else the luma of its
 // red, green and blue; transparent parts black.
 //
-//   const auto image = decodeHeifForGrey(handle);
+//   auto failure = heif_error_Ok;
+//   const auto image = decodeHeifForGrey(handle, failure);
 //   HeifGreyRows rows(image.get(), handle);
 //   if (rows.valid()) for (int y = 0; y < rows.height(); ++y) rows.read(y, grey.data());
 
