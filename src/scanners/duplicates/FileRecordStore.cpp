@@ -98,7 +98,10 @@ FileRecordStore FileRecordStore::load(const Format& format, const std::filesyste
         store->fileChecksum_ = bytes->substr(bytes->size() - kChecksumBytes);
         return std::move(*store);
     }
-    platform::warn("Discarded the damaged " + std::string(format.name) + " at " + path.string());
+    // A store another version of the program wrote is rebuilt without a word.
+    ByteReader reader(*bytes);
+    if (bytes->size() < kHeaderBytes || reader.raw(kMagicBytes) != format.magic || reader.get<std::uint32_t>() == format.version)
+        platform::warn("Discarded the damaged " + std::string(format.name) + " at " + path.string());
     return FileRecordStore(format, clock);
 }
 

@@ -64,7 +64,7 @@ std::string encoded(const std::optional<MediaFingerprint>& fingerprint, SkipReas
 
 // Version raised whenever fingerprints are computed differently: older stores are then discarded.
 const FileRecordStore::Format MediaFingerprintStore::kFormat{
-    std::string_view{"ZNTRMFP\0", 8}, 2, kRecordBytes, "picture fingerprint cache", isValidRecord};
+    std::string_view{"ZNTRMFP\0", 8}, 3, kRecordBytes, "picture fingerprint cache", isValidRecord};
 
 MediaFingerprintStore::MediaFingerprintStore(const platform::Clock& clock) : FileRecordStore(kFormat, clock) {}
 

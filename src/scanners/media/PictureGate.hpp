@@ -41,6 +41,8 @@ public:
     [[nodiscard]] std::uint64_t memoryLimit() const { return reservation_ ? reservation_->bytes() : 0; }
     // Whether a picture was refused for its size.
     [[nodiscard]] bool refusedAsTooLarge() const { return tooLarge_; }
+    // A decoding that ran out of memory: the picture counts as refused for its size.
+    void ranOutOfMemory() { tooLarge_ = true; }
 
 private:
     PictureMemoryBudget* budget_;

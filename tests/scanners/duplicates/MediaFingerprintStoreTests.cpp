@@ -164,6 +164,10 @@ TEST(MediaFingerprintStoreTest, LoadingWarnsOfADamagedFileAndFollowsNoLink) {
     std::ofstream(path, std::ios::binary) << "not a store";
     EXPECT_EQ(MediaFingerprintStore::load(path, clock).size(), 0u);
     EXPECT_EQ(warnings.lines().size(), 1u);
+    // Another version's store is rebuilt without a warning.
+    std::ofstream(path, std::ios::binary) << resigned(store.serialized().replace(8, 1, 1, '\2'));
+    EXPECT_EQ(MediaFingerprintStore::load(path, clock).size(), 0u);
+    EXPECT_EQ(warnings.lines().size(), 1u);
 
     const auto elsewhere = dir / "elsewhere";
     std::ofstream(elsewhere, std::ios::binary) << store.serialized();

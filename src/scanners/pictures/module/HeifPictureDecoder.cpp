@@ -3,6 +3,7 @@
 #include "scanners/media/ThumbnailBuilder.hpp"
 #include "scanners/pictures/HeifCanvas.hpp"
 #include "scanners/pictures/PictureGrey.hpp"
+#include "scanners/pictures/module/HeifGreyRows.hpp"
 
 #include <libheif/heif.h>
 
@@ -29,9 +30,6 @@ struct ContextFreer {
 struct HandleReleaser {
     void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
 };
-struct ImageReleaser {
-    void operator()(heif_image* image) const { heif_image_release(image); }
-};
 
 // libheif reads through the picture file.
 const heif_reader kFileReader{
@@ -50,79 +48,80 @@ const heif_reader kFileReader{
     },
 };
 
-// The primary picture decoded, red, green, blue and alpha interleaved, with its declared size.
-struct DecodedHeif {
-    std::unique_ptr<heif_image, ImageReleaser> image;
-    const std::uint8_t* plane = nullptr;
-    int stride = 0;
-    int decodedWidth = 0;
-    int decodedHeight = 0;
+// The primary picture of a file libheif has read, its declared size admitted by the gate.
+struct OpenedHeif {
+    std::unique_ptr<heif_context, ContextFreer> context;
+    std::unique_ptr<heif_image_handle, HandleReleaser> handle;
     int width = 0;
     int height = 0;
 };
 
-std::optional<DecodedHeif> decodeHeif(PictureFile& file, PictureGate& gate) {
+std::optional<OpenedHeif> openHeif(PictureFile& file, PictureGate& gate) {
     const auto canvas = largestHeifCanvas(file);
     if (!canvas) return std::nullopt;
     std::rewind(file.get());
-    std::unique_ptr<heif_context, ContextFreer> context(heif_context_alloc());
-    if (!context) return std::nullopt;
-    heif_context_set_maximum_image_size_limit(context.get(), kLongestSide);
+    OpenedHeif heif;
+    heif.context.reset(heif_context_alloc());
+    if (!heif.context) return std::nullopt;
+    heif_context_set_maximum_image_size_limit(heif.context.get(), kLongestSide);
     // The tiles of a grid decode one after another on this thread, within what the gate admitted.
-    heif_context_set_max_decoding_threads(context.get(), 0);
+    heif_context_set_max_decoding_threads(heif.context.get(), 0);
     heif_image_handle* rawHandle = nullptr;
-    if (heif_context_read_from_reader(context.get(), &kFileReader, &file, nullptr).code != heif_error_Ok ||
-        heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
+    if (heif_context_read_from_reader(heif.context.get(), &kFileReader, &file, nullptr).code != heif_error_Ok ||
+        heif_context_get_primary_image_handle(heif.context.get(), &rawHandle).code != heif_error_Ok)
         return std::nullopt;
-    const std::unique_ptr<heif_image_handle, HandleReleaser> handle(rawHandle);
-    DecodedHeif decoded;
-    decoded.width = heif_image_handle_get_width(handle.get());
-    decoded.height = heif_image_handle_get_height(handle.get());
-    if (decoded.width < 1 || decoded.height < 1) return std::nullopt;
+    heif.handle.reset(rawHandle);
+    heif.width = heif_image_handle_get_width(rawHandle);
+    heif.height = heif_image_handle_get_height(rawHandle);
+    if (heif.width < 1 || heif.height < 1) return std::nullopt;
     const auto pixels = canvas->width * canvas->height;
     // The decoder's planes of the largest coded picture, and libheif's copy of them, at their depth and chroma.
     const auto codedBytes = canvas->codedPictureBytes > UINT64_MAX / 4 ? UINT64_MAX / 2 : 2 * canvas->codedPictureBytes;
     if (!gate.admit(canvas->width, canvas->height, kFixedDecoderBytes + pixels * kBytesPerPixel + codedBytes))
         return std::nullopt;
-    heif_image* rawImage = nullptr;
-    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code !=
-        heif_error_Ok)
-        return std::nullopt;
-    decoded.image.reset(rawImage);
-    decoded.plane = heif_image_get_plane_readonly(rawImage, heif_channel_interleaved, &decoded.stride);
-    decoded.decodedWidth = heif_image_get_width(rawImage, heif_channel_interleaved);
-    decoded.decodedHeight = heif_image_get_height(rawImage, heif_channel_interleaved);
-    if (!decoded.plane || decoded.decodedWidth < 1 || decoded.decodedHeight < 1 || decoded.stride < decoded.decodedWidth * 4)
-        return std::nullopt;
-    return decoded;
+    return heif;
 }
 
 }  // namespace
 
 std::optional<DecodedPicture> decodeHeifThumbnail(PictureFile& file, int side, PictureGate& gate) {
-    const auto heif = decodeHeif(file, gate);
+    const auto heif = openHeif(file, gate);
     if (!heif) return std::nullopt;
-    ThumbnailBuilder builder(heif->decodedWidth, heif->decodedHeight, side);
-    std::vector<std::uint8_t> grey(static_cast<std::size_t>(heif->decodedWidth));
-    for (int y = 0; y < heif->decodedHeight; ++y) {
-        const std::uint8_t* row = heif->plane + static_cast<std::size_t>(y) * static_cast<std::size_t>(heif->stride);
-        for (int x = 0; x < heif->decodedWidth; ++x, row += 4) grey[x] = overBlack(luma(row[0], row[1], row[2]), row[3]);
+    auto failure = heif_error_Ok;
+    const auto image = decodeHeifForGrey(heif->handle.get(), failure);
+    if (failure == heif_error_Memory_allocation_error) gate.ranOutOfMemory();
+    const HeifGreyRows rows(image.get(), heif->handle.get());
+    if (!rows.valid()) return std::nullopt;
+    ThumbnailBuilder builder(rows.width(), rows.height(), side);
+    std::vector<std::uint8_t> grey(static_cast<std::size_t>(rows.width()));
+    for (int y = 0; y < rows.height(); ++y) {
+        rows.read(y, grey.data());
         builder.addRow(grey.data());
     }
     return DecodedPicture{{side, side, builder.finish()}, heif->width, heif->height};
 }
 
 std::optional<GrayImage> decodeHeifInColour(PictureFile& file, int side, PictureGate& gate) {
-    const auto heif = decodeHeif(file, gate);
+    const auto heif = openHeif(file, gate);
     if (!heif) return std::nullopt;
-    const int w = heif->decodedWidth, h = heif->decodedHeight;
+    heif_image* rawImage = nullptr;
+    const auto failure =
+        heif_decode_image(heif->handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code;
+    const HeifImage image(failure == heif_error_Ok ? rawImage : nullptr);
+    if (failure == heif_error_Memory_allocation_error) gate.ranOutOfMemory();
+    if (!image) return std::nullopt;
+    int stride = 0;
+    const std::uint8_t* plane = heif_image_get_plane_readonly(rawImage, heif_channel_interleaved, &stride);
+    const int w = heif_image_get_width(rawImage, heif_channel_interleaved);
+    const int h = heif_image_get_height(rawImage, heif_channel_interleaved);
+    if (!plane || w < 1 || h < 1 || stride < w * 4) return std::nullopt;
     const double scale = std::min(1.0, std::min(static_cast<double>(side) / w, static_cast<double>(side) / h));
     const int width = std::max(1, static_cast<int>(w * scale)), height = std::max(1, static_cast<int>(h * scale));
     // Each reduced pixel averages the pixels that fall in it, transparent parts black.
     std::vector<std::uint64_t> sums(static_cast<std::size_t>(width) * height * 3);
     std::vector<std::uint64_t> counts(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < h; ++y) {
-        const std::uint8_t* row = heif->plane + static_cast<std::size_t>(y) * static_cast<std::size_t>(heif->stride);
+        const std::uint8_t* row = plane + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
         const auto line = static_cast<std::size_t>(static_cast<std::int64_t>(y) * height / h) * width;
         for (int x = 0; x < w; ++x, row += 4) {
             const auto at = line + static_cast<std::size_t>(static_cast<std::int64_t>(x) * width / w);
