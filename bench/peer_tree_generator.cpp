@@ -6,6 +6,9 @@
 //   peer_tree_generator HOME                   about 49,000 files
 //   peer_tree_generator HOME FILES             every part scaled to about FILES files
 //   peer_tree_generator HOME FILES no-pictures the same without the photos
+//   peer_tree_generator HOME FILES small-files  no photos, no file above 4 KB and
+//                                               the folders scaled too, about
+//                                               50 files each: a tree to size
 //
 // It writes only under HOME.
 
@@ -108,12 +111,26 @@ void copyInto(const fs::path& from, const fs::path& to) {
 // The files of the whole tree.
 constexpr int kTreeFiles = 49'257;
 
+struct Shape {
+    double scale = 1;
+    bool pictures = true;
+    // No file above 4 KB and as many folders per file as in the whole tree.
+    bool smallFiles = false;
+};
+
 // About 50,000 files times `scale`: documents, downloads and a desktop with
 // copies among them, photos with resized and re-saved copies, music,
 // projects with their dependencies and history, and the hidden caches and
 // settings of a home.
-void generate(const fs::path& home, double scale, bool pictures) {
+void generate(const fs::path& home, const Shape& shape) {
+    const double scale = shape.scale;
+    const bool pictures = shape.pictures && !shape.smallFiles;
     const auto scaled = [scale](int count) { return std::max(1, static_cast<int>(std::lround(count * scale))); };
+    // How many folders of a kind: fixed, or scaled with the files.
+    const auto folders = [&](int count) { return shape.smallFiles ? scaled(count) : count; };
+    const auto writeBytes = [&](const fs::path& path, std::size_t size, std::uint64_t seed) {
+        ::writeBytes(path, shape.smallFiles ? std::min<std::size_t>(size, 4096) : size, seed);
+    };
     Random random(2024);
     std::vector<fs::path> documents;
     for (int i = 0; i < scaled(12'000); ++i) {
@@ -121,8 +138,9 @@ void generate(const fs::path& home, double scale, bool pictures) {
         const bool large = i % 10 < 2;
         const std::size_t size = large ? 100'000 + 500 * static_cast<std::size_t>(random.below(300))
                                        : 500 + static_cast<std::size_t>(random.below(60'000));
-        const auto path = home / "Documents" / ("project" + std::to_string(i % 40)) /
-                          ("part" + std::to_string(i % 7)) / ("doc" + std::to_string(i) + (i % 3 ? ".pdf" : ".txt"));
+        const auto path = home / "Documents" / ("project" + std::to_string(i % folders(40))) /
+                          ("part" + std::to_string(shape.smallFiles ? i / folders(40) % 7 : i % 7)) /
+                          ("doc" + std::to_string(i) + (i % 3 ? ".pdf" : ".txt"));
         writeBytes(path, size, 1'000'000 + i);
         if (large) documents.push_back(path);
     }
@@ -172,24 +190,26 @@ void generate(const fs::path& home, double scale, bool pictures) {
         if (i % 20 == 7) copyInto(path, home / "Downloads/photos" / path.filename());
     });
     for (int i = 0; i < scaled(60); ++i)
-        writeBytes(home / "Music" / ("album" + std::to_string(i % 15)) / ("track" + std::to_string(i) + ".mp3"),
+        writeBytes(home / "Music" / ("album" + std::to_string(i % folders(15))) /
+                       ("track" + std::to_string(i) + ".mp3"),
                    3'000'000 + 1000 * static_cast<std::size_t>(i), 4'000'000 + i);
     for (int i = 0; i < scaled(20'000); ++i) {
         writeBytes(home / "Projects" / ("app" + std::to_string(i % 12)) / "node_modules" /
-                       ("pkg" + std::to_string(i % 300)) / ("index" + std::to_string(i) + ".js"),
+                       ("pkg" + std::to_string(i % folders(300))) / ("index" + std::to_string(i) + ".js"),
                    100 + static_cast<std::size_t>(random.below(8'000)), 5'000'000 + i);
     }
     for (int i = 0; i < scaled(3'000); ++i) {
         writeBytes(home / "Projects" / ("app" + std::to_string(i % 12)) / ".git/objects" /
-                       std::to_string(10 + i % 90) / ("obj" + std::to_string(i)),
+                       std::to_string(10 + i % folders(90)) / ("obj" + std::to_string(i)),
                    100 + static_cast<std::size_t>(random.below(20'000)), 6'000'000 + i);
     }
     for (int i = 0; i < scaled(8'000); ++i) {
-        writeBytes(home / ".cache" / ("app" + std::to_string(i % 25)) / ("entry" + std::to_string(i)),
+        writeBytes(home / ".cache" / ("app" + std::to_string(i % folders(25))) / ("entry" + std::to_string(i)),
                    100 + static_cast<std::size_t>(random.below(50'000)), 7'000'000 + i);
     }
     for (int i = 0; i < scaled(500); ++i)
-        writeBytes(home / ".config" / ("tool" + std::to_string(i % 50)) / ("settings" + std::to_string(i) + ".conf"),
+        writeBytes(home / ".config" / ("tool" + std::to_string(i % folders(50))) /
+                       ("settings" + std::to_string(i) + ".conf"),
                    50 + static_cast<std::size_t>(random.below(2'000)), 8'000'000 + i);
     // A file with a second name elsewhere in the home, counted once by du.
     fs::create_hard_link(documents.front(), home / "Music/linked-document.pdf");
@@ -199,11 +219,12 @@ void generate(const fs::path& home, double scale, bool pictures) {
 
 int main(int argc, char** argv) {
     const int files = argc >= 3 ? std::atoi(argv[2]) : kTreeFiles;
-    const bool pictures = argc < 4 || std::string(argv[3]) != "no-pictures";
-    if (argc < 2 || argc > 4 || files < 1000) {
-        std::cerr << "usage: peer_tree_generator HOME [FILES [no-pictures]]\n";
+    const std::string variant = argc >= 4 ? argv[3] : "";
+    const bool knownVariant = variant.empty() || variant == "no-pictures" || variant == "small-files";
+    if (argc < 2 || argc > 4 || files < 1000 || !knownVariant) {
+        std::cerr << "usage: peer_tree_generator HOME [FILES [no-pictures|small-files]]\n";
         return 2;
     }
-    generate(argv[1], static_cast<double>(files) / kTreeFiles, pictures);
+    generate(argv[1], {static_cast<double>(files) / kTreeFiles, variant != "no-pictures", variant == "small-files"});
     return 0;
 }

@@ -3,7 +3,8 @@
 // blocks of the folder itself and of every entry below it, hidden ones too,
 // a file with several hard links once, links never followed and other
 // devices never entered. Folders are read on the caller's thread and on the
-// task pool's workers, each worker taking the next folder any of them found.
+// task pool's workers, each worker taking the next folder any of them found;
+// once reads wait for the disk, on short-lived readers of the walk's own too.
 
 #include "platform/concurrency/Executor.hpp"
 

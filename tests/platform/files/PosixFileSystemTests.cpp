@@ -131,6 +131,21 @@ TEST(PosixFileSystemTest, DiskUsageOnAllCoresCountsWhatTheWalkCounts) {
     EXPECT_EQ(fileSystem.diskUsage((dir / "missing").string(), &pool), 0);
 }
 
+// More subfolders than the walk keeps waiting, and a folder listed in
+// several reads: the folders left for later and every read count too.
+TEST(PosixFileSystemTest, DiskUsageCountsWideFoldersAndLongListings) {
+    zentrel::testing::TempDir dir;
+    for (int i = 0; i < 1000; ++i) dir.write("tree/wide/f" + std::to_string(i) + "/inner/file", "x");
+    for (int i = 0; i < 3000; ++i) dir.write("tree/long/" + std::string(60, 'n') + std::to_string(i), "x");
+    PosixFileSystem fileSystem;
+    TaskPool pool(2);
+    const auto tree = (dir / "tree").string();
+    const auto walked = fileSystem.FileSystem::diskUsage(tree);
+    EXPECT_GT(walked, 4000 * 512);
+    EXPECT_EQ(fileSystem.diskUsage(tree), walked);
+    EXPECT_EQ(fileSystem.diskUsage(tree, &pool), walked);
+}
+
 // A chain of folders far deeper than the descriptors a process may open
 // goes entirely, by removeItem and by removeContents (emptying a Trash).
 TEST(PosixFileSystemTest, DeepTreesGoUnderALowDescriptorLimit) {
