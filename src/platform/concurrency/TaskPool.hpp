@@ -1,7 +1,8 @@
 #pragma once
-// The one pool of worker threads that all background work runs on. Nothing
-// else in the app creates threads; engine objects put their jobs on the pool
-// through a `SerialExecutor` each.
+// The pool of worker threads that background work runs on; engine objects put
+// their jobs on it through a `SerialExecutor` each. Only the desktop's watchers
+// (IBus, X11, the session bus) and a cold folder walk's extra readers run
+// threads of their own, each joined before its owner goes.
 
 #include "platform/concurrency/Cancellation.hpp"
 #include "platform/concurrency/Executor.hpp"
