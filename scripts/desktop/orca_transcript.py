@@ -34,19 +34,34 @@ with open(os.path.join(prefs, "user-settings.conf"), "w") as conf:
     conf.write('{"general": {"enableSpeech": true, "speechServerFactory": "none",'
                ' "speechFactoryModules": []}, "profiles": {"default": {"profile": ["Default", "default"]}},'
                ' "pronunciations": {}, "keybindings": {}}\n')
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(?: voice=\S+)?\s*(?:\{'established.*)?$")
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)$")
+# Where an utterance ends: its closing quote, then the voice and its settings.
+SPOKEN_END = re.compile(r"^(.*?)'\s*(?:voice=\S+)?\s*(?:\{'established.*)?$")
+CONTINUED = " " * 18  # an utterance's further lines, as the debug log indents them
 
 
 def spoken_since(offset):
+    """Each utterance logged after `offset`, its lines (an alert's body) joined."""
     with open(speech_log, errors="replace") as file:
         file.seek(offset)
         lines = []
+        pending = None
         for line in file:
-            found = SPOKEN.search(line)
-            if found:
-                text = found.group(1).strip()
-                if text and text not in ("None",):
+            line = line.rstrip("\n")
+            if pending is None:
+                found = SPOKEN.search(line)
+                if not found:
+                    continue
+                pending, rest = [], found.group(1)
+            else:
+                rest = line[len(CONTINUED):] if line.startswith(CONTINUED) else line
+            ended = SPOKEN_END.match(rest)
+            pending.append(ended.group(1) if ended else rest)
+            if ended:
+                text = " ".join(part.strip() for part in pending if part.strip())
+                if text and text != "None":
                     lines.append(text)
+                pending = None
         return lines
 
 
@@ -113,8 +128,7 @@ def select_page(title):
 
 def refocus_main():
     pump(0.5)
-    for window in d.windows("^Zentrel$"):
-        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
+    d.focus_front_window()
 
 
 def confirm(prefixes):
@@ -166,8 +180,9 @@ def current_item(prefix):
 
 
 def in_list(node):
-    return d._role(node) in ("list", "list item") and "Pages" not in (
-        (node.get_name() or "") + (node.get_parent().get_name() or ""))
+    # Boost's rows are ticked: each is a check box in its list.
+    row = d._role(node) in ("list", "list item") or d._role(node.get_parent()) == "list"
+    return row and "Pages" not in ((node.get_name() or "") + (node.get_parent().get_name() or ""))
 
 
 def tolerant(*steps):
@@ -182,6 +197,9 @@ def tolerant(*steps):
 orca = subprocess.Popen(["orca", "-u", prefs, "--debug-file", speech_log],
                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 pump(4)
+if orca.poll() is not None:  # Orca runs once per user: another one, of any session, makes it quit
+    print("skipped: Orca did not start (is another Orca of this user running?)", file=sys.stderr)
+    sys.exit(77)
 try:
     demo_home.make(home, onboarded=False)
     window = d.start(program)
@@ -273,9 +291,9 @@ try:
         step("Uninstall: confirm", confirm(["Xoá vĩnh viễn", "Delete permanently", "Delete"]), 4)
 
         select_page("Boost")
-        app_row = wait_for("Sketchloom in Boost", lambda: d.find("list item", prefix="Sketchloom"), 60)
+        app_row = wait_for("Sketchloom in Boost", lambda: d.find("check box", prefix="Sketchloom"), 60)
         press_until("Boost", "Tab", in_list)
-        print("    (Boost list: %s)" % [n.get_name() for n in d.nodes(focused_node()) if d._role(n) == "list item"], file=out)
+        print("    (Boost list: %s)" % [n.get_name() for n in d.nodes(focused_node()) if d._role(n) in ("list item", "check box")], file=out)
         step("Boost: Down", lambda: d.key("Down", window_name=""), 3)
         step("Boost: Space selects it", lambda: d.key("space", window_name=""))
         step("Boost: Return on Free up memory", lambda: focus_and_press(button(prefix="Free up memory")), 2)

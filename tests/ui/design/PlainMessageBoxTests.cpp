@@ -13,24 +13,18 @@
 namespace zentrel::ui {
 namespace {
 
-// What a screen reader reads as an alert's body: the shown labels inside it
-// that label nothing else and are not its title, then its description.
-QStringList heardBody(QAccessibleInterface* alert) {
+// What a screen reader reads as an alert's body: the shown labels in it that
+// label nothing and are not its title, then its description.
+QStringList heardBody(QAccessibleInterface& alert) {
     QStringList heard;
-    const std::function<void(QAccessibleInterface*)> visit = [&](QAccessibleInterface* node) {
-        for (int i = 0; i < node->childCount(); ++i) {
-            auto* child = node->child(i);
-            if (child == nullptr || child->state().invisible) continue;
-            const auto name = child->text(QAccessible::Name);
-            if (child->role() == QAccessible::StaticText && child->relations().isEmpty() && !name.isEmpty() &&
-                !alert->text(QAccessible::Name).contains(name))
-                heard << name;
-            visit(child);
-        }
-    };
-    visit(alert);
-    heard << alert->text(QAccessible::Description);
-    return heard;
+    for (int i = 0; i < alert.childCount(); ++i) {
+        auto* child = alert.child(i);
+        const auto name = child->text(QAccessible::Name);
+        if (child->role() == QAccessible::StaticText && !child->state().invisible && child->relations().isEmpty() &&
+            !alert.text(QAccessible::Name).contains(name))
+            heard << name;
+    }
+    return heard << alert.text(QAccessible::Description);
 }
 
 const QString kTitle = "Application uninstalled";
@@ -58,7 +52,7 @@ TEST(PlainMessageBoxTest, EveryAlertsBodyIsHeardOnceFromALabelInsideIt) {
         auto* box = window.findChild<QMessageBox*>();
         ASSERT_NE(box, nullptr) << alert.name;
         QApplication::processEvents();
-        EXPECT_EQ(heardBody(QAccessible::queryAccessibleInterface(box)).count(kBody), 1) << alert.name;
+        EXPECT_EQ(heardBody(*QAccessible::queryAccessibleInterface(box)).count(kBody), 1) << alert.name;
         delete box;
     }
 }
