@@ -208,3 +208,14 @@ def key(keys, window_name="^Zentrel$"):
         raise AssertionError(f"no window named {window_name}")
     subprocess.run(["xdotool", "windowfocus", "--sync", found[-1]], check=True)
     subprocess.run(["xdotool", "key", "--clearmodifiers", keys], check=True)
+
+
+def focus_front_window():
+    """Gives the input focus back as a desktop does when a question closes
+    (Xvfb runs no window manager): to an alert the window opened meanwhile,
+    which a desktop keeps in front, else to the main window."""
+    alerts = [re.escape(node.get_name() or "") for app in applications()
+              for node in (app.get_child_at_index(i) for i in range(app.get_child_count()))
+              if _role(node) == "alert" and is_showing(node)]
+    for window in (windows(f"^(?:{'|'.join(alerts)})$") if alerts else []) or windows("^Zentrel$"):
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)

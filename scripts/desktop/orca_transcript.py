@@ -34,7 +34,10 @@ with open(os.path.join(prefs, "user-settings.conf"), "w") as conf:
     conf.write('{"general": {"enableSpeech": true, "speechServerFactory": "none",'
                ' "speechFactoryModules": []}, "profiles": {"default": {"profile": ["Default", "default"]}},'
                ' "pronunciations": {}, "keybindings": {}}\n')
-SPOKEN = re.compile(r"^(\d+):(\d+):([\d.]+) - SPEECH OUTPUT: '(.*?)'\s*(?: voice=\S+)?\s*(?:\{'established.*)?$")
+SPOKEN = re.compile(r"^(\d+):(\d+):([\d.]+) - SPEECH OUTPUT: '(.*)$")
+# Where an utterance ends: its closing quote, then the voice and its settings.
+SPOKEN_END = re.compile(r"^(.*?)'\s*(?:voice=\S+)?\s*(?:\{'established.*)?$")
+CONTINUED = " " * 18  # an utterance's further lines, as the debug log indents them
 # Orca writes its log in blocks, so what it said is sorted into the steps by
 # the time on each line once it has quit, not by where the log ended meanwhile.
 steps = []  # [title, started (seconds into the day), notes]
@@ -46,13 +49,27 @@ def seconds_into_day():
 
 
 def spoken():
-    """(seconds into the day, words) of each line Orca spoke."""
+    """(seconds into the day, words) of each utterance Orca spoke, its lines (an alert's body) joined."""
     with open(speech_log, errors="replace") as file:
+        pending, at = None, 0.0
         for line in file:
-            found = SPOKEN.search(line)
-            if found and found.group(4).strip() not in ("", "None"):
+            line = line.rstrip("\n")
+            if pending is None:
+                found = SPOKEN.search(line)
+                if not found:
+                    continue
                 hours, minutes, seconds = found.group(1, 2, 3)
-                yield int(hours) * 3600 + int(minutes) * 60 + float(seconds), found.group(4).strip()
+                at = int(hours) * 3600 + int(minutes) * 60 + float(seconds)
+                pending, rest = [], found.group(4)
+            else:
+                rest = line[len(CONTINUED):] if line.startswith(CONTINUED) else line
+            ended = SPOKEN_END.match(rest)
+            pending.append(ended.group(1) if ended else rest)
+            if ended:
+                text = " ".join(part.strip() for part in pending if part.strip())
+                if text and text != "None":
+                    yield at, text
+                pending = None
 
 
 def note(text):
@@ -126,8 +143,7 @@ def select_page(title):
 
 def refocus_main():
     pump(0.5)
-    for window in d.windows("^Zentrel$"):
-        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
+    d.focus_front_window()
 
 
 def confirm(prefixes):
@@ -179,8 +195,9 @@ def current_item(prefix):
 
 
 def in_list(node):
-    return d._role(node) in ("list", "list item") and "Pages" not in (
-        (node.get_name() or "") + (node.get_parent().get_name() or ""))
+    # Boost's rows are ticked: each is a check box in its list.
+    row = d._role(node) in ("list", "list item") or d._role(node.get_parent()) == "list"
+    return row and "Pages" not in ((node.get_name() or "") + (node.get_parent().get_name() or ""))
 
 
 def tolerant(*tried):
@@ -198,8 +215,11 @@ LAUNCH_ORCA = ("import runpy, sys; launcher = runpy.run_path(sys.argv.pop(1), ru
                " launcher['main'].__globals__['otherOrcas'] = lambda: []; sys.exit(launcher['main']())")
 orca = subprocess.Popen([sys.executable, "-c", LAUNCH_ORCA, shutil.which("orca"), "-u", prefs,
                          "--debug-file", speech_log], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-wait_for("Orca on the accessibility bus", lambda: d.applications("orca"))
 pump(4)
+if orca.poll() is not None:
+    print("skipped: Orca did not start", file=sys.stderr)
+    sys.exit(77)
+wait_for("Orca on the accessibility bus", lambda: d.applications("orca"))
 try:
     demo_home.make(home, onboarded=False)
     window = d.start(program)
@@ -291,9 +311,10 @@ try:
         step("Uninstall: confirm", confirm(["Xoá vĩnh viễn", "Delete permanently", "Delete"]), 4)
 
         select_page("Boost")
-        app_row = wait_for("Sketchloom in Boost", lambda: d.find("list item", prefix="Sketchloom"), 60)
+        app_row = wait_for("Sketchloom in Boost", lambda: d.find("check box", prefix="Sketchloom"), 60)
         press_until("Boost", "Tab", in_list)
-        note("(Boost list: %s)" % [n.get_name() for n in d.nodes(focused_node()) if d._role(n) == "list item"])
+        note("(Boost list: %s)" % [n.get_name() for n in d.nodes(focused_node())
+                                    if d._role(n) in ("list item", "check box")])
         step("Boost: Down", lambda: d.key("Down", window_name=""), 3)
         step("Boost: Space selects it", lambda: d.key("space", window_name=""))
         step("Boost: Return on Free up memory", lambda: focus_and_press(button(prefix="Free up memory")), 2)

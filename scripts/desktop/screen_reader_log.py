@@ -69,6 +69,18 @@ def on_showing(event):
         pass
 
 
+def on_activate(event):
+    # A window that comes to the front is read: an alert with its body.
+    try:
+        heard.append(f"(window) {event.source.get_role_name()} {event.source.get_name()}")
+    except Exception:
+        pass
+
+
+activations = Atspi.EventListener.new(on_activate)
+activations.register("window:activate")
+ticks = Atspi.EventListener.new(on_focus_change("ticked"))  # its new state, read when it flips
+ticks.register("object:state-changed:checked")
 announcements = Atspi.EventListener.new(on_showing)
 announcements.register("object:state-changed:showing")
 listener = Atspi.EventListener.new(on_focus)
@@ -152,6 +164,15 @@ def finish_button():
         "push button", lambda node: node.get_name() in ("Get Started", "Continue") and d.is_showing(node)))
 
 
+def alert_body(alert):
+    """What a screen reader reads as an alert's body: the shown labels in it
+    that label nothing and are not its title, then its description."""
+    title = alert.get_name() or ""
+    labels = [node.get_name() for node in d.nodes(alert) if d._role(node) == "label" and d.is_showing(node)
+              and not node.get_relation_set() and node.get_name() and node.get_name() not in title]
+    return labels + [alert.get_description() or ""]
+
+
 def select_page(title):
     row = wait_for(f"the sidebar row {title}", lambda: d.find("list item", prefix=title))
     d.press(row)
@@ -164,11 +185,8 @@ def confirm_delete():
     d.key("Tab", window_name="")  # from Cancel, the default of a destructive question
     pump(0.3)
     focus_and_press(confirm)
-    # Xvfb runs no window manager: the main window is given the input focus
-    # back as a desktop's would give it when the question closes.
     pump(0.5)
-    for window in d.windows("^Zentrel$"):
-        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
+    d.focus_front_window()
 
 
 def close_sweep_log():
@@ -204,10 +222,52 @@ def onboarding():
         "a focus on the Overview, not the sidebar, and none on the onboarding as it goes")
 
 
+def expect_alert_body(name, words):
+    """The alert named `name` is showing, and what is read of its body says `words` once."""
+    alert = wait_for(f"the alert {name}", lambda: first("alert", lambda node: (node.get_name() or "").startswith(name)
+                                                         and d.is_showing(node)), 10)
+    body = alert_body(alert)
+    if len([text for text in body if words in text]) != 1:
+        failures.append(f"the alert {name}: its body read once; it reads {body}")
+
+
+def uninstall_one_app():
+    """A removal asks with what goes, and its result alert says what was freed, each read once."""
+    select_page("Uninstall Apps")
+    d.press(wait_for("Notefold in the list", lambda: d.find("list item", "Notefold"), 60))
+    pump(1.0)
+    for sheet in d.windows("^Notefold$"):  # a desktop gives a new window the focus
+        subprocess.run(["xdotool", "windowfocus", "--sync", sheet], check=False)
+    step("Uninstall: Return on the remove button", lambda: focus_and_press(button(prefix="Uninstall ")), 2)
+    expect_alert_body("Permanently delete", "cannot be recovered")
+    step("Uninstall: confirm", confirm_delete, 4)
+    expect_alert_body("Application uninstalled", "Freed ")
+    step("Uninstall: Return on the alert's OK", lambda: d.key("Return", window_name="^Application uninstalled$"), 2)
+    if d.windows("^Notefold$"):  # the app's sheet, left open by a removal that kept nothing back
+        d.key("Escape", window_name="^Notefold$")
+    d.focus_front_window()
+
+
+def boost_ticks():
+    """Space on an application in Boost's list says its new ticked state."""
+    select_page("Boost")
+    wait_for("Sketchloom in Boost", lambda: d.find("check box", prefix="Sketchloom")
+             or d.find("list item", prefix="Sketchloom"), 60)
+    step("Boost: the list takes the focus",
+         lambda: wait_for("Boost's list", lambda: d.find("list", "Top apps")).get_component_iface().grab_focus())
+    for title, state in (("Boost: Space ticks the application", "checked"),
+                         ("Boost: Space unticks it", "not checked")):
+        step(title, lambda: d.key("space"))
+        ticked = re.compile(f"^\\(ticked\\) .* check box {state}( \\(|$)")
+        expect(title, lambda words: any(ticked.search(line) for line in words),
+               f"the row's new state, {state}, on the focused check box")
+
+
 onboarding()
 shutil.rmtree(home)
 os.makedirs(home)
 demo_home.make(home)
+demo_apps = demo_home.run_applications()
 window = d.start(program)
 try:
     full_scan = button("Full Scan")
@@ -260,11 +320,8 @@ try:
     step("Return on Smart Cleanup's apply", lambda: focus_and_press(button(prefix="Apply")))
     step("confirm: Delete", confirm_delete, 4)
     # The demo home holds a file that cannot be deleted: its alert says so.
-    ok = button("OK", timeout=10)
-    alert = first("alert", lambda node: "could not be deleted:" in (node.get_description() or ""))
-    if alert is None:
-        failures.append("the clean's alert: which items could not be deleted, in what a screen reader reads of it")
-    step("Return on the alert's OK", lambda: focus_and_press(ok), 2)
+    expect_alert_body("Some items could not be deleted", "could not be deleted:")
+    step("Return on the alert's OK", lambda: d.key("Return", window_name="^Some items could not be deleted$"), 2)
     # Its privacy traces went too: the sweep log opens; Escape closes it.
     step("Escape: the sweep log closes", close_sweep_log, 2)
 
@@ -289,10 +346,15 @@ try:
     if not named or not all(", in ~/" in label for label in named):
         failures.append(f"the duplicates' confirmation: each copy with its folder from ~; it shows {named}")
     step("confirm: Delete", confirm_delete, 4)
+    uninstall_one_app()
+    boost_ticks()
 finally:
     window.terminate()
     window.wait(10)
     demo_home.release(home)
+    for demo_app in demo_apps:
+        demo_app.terminate()
+        demo_app.wait(10)
 
 for failure in failures:
     print(f"FAILED: {failure}", file=sys.stderr)

@@ -319,7 +319,7 @@ def full_disk_access():
 def tool_pages():
     d.wait_for("the content window", lambda: d.find("push button", "Full Scan"))
     select_page("Boost")
-    d.wait_for("the demo applications", lambda: d.find("list item", prefix="Notefold, "), 60)
+    d.wait_for("the demo applications", lambda: d.find("check box", prefix="Notefold, "), 60)
     shoot("boost", (1100, 720))
     shoot("boost-900x600", (900, 600))
     scroll_page_down()

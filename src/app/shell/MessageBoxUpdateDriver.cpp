@@ -1,8 +1,7 @@
 #include "app/shell/MessageBoxUpdateDriver.hpp"
 
 #include "ui/design/DesignLabels.hpp"
-
-#include <QMessageBox>
+#include "ui/design/PlainMessageBox.hpp"
 
 namespace zentrel::app {
 
@@ -21,11 +20,9 @@ void MessageBoxUpdateDriver::showUpdateError(const std::string& message) {
 }
 
 void MessageBoxUpdateDriver::show(const QString& text, const QString& detail) {
-    auto* box = new QMessageBox(QMessageBox::Information, ui::localizedText("Software Update"), text,
-                                QMessageBox::Ok, window_);
-    box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(detail);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    auto* box =
+        ui::plainMessageBox(window_, QMessageBox::Information, ui::localizedText("Software Update"), text, detail);
+    box->addButton(QMessageBox::Ok);
     box->open();
 }
 

@@ -1,9 +1,8 @@
 #include "ui/panels/MenuBarDialogs.hpp"
 
+#include "ui/design/PlainMessageBox.hpp"
 #include "ui/main/CleanConfirmationDialog.hpp"
 
-#include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 
 namespace zentrel::ui {
@@ -27,15 +26,10 @@ void MessageBoxMenuBarDialogs::askQuickClean(QWidget* parent, const QuickCleanQu
 }
 
 void MessageBoxMenuBarDialogs::askCalmDown(const CalmDownQuestion& question, std::function<void()> confirmed) {
-    auto* box = new QMessageBox(question.isNotice() ? QMessageBox::Information : QMessageBox::Warning,
-                                fromUtf8(question.title), fromUtf8(question.title));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::ApplicationModal);
-    box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(fromUtf8(question.message));
     // Application names are data: never read as markup.
-    if (auto* informative = box->findChild<QLabel*>("qt_msgbox_informativelabel"))
-        informative->setTextFormat(Qt::PlainText);
+    auto* box = plainMessageBox(nullptr, question.isNotice() ? QMessageBox::Information : QMessageBox::Warning,
+                                fromUtf8(question.title), fromUtf8(question.title), fromUtf8(question.message),
+                                Qt::ApplicationModal);
     if (question.isNotice()) {
         box->addButton(QMessageBox::Ok);
     } else {

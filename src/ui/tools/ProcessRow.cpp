@@ -1,5 +1,6 @@
 #include "ui/tools/ProcessRow.hpp"
 
+#include "ui/design/CheckListAccessible.hpp"
 #include "ui/design/DesignLabels.hpp"
 #include "ui/design/ListRowAnnouncement.hpp"
 #include "ui/design/SymbolImage.hpp"
@@ -184,6 +185,7 @@ void ProcessRow::paint(QPainter* painter, const QStyleOptionViewItem& option, co
 
 ProcessListView::ProcessListView(ProcessListModel* model, std::function<void(std::int32_t)> toggle, QWidget* parent)
     : QListView(parent), model_(model), toggle_(std::move(toggle)) {
+    readRowsAsCheckBoxes(*this);
     setModel(model_);
     setItemDelegate(new ProcessRow(this));
     setSelectionMode(QAbstractItemView::NoSelection);

@@ -118,7 +118,9 @@ TEST_F(BoostViewTest, TheSpaceBarChecksTheCurrentRowAndAScreenReaderHearsIt) {
     if (testing::AccessibleEvents::live()) events.emplace();
     QTest::keyClick(list, Qt::Key_Space);
     auto* row = QAccessible::queryAccessibleInterface(list)->child(0);
-    EXPECT_TRUE(row->state().checkable && row->state().checked);
+    // A screen reader says a check box's new state, not a list item's.
+    EXPECT_EQ(row->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(row->state().checkable && row->state().checked && row->state().focused);
     const auto name = row->text(QAccessible::Name).toStdString();
     EXPECT_TRUE(name.ends_with(", 2.9 MB")) << name;
     if (!events) return;
