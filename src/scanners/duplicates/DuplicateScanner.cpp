@@ -57,9 +57,14 @@ DuplicateScanner::DuplicateScanner(ScanOptions options, const platform::FileSyst
 DuplicateScanResult DuplicateScanner::scan() {
     DuplicateScanResult result;
     auto candidates = collectCandidates(&result.candidateLimit, similarMedia_);
-    std::vector<ScanCandidate> media, others;
-    for (auto& candidate : candidates) (candidate.isMedia ? media : others).push_back(std::move(candidate));
-    candidates = {};
+    // The pictures and videos move out; the others stay where they are, in walk order.
+    std::vector<ScanCandidate> media;
+    media.reserve(static_cast<std::size_t>(
+        std::count_if(candidates.begin(), candidates.end(), [](const auto& candidate) { return candidate.isMedia; })));
+    for (auto& candidate : candidates)
+        if (candidate.isMedia) media.push_back(std::move(candidate));
+    std::erase_if(candidates, [](const auto& candidate) { return candidate.isMedia; });
+    auto others = std::move(candidates);
 
     auto groups = findExactDuplicates(others, &result.cappedSizes);
     if (similarMedia_) {
