@@ -30,10 +30,10 @@ void Localization::addTranslations(std::string_view language, const std::map<std
 void Localization::addCatalog(const Catalog& catalog) {
     IndexedCatalog indexed{&catalog, std::vector<std::uint32_t>(catalog.messages.size())};
     for (std::uint32_t i = 0; i < indexed.byKey.size(); ++i) indexed.byKey[i] = i;
-    // Of one key, the last message counts.
-    std::stable_sort(indexed.byKey.begin(), indexed.byKey.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return catalog.messages[a].key < catalog.messages[b].key;
-    });
+    // Of one key, the last message counts. The built-in catalogs come in key order already.
+    const auto byKeyOrder = [&](std::uint32_t a, std::uint32_t b) { return catalog.messages[a].key < catalog.messages[b].key; };
+    if (!std::is_sorted(indexed.byKey.begin(), indexed.byKey.end(), byKeyOrder))
+        std::stable_sort(indexed.byKey.begin(), indexed.byKey.end(), byKeyOrder);
     std::lock_guard lock(mutex_);
     auto& target = tables_[std::string(catalog.language)];
     target.pluralForm = catalog.pluralForm;
