@@ -7,12 +7,14 @@
 
 #include <gettext-po.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -76,8 +78,8 @@ bool writeCatalog(const char* path, std::size_t index, std::ostream& out, std::s
     const auto name = "catalog" + std::to_string(index);
     out << "std::size_t " << name << "Plural([[maybe_unused]] unsigned long long n) { return static_cast<std::size_t>("
         << plural << "); }\n\n";
-    std::ostringstream entries;
-    std::size_t count = 0;
+    // Each message's key and its entry, written in key order so the programs look keys up without sorting them.
+    std::vector<std::pair<std::string, std::string>> entries;
     po_message_iterator_t messages = po_message_iterator(file, nullptr);
     while (po_message_t message = po_next_message(messages)) {
         const std::string key = po_message_msgid(message);
@@ -96,14 +98,16 @@ bool writeCatalog(const char* path, std::size_t index, std::ostream& out, std::s
         bool translated = !forms.empty();
         for (const auto& form : forms) translated = translated && !form.empty();
         if (!translated) continue;
-        entries << "    CatalogMessage{" << literal(key.c_str()) << ", {";
-        for (const auto& form : forms) entries << literal(form.c_str()) << ", ";
-        entries << "}},\n";
-        ++count;
+        std::string entry = "    CatalogMessage{" + literal(key.c_str()) + ", {";
+        for (const auto& form : forms) entry += literal(form.c_str()) + ", ";
+        entries.emplace_back(key, entry + "}},\n");
     }
     po_message_iterator_free(messages);
     po_file_free(file);
-    out << "constexpr std::array<CatalogMessage, " << count << "> " << name << "Messages{\n" << entries.str() << "};\n\n";
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    out << "constexpr std::array<CatalogMessage, " << entries.size() << "> " << name << "Messages{\n";
+    for (const auto& [key, entry] : entries) out << entry;
+    out << "};\n\n";
     catalogs += "    {" + literal(language.c_str()) + ", " + name + "Plural, " + name + "Messages},\n";
     return true;
 }

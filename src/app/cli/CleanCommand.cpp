@@ -3,6 +3,7 @@
 // changes are backed up and recorded in the sweep log, so `undo` can put them
 // back for a day. It never runs on the real home folder by default.
 
+#include "app/cli/CliCategories.hpp"
 #include "app/cli/CliCommand.hpp"
 #include "app/cli/ScanSetup.hpp"
 #include "app/cli/SweepLogAccess.hpp"

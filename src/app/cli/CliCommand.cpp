@@ -1,8 +1,6 @@
 #include "app/cli/CliCommand.hpp"
 
 #include "app/cli/TerminalText.hpp"
-#include "engine/AllCategoryScanners.hpp"
-#include "model/CategoryNames.hpp"
 #include "platform/text/Localization.hpp"
 
 #include <cstdlib>
@@ -56,7 +54,13 @@ std::filesystem::path realHome() {
     return home;
 }
 
-// The platform `--layout` names, this one's without it.
+}  // namespace
+
+std::function<std::string()>& categoryLineSource() {
+    static std::function<std::string()> source;
+    return source;
+}
+
 platform::HostPlatform layoutPlatform(const Arguments& arguments) {
     const auto name = arguments.option("--layout");
     if (!name) return platform::currentHostPlatform();
@@ -64,16 +68,6 @@ platform::HostPlatform layoutPlatform(const Arguments& arguments) {
     if (!named) throw UsageError(platform::localizedFormat("no layout is named \"%@\"; use linux or macos", {*name}));
     return *named;
 }
-
-}  // namespace
-
-model::CategoryType categoryNamed(std::string_view name, const std::vector<model::CategoryType>& offered) {
-    if (const auto category = model::categoryNamed(name, offered)) return *category;
-    throw UsageError(platform::localizedFormat("no category is named \"%@\"; the categories are: %@",
-                                               {terminalText(name, Stream::error), categoryNames(offered)}));
-}
-
-std::string categoryNames(const std::vector<model::CategoryType>& categories) { return model::categoryNameList(categories); }
 
 platform::HostLayout realHostLayout() {
     realHome();
@@ -91,9 +85,5 @@ platform::HostLayout hostLayout(const Arguments& arguments) {
 platform::HostTable hostTable(const Arguments& arguments, const platform::FileSystem& fileSystem) {
     return platform::HostTable::ofUser(layoutPlatform(arguments), hostLayout(arguments), fileSystem);
 }
-
-std::vector<model::CategoryType> categoriesOf(platform::HostPlatform platform) { return engine::categoriesWithPlaces(platform); }
-
-std::vector<model::CategoryType> categoriesOf(const Arguments& arguments) { return categoriesOf(layoutPlatform(arguments)); }
 
 }  // namespace zentrel::cli

@@ -13,7 +13,6 @@
 // only when they fit.
 
 #include "app/cli/Arguments.hpp"
-#include "model/CategoryType.hpp"
 #include "platform/places/HostLayout.hpp"
 #include "platform/places/HostTable.hpp"
 
@@ -61,15 +60,13 @@ public:
 // it is not an existing folder: nothing is made in a mistyped one.
 [[nodiscard]] std::filesystem::path givenHome(const std::string& given);
 
-// The categories of the layout `--layout` names (this platform's by
-// default): a Linux desktop has no Xcode, device backup or iCloud folders.
-[[nodiscard]] std::vector<model::CategoryType> categoriesOf(const Arguments& arguments);
-[[nodiscard]] std::vector<model::CategoryType> categoriesOf(platform::HostPlatform platform);
-// The category of a name (see model/CategoryNames.hpp) among `offered`.
-// Throws UsageError, with the names there are, for no category.
-[[nodiscard]] model::CategoryType categoryNamed(std::string_view name, const std::vector<model::CategoryType>& offered);
-// "trash (Trash & Old Files), ...": each category's short name and title.
-[[nodiscard]] std::string categoryNames(const std::vector<model::CategoryType>& categories);
+// The line naming the categories, in a program whose commands take categories
+// (see CliCategories.hpp); none in one whose commands take none.
+std::function<std::string()>& categoryLineSource();
+
+// The platform `--layout` names, this one's without it. Throws UsageError for
+// an unknown name.
+[[nodiscard]] platform::HostPlatform layoutPlatform(const Arguments& arguments);
 
 // The real user's folders. Throws UsageError when HOME is not set or names
 // no folder.

@@ -3,6 +3,7 @@
 // the system would run it on the app's. The two that may clean need an
 // explicit --home.
 
+#include "app/cli/CliCategories.hpp"
 #include "app/cli/CliCommand.hpp"
 #include "app/cli/ScanViewModelSetup.hpp"
 #include "model/CategoryTitle.hpp"

@@ -2,6 +2,7 @@
 // items grouped by category with sizes and totals. It deletes nothing; a
 // full scan stores its figures in the settings of a home given with --home.
 
+#include "app/cli/CliCategories.hpp"
 #include "app/cli/CliCommand.hpp"
 #include "app/cli/ScanSetup.hpp"
 #include "app/cli/ScanViewModelSetup.hpp"

@@ -23,10 +23,10 @@ std::string usageLine(const zentrel::cli::CliCommand& command) {
     return localizedFormat("usage: zentrel-cli %@", {localized(command.usage)});
 }
 
-// The category names this desktop's commands take.
+// The category names this desktop's commands take, as a line of the help; none where they take none.
 std::string categoryLine() {
-    return localizedFormat("Category names, in any case: %@",
-                           {zentrel::cli::categoryNames(zentrel::cli::categoriesOf(zentrel::platform::currentHostPlatform()))});
+    const auto& source = zentrel::cli::categoryLineSource();
+    return source ? source() + "\n" : std::string();
 }
 
 void printHelp(const zentrel::cli::CliCommand& command) {
@@ -34,7 +34,7 @@ void printHelp(const zentrel::cli::CliCommand& command) {
     const auto takesCategory = [](const zentrel::cli::CliOption& option) {
         return option.name == "--category" || option.name == "--select";
     };
-    if (std::any_of(command.options.begin(), command.options.end(), takesCategory)) std::cout << categoryLine() << "\n";
+    if (std::any_of(command.options.begin(), command.options.end(), takesCategory)) std::cout << categoryLine();
 }
 
 const zentrel::cli::CliCommand* commandNamed(const std::string& name) {
@@ -93,7 +93,7 @@ int run(int argc, char** argv) {
     out << localized("usage: zentrel-cli COMMAND [ARGS...]") << "\n\n" << localized("commands:") << "\n";
     for (const auto& command : commands)
         out << "  " << localized(command.usage) << "\n      " << localized(command.summary) << "\n";
-    out << "\n" << categoryLine() << "\n";
+    out << "\n" << categoryLine();
     return helpWanted ? 0 : 2;
 }
 

@@ -2,10 +2,9 @@
 
 namespace zentrel::platform {
 
-TaskPool::TaskPool(unsigned threadCount) {
-    if (threadCount == 0) threadCount = std::max(2u, std::thread::hardware_concurrency());
-    workers_.reserve(threadCount);
-    for (unsigned i = 0; i < threadCount; ++i) workers_.emplace_back([this] { workerLoop(); });
+TaskPool::TaskPool(unsigned threadCount)
+    : capacity_(threadCount != 0 ? threadCount : std::max(2u, std::thread::hardware_concurrency())) {
+    workers_.reserve(capacity_);
 }
 
 TaskPool::~TaskPool() { join(); }
@@ -25,6 +24,8 @@ void TaskPool::submit(Job job) {
         std::lock_guard lock(mutex_);
         if (cancellation_.isCancelled()) return;
         jobs_.push_back(std::move(job));
+        if (!stopping_ && idleWorkers_ < jobs_.size() && workers_.size() < capacity_)
+            workers_.emplace_back([this] { workerLoop(); });
     }
     wake_.notify_one();
 }
@@ -51,7 +52,9 @@ void TaskPool::workerLoop() {
         Job job;
         {
             std::unique_lock lock(mutex_);
+            ++idleWorkers_;
             wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            --idleWorkers_;
             if (jobs_.empty()) return;  // stopping, and nothing left to run
             job = std::move(jobs_.front());
             jobs_.pop_front();

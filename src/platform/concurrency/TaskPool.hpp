@@ -19,7 +19,8 @@ namespace zentrel::platform {
 
 class TaskPool final : public Executor {
 public:
-    // Zero threads picks the number of processors.
+    // Zero threads picks the number of processors. A thread starts when a job
+    // finds no idle one, so a pool that is given no work starts none.
     explicit TaskPool(unsigned threadCount = 0);
     // Runs the jobs already submitted (none once cancelled), then joins the workers.
     ~TaskPool() override;
@@ -36,7 +37,8 @@ public:
     [[nodiscard]] bool waitIdle(std::chrono::milliseconds limit);
     // Runs the queued jobs (none once cancelled) and ends the workers; later jobs never run.
     void join();
-    [[nodiscard]] unsigned threadCount() const { return static_cast<unsigned>(workers_.size()); }
+    // The most threads the pool runs.
+    [[nodiscard]] unsigned threadCount() const { return capacity_; }
 
 private:
     void workerLoop();
@@ -46,6 +48,9 @@ private:
     std::condition_variable idle_;
     std::deque<Job> jobs_;
     unsigned running_ = 0;
+    // Workers waiting for a job.
+    std::size_t idleWorkers_ = 0;
+    unsigned capacity_;
     bool stopping_ = false;
     CancellationSource cancellation_;
     std::vector<std::thread> workers_;

@@ -1,41 +1,85 @@
 #include "platform/text/DisplayWidth.hpp"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <algorithm>
+#include <clocale>
 #include <cstdint>
+#include <cwchar>
+#include <locale.h>
 
 namespace zentrel::platform {
 
 namespace {
 
-std::size_t columnsOf(UChar32 c) {
-    if (c < 0) return 1;  // a byte that is not UTF-8 shows as one replacement character
-    switch (u_charType(c)) {
-    case U_NON_SPACING_MARK:
-    case U_ENCLOSING_MARK:
-    case U_FORMAT_CHAR:
-    case U_CONTROL_CHAR: return 0;
-    default: break;
+constexpr std::int32_t kNotUtf8 = -1;
+
+struct Decoded {
+    std::int32_t codePoint;
+    std::size_t length;
+};
+
+// The code point at `at` and its length; for bytes that are not UTF-8, kNotUtf8
+// with the length of their longest valid start, which a terminal shows as one
+// replacement character.
+Decoded decodedAt(std::string_view utf8, std::size_t at) {
+    const auto lead = static_cast<std::uint8_t>(utf8[at]);
+    if (lead < 0x80) return {lead, 1};
+    std::size_t trailing = 0;
+    std::int32_t codePoint = 0;
+    std::uint8_t low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        trailing = 1;
+        codePoint = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        trailing = 2;
+        codePoint = lead & 0x0F;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        trailing = 3;
+        codePoint = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+    } else {
+        return {kNotUtf8, 1};
     }
-    switch (u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH)) {
-    case U_EA_WIDE:
-    case U_EA_FULLWIDTH: return 2;
-    default: return 1;
+    std::size_t length = 1;
+    for (; trailing > 0; --trailing, ++length, low = 0x80, high = 0xBF) {
+        if (at + length >= utf8.size()) return {kNotUtf8, length};
+        const auto next = static_cast<std::uint8_t>(utf8[at + length]);
+        if (next < low || next > high) return {kNotUtf8, length};
+        codePoint = (codePoint << 6) | (next & 0x3F);
     }
+    return {codePoint, length};
+}
+
+// Columns of a character beyond ASCII by the C library's Unicode tables:
+// marks, format and control characters none, wide and full-width ones two.
+std::size_t columnsBeyondAscii(std::int32_t codePoint) {
+    constexpr std::int32_t kSoftHyphen = 0xAD;  // a format character the C library gives one column
+    if (codePoint == kSoftHyphen) return 0;
+    static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    if (unicode == locale_t{}) return 1;
+    const locale_t before = ::uselocale(unicode);
+    const int width = ::wcwidth(static_cast<wchar_t>(codePoint));
+    ::uselocale(before);
+    if (width >= 0) return static_cast<std::size_t>(width);
+    return codePoint < 0xA0 ? 0 : 1;  // C1 controls take none; unassigned characters show as one
+}
+
+std::size_t columnsOf(std::int32_t codePoint) {
+    if (codePoint == kNotUtf8) return 1;
+    if (codePoint < 0x80) return codePoint >= 0x20 && codePoint < 0x7F ? 1 : 0;
+    return columnsBeyondAscii(codePoint);
 }
 
 }  // namespace
 
 std::size_t displayWidth(std::string_view utf8) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
-    const auto length = static_cast<std::int32_t>(utf8.size());
     std::size_t width = 0;
-    for (std::int32_t at = 0; at < length;) {
-        UChar32 c;
-        U8_NEXT(bytes, at, length, c);
-        width += columnsOf(c);
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto [codePoint, length] = decodedAt(utf8, at);
+        width += columnsOf(codePoint);
+        at += length;
     }
     return width;
 }

@@ -10,6 +10,10 @@ namespace {
 // English's rule, for languages given without a catalog.
 std::size_t oneOrMany(unsigned long long count) { return count == 1 ? 0 : 1; }
 
+// A key as itself, or the key of a catalog's message by its index.
+std::string_view keyOf(const Catalog&, std::string_view key) { return key; }
+std::string_view keyOf(const Catalog& catalog, std::uint32_t index) { return catalog.messages[index].key; }
+
 }  // namespace
 
 Localization& Localization::shared() {
@@ -24,16 +28,37 @@ void Localization::addTranslations(std::string_view language, const std::map<std
 }
 
 void Localization::addCatalog(const Catalog& catalog) {
+    IndexedCatalog indexed{&catalog, std::vector<std::uint32_t>(catalog.messages.size())};
+    for (std::uint32_t i = 0; i < indexed.byKey.size(); ++i) indexed.byKey[i] = i;
+    // Of one key, the last message counts. The built-in catalogs come in key order already.
+    const auto byKeyOrder = [&](std::uint32_t a, std::uint32_t b) { return catalog.messages[a].key < catalog.messages[b].key; };
+    if (!std::is_sorted(indexed.byKey.begin(), indexed.byKey.end(), byKeyOrder))
+        std::stable_sort(indexed.byKey.begin(), indexed.byKey.end(), byKeyOrder);
     std::lock_guard lock(mutex_);
     auto& target = tables_[std::string(catalog.language)];
     target.pluralForm = catalog.pluralForm;
-    for (const auto& message : catalog.messages) {
-        std::vector<std::string> forms;
-        for (const auto form : message.forms) {
-            if (!form.empty()) forms.emplace_back(form);
-        }
-        target.messages.insert_or_assign(std::string(message.key), std::move(forms));
+    for (auto added = target.messages.begin(); added != target.messages.end();) {
+        const bool replaced = std::binary_search(indexed.byKey.begin(), indexed.byKey.end(), added->first,
+                                                 [&](const auto& a, const auto& b) { return keyOf(catalog, a) < keyOf(catalog, b); });
+        added = replaced ? target.messages.erase(added) : std::next(added);
     }
+    target.catalogs.insert(target.catalogs.begin(), std::move(indexed));
+}
+
+std::optional<std::vector<std::string_view>> Localization::formsIn(const Table& table, std::string_view key) {
+    if (const auto added = table.messages.find(key); added != table.messages.end())
+        return std::vector<std::string_view>(added->second.begin(), added->second.end());
+    for (const auto& [catalog, byKey] : table.catalogs) {
+        const auto found = std::upper_bound(byKey.begin(), byKey.end(), key, [&](const auto& a, const auto& b) {
+            return keyOf(*catalog, a) < keyOf(*catalog, b);
+        });
+        if (found == byKey.begin() || catalog->messages[*std::prev(found)].key != key) continue;
+        std::vector<std::string_view> forms;
+        for (const auto form : catalog->messages[*std::prev(found)].forms)
+            if (!form.empty()) forms.push_back(form);
+        return forms;
+    }
+    return std::nullopt;
 }
 
 void Localization::clear() {
@@ -59,9 +84,9 @@ std::string Localization::find(std::string_view key, const std::function<std::si
     for (const std::string_view language : {std::string_view(language_), std::string_view("en")}) {
         auto table = tables_.find(language);
         if (table == tables_.end()) continue;
-        auto found = table->second.messages.find(key);
-        if (found == table->second.messages.end() || found->second.empty()) continue;
-        return found->second[std::min(form(table->second), found->second.size() - 1)];
+        const auto forms = formsIn(table->second, key);
+        if (!forms || forms->empty()) continue;
+        return std::string((*forms)[std::min(form(table->second), forms->size() - 1)]);
     }
     return std::string(key);
 }
@@ -78,14 +103,14 @@ std::string Localization::lookupIn(std::string_view language, std::string_view k
     std::lock_guard lock(mutex_);
     const auto table = tables_.find(language);
     if (table == tables_.end()) return std::string(key);
-    const auto found = table->second.messages.find(key);
-    return found == table->second.messages.end() || found->second.empty() ? std::string(key) : found->second.front();
+    const auto forms = formsIn(table->second, key);
+    return !forms || forms->empty() ? std::string(key) : std::string(forms->front());
 }
 
 bool Localization::hasEntry(std::string_view language, std::string_view key) const {
     std::lock_guard lock(mutex_);
     auto table = tables_.find(language);
-    return table != tables_.end() && table->second.messages.contains(key);
+    return table != tables_.end() && formsIn(table->second, key).has_value();
 }
 
 std::set<std::string, std::less<>> Localization::lookedUpKeys() const {

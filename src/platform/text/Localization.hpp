@@ -9,9 +9,11 @@
 
 #include "platform/text/BuiltInCatalogs.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,7 +33,8 @@ public:
 
     // Adds single-form translations of one language; later entries replace earlier ones.
     void addTranslations(std::string_view language, const std::map<std::string, std::string>& table);
-    // Adds a catalog's messages and takes its plural rule for the language.
+    // Adds a catalog's messages and takes its plural rule for the language. The messages are
+    // read where the catalog lies: it outlives the localization, as the built-in ones do.
     void addCatalog(const Catalog& catalog);
     // Back to no translations, in English.
     void clear();
@@ -49,10 +52,20 @@ public:
     [[nodiscard]] std::set<std::string, std::less<>> lookedUpKeys() const;
 
 private:
+    // A catalog's messages are read where the catalog lies, through an index in key order.
+    struct IndexedCatalog {
+        const Catalog* catalog = nullptr;
+        std::vector<std::uint32_t> byKey;
+    };
     struct Table {
         std::size_t (*pluralForm)(unsigned long long count) = nullptr;
+        // Added translations, over the catalogs.
         std::map<std::string, std::vector<std::string>, std::less<>> messages;
+        // The later catalog's message first.
+        std::vector<IndexedCatalog> catalogs;
     };
+    // The forms of `key` in `table`; none when the table has no entry for it.
+    [[nodiscard]] static std::optional<std::vector<std::string_view>> formsIn(const Table& table, std::string_view key);
     [[nodiscard]] std::string find(std::string_view key, const std::function<std::size_t(const Table&)>& form) const;
 
     mutable std::mutex mutex_;

@@ -2,66 +2,124 @@
 
 #include "platform/text/Localization.hpp"
 
-#include <unicode/numberformatter.h>
-
-#include <map>
-#include <tuple>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 namespace zentrel::platform {
 
 namespace {
 
-namespace number = icu::number;
+// The separators of each language the catalogs carry, as the Unicode locale
+// data writes them; a language without an entry writes numbers as English does.
+struct NumberSymbols {
+    std::string_view language;
+    char decimal;
+    char group;
+};
 
-// Formatters are costly to set up and figures are formatted per row, so each
-// thread keeps the ones it made, by language and precision.
-const number::LocalizedNumberFormatter& formatterFor(const std::string& language, int minFraction, int maxFraction,
-                                                     bool percent) {
-    using Key = std::tuple<std::string, int, int, bool>;
-    thread_local std::map<Key, number::LocalizedNumberFormatter> made;
-    Key key{language, minFraction, maxFraction, percent};
-    auto found = made.find(key);
-    if (found != made.end()) return found->second;
-    auto settings = number::NumberFormatter::with()
-                        .precision(number::Precision::minMaxFraction(minFraction, maxFraction))
-                        .roundingMode(UNUM_ROUND_HALFUP)
-                        .grouping(UNUM_GROUPING_AUTO);
-    if (percent) settings = settings.unit(icu::MeasureUnit::getPercent());
-    return made.emplace(key, settings.locale(icu::Locale(language.c_str()))).first->second;
+constexpr NumberSymbols kSymbols[] = {{"en", '.', ','}, {"vi", ',', '.'}};
+
+const NumberSymbols& symbolsOf(std::string_view language) {
+    for (const auto& symbols : kSymbols)
+        if (symbols.language == language) return symbols;
+    return kSymbols[0];
 }
 
-// The text of what `formatter` made, empty where ICU failed.
-std::string textOf(const number::FormattedNumber& formatted, UErrorCode status) {
+// Whole digits with the group separator between thousands, once there are four.
+std::string grouped(std::string_view integer, char group) {
     std::string text;
-    if (U_SUCCESS(status)) formatted.toString(status).toUTF8String(text);
+    for (std::size_t i = 0; i < integer.size(); ++i) {
+        if (i > 0 && integer.size() >= 4 && (integer.size() - i) % 3 == 0) text += group;
+        text += integer[i];
+    }
     return text;
 }
 
-std::string format(const number::LocalizedNumberFormatter& formatter, double value) {
-    UErrorCode status = U_ZERO_ERROR;
-    const auto formatted = formatter.formatDouble(value, status);
-    return textOf(formatted, status);
+// The decimal digits of |value| and the power of ten of the first one: the
+// shortest that reads back as the same double, so 1.005 is "1005" at 0.
+struct Digits {
+    std::string digits;
+    int exponent = 0;
+};
+
+Digits shortestDigits(double magnitude) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific).ptr;
+    const std::string_view written(text, static_cast<std::size_t>(end - text));
+    const auto e = written.find('e');
+    Digits result;
+    for (const char c : written.substr(0, e))
+        if (c != '.') result.digits += c;
+    result.exponent = std::atoi(std::string(written.substr(e + 1)).c_str());
+    return result;
 }
 
-std::string format(const number::LocalizedNumberFormatter& formatter, long long value) {
-    UErrorCode status = U_ZERO_ERROR;
-    const auto formatted = formatter.formatInt(static_cast<int64_t>(value), status);
-    return textOf(formatted, status);
+// `magnitude` rounded half up to `maxFraction` decimals, without trailing
+// zeros below `minFraction`, the thousands grouped.
+std::string formatted(double magnitude, bool negative, int maxFraction, int minFraction, const NumberSymbols& symbols) {
+    auto [digits, exponent] = shortestDigits(magnitude);
+    // Whole digits then decimals, as one string of digits with the point after `whole` of them.
+    std::string all;
+    int whole = exponent + 1;
+    if (whole <= 0) {
+        all = std::string(static_cast<std::size_t>(1 - whole), '0') + digits;
+        whole = 1;
+    } else {
+        all = digits;
+        if (static_cast<int>(all.size()) < whole) all.append(static_cast<std::size_t>(whole) - all.size(), '0');
+    }
+    const auto kept = static_cast<std::size_t>(whole + maxFraction);
+    if (all.size() > kept) {
+        const bool up = all[kept] >= '5';
+        all.resize(kept);
+        for (std::size_t i = kept; up; --i) {
+            if (i == 0) {
+                all.insert(all.begin(), '1');
+                ++whole;
+                break;
+            }
+            if (all[i - 1] == '9') {
+                all[i - 1] = '0';
+            } else {
+                ++all[i - 1];
+                break;
+            }
+        }
+    }
+    auto fraction = all.substr(static_cast<std::size_t>(whole));
+    while (static_cast<int>(fraction.size()) > minFraction && !fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    if (static_cast<int>(fraction.size()) < minFraction) fraction.append(static_cast<std::size_t>(minFraction) - fraction.size(), '0');
+    auto integer = all.substr(0, static_cast<std::size_t>(whole));
+    const auto firstNonZero = integer.find_first_not_of('0');
+    integer = firstNonZero == std::string::npos ? "0" : integer.substr(firstNonZero);
+
+    auto text = (negative ? "-" : "") + grouped(integer, symbols.group);
+    if (!fraction.empty()) text += symbols.decimal + fraction;
+    return text;
+}
+
+std::string formatted(double value, int maxFraction, int minFraction) {
+    const auto& symbols = symbolsOf(Localization::shared().language());
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0 ? "-\u221E" : "\u221E";
+    return formatted(std::fabs(value), std::signbit(value), maxFraction, minFraction, symbols);
 }
 
 }  // namespace
 
 std::string formatNumber(double value, int maxFractionDigits, int minFractionDigits) {
-    const auto language = Localization::shared().language();
-    return format(formatterFor(language, minFractionDigits, maxFractionDigits, false), value);
+    return formatted(value, maxFractionDigits, minFractionDigits);
 }
 
 std::string formatCount(long long value) {
-    return format(formatterFor(Localization::shared().language(), 0, 0, false), value);
+    const auto& symbols = symbolsOf(Localization::shared().language());
+    const auto magnitude = std::to_string(value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                                    : static_cast<unsigned long long>(value));
+    return (value < 0 ? "-" : "") + grouped(magnitude, symbols.group);
 }
 
-std::string formatPercent(long long percent) {
-    return format(formatterFor(Localization::shared().language(), 0, 0, true), percent);
-}
+std::string formatPercent(long long percent) { return formatCount(percent) + "%"; }
 
 }  // namespace zentrel::platform

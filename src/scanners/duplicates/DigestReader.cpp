@@ -26,6 +26,25 @@ std::optional<T> DigestReader::knownOrRead(const std::string& path, const std::o
     return value;
 }
 
+template <class T>
+std::optional<T> DigestReader::known(const std::optional<FileKey>& walked, std::optional<T> ContentDigests::*field) const {
+    if (!store_ || !walked || !store_->trustsKeysOn(walked->device)) return std::nullopt;
+    const auto found = store_->find(*walked);
+    return found ? (*found).*field : std::nullopt;
+}
+
+std::optional<std::uint64_t> DigestReader::knownHead(const std::optional<FileKey>& walked) const {
+    return known(walked, &ContentDigests::head);
+}
+
+std::optional<std::string> DigestReader::knownDigest(const std::optional<FileKey>& walked) const {
+    return known(walked, &ContentDigests::digest);
+}
+
+std::optional<std::string> DigestReader::knownWhole(const std::string& path) const {
+    return store_ ? known(FileKey::ofRegularFile(path), &ContentDigests::whole) : std::nullopt;
+}
+
 std::optional<std::uint64_t> DigestReader::head(const std::string& path, const std::optional<FileKey>& walked) const {
     return knownOrRead(path, walked, &ContentDigests::head, std::nullopt, [&] { return reads_.head(path); });
 }

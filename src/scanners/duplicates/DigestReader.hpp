@@ -38,7 +38,16 @@ public:
                                                     const std::optional<FileKey>& walked = std::nullopt) const;
     [[nodiscard]] std::optional<std::string> whole(const std::string& path) const;
 
+    // What the store knows of a file under the key the walk found, without
+    // asking the file; none where head() or digest() would have to read it.
+    [[nodiscard]] std::optional<std::uint64_t> knownHead(const std::optional<FileKey>& walked) const;
+    [[nodiscard]] std::optional<std::string> knownDigest(const std::optional<FileKey>& walked) const;
+    // The same for whole(), under the file's present key.
+    [[nodiscard]] std::optional<std::string> knownWhole(const std::string& path) const;
+
 private:
+    template <class T>
+    std::optional<T> known(const std::optional<FileKey>& walked, std::optional<T> ContentDigests::*field) const;
     // The `field` known of the file, or read by `read` and kept when the file
     // still has the key it had before and, if given, the size the walk found.
     template <class T, class Read>

@@ -28,6 +28,17 @@ std::optional<FileKey> walkedKey(const platform::FileAttributes& attributes) {
                    attributes.modifiedNanoseconds, attributes.changedNanoseconds};
 }
 
+// Runs `read` on the workers for each index of `values` still without one:
+// what the store knew was taken on this thread, so a repeat scan wakes no worker.
+template <class T>
+void forEachUnknown(platform::Executor* workers, const std::vector<std::optional<T>>& values,
+                    const std::function<void(std::size_t)>& read) {
+    std::vector<std::size_t> unknown;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (!values[i]) unknown.push_back(i);
+    platform::forEachConcurrently(workers, unknown.size(), [&](std::size_t j) { read(unknown[j]); });
+}
+
 std::string lastComponent(const std::string& path) {
     auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -46,9 +57,14 @@ DuplicateScanner::DuplicateScanner(ScanOptions options, const platform::FileSyst
 DuplicateScanResult DuplicateScanner::scan() {
     DuplicateScanResult result;
     auto candidates = collectCandidates(&result.candidateLimit, similarMedia_);
-    std::vector<ScanCandidate> media, others;
-    for (auto& candidate : candidates) (candidate.isMedia ? media : others).push_back(std::move(candidate));
-    candidates = {};
+    // The pictures and videos move out; the others stay where they are, in walk order.
+    std::vector<ScanCandidate> media;
+    media.reserve(static_cast<std::size_t>(
+        std::count_if(candidates.begin(), candidates.end(), [](const auto& candidate) { return candidate.isMedia; })));
+    for (auto& candidate : candidates)
+        if (candidate.isMedia) media.push_back(std::move(candidate));
+    std::erase_if(candidates, [](const auto& candidate) { return candidate.isMedia; });
+    auto others = std::move(candidates);
 
     auto groups = findExactDuplicates(others, &result.cappedSizes);
     if (similarMedia_) {
@@ -131,7 +147,8 @@ std::vector<model::DuplicateGroup> DuplicateScanner::findExactDuplicates(const s
     }
     hashed = withSharedHeads(hashed);
     std::vector<std::optional<std::string>> digests(hashed.size());
-    platform::forEachConcurrently(workers_, hashed.size(), [&](std::size_t i) {
+    for (std::size_t i = 0; i < hashed.size(); ++i) digests[i] = reader_.knownDigest(hashed[i]->key);
+    forEachUnknown(workers_, digests, [&](std::size_t i) {
         digests[i] = reader_.digest(hashed[i]->path, hashed[i]->sizeBytes, hashed[i]->key);
     });
 
@@ -158,7 +175,8 @@ std::vector<model::DuplicateGroup> DuplicateScanner::findExactDuplicates(const s
 
 std::vector<const ScanCandidate*> DuplicateScanner::withSharedHeads(const std::vector<const ScanCandidate*>& files) const {
     std::vector<std::optional<std::uint64_t>> heads(files.size());
-    platform::forEachConcurrently(workers_, files.size(), [&](std::size_t i) { heads[i] = reader_.head(files[i]->path, files[i]->key); });
+    for (std::size_t i = 0; i < files.size(); ++i) heads[i] = reader_.knownHead(files[i]->key);
+    forEachUnknown(workers_, heads, [&](std::size_t i) { heads[i] = reader_.head(files[i]->path, files[i]->key); });
     std::map<std::pair<std::int64_t, std::uint64_t>, int> sharing;
     for (std::size_t i = 0; i < files.size(); ++i)
         if (heads[i]) ++sharing[{files[i]->sizeBytes, *heads[i]}];
@@ -176,7 +194,8 @@ std::unordered_map<std::string, std::optional<std::string>> DuplicateScanner::wh
         for (const auto& member : members) paths.push_back(member.path);
     }
     std::vector<std::optional<std::string>> digests(paths.size());
-    platform::forEachConcurrently(workers_, paths.size(), [&](std::size_t i) { digests[i] = reader_.whole(paths[i]); });
+    for (std::size_t i = 0; i < paths.size(); ++i) digests[i] = reader_.knownWhole(paths[i]);
+    forEachUnknown(workers_, digests, [&](std::size_t i) { digests[i] = reader_.whole(paths[i]); });
     std::unordered_map<std::string, std::optional<std::string>> byPath;
     for (std::size_t i = 0; i < paths.size(); ++i) byPath.emplace(std::move(paths[i]), std::move(digests[i]));
     return byPath;

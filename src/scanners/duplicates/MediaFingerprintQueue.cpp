@@ -17,6 +17,12 @@ std::optional<MediaFileKey> keyOf(const std::string& path) {
     return MediaFileKey::of(status);
 }
 
+// The store has the file under its present key.
+bool isKnownTo(const MediaFingerprintStore* store, const std::string& path) {
+    const auto key = store ? keyOf(path) : std::nullopt;
+    return key && store->trustsKeysOn(key->device) && store->find(*key).has_value();
+}
+
 }  // namespace
 
 MediaReading readMediaFile(const std::string& path, MediaFingerprintStore* store) {
@@ -120,12 +126,22 @@ void MediaFingerprintQueue::add(const std::string& path, std::int64_t sizeBytes)
     auto slot = std::make_shared<Slot>(path, store_, reader_, sameSize);
     sameSize.push_back(slot);
     slots_.emplace(path, slot);
-    pool_->submit([slot] { slot->runIfWaiting(); });
+    // What the store knows is taken here: a repeat scan wakes no worker for it.
+    if (isKnownTo(store_, path)) {
+        slot->runIfWaiting();
+    } else {
+        pool_->submit([slot] { slot->runIfWaiting(); });
+    }
 }
 
 MediaReading MediaFingerprintQueue::takeReading(const std::string& path) const {
     const auto found = slots_.find(path);
     return found == slots_.end() ? readMediaFile(path, store_) : found->second->result();
+}
+
+bool MediaFingerprintQueue::isReady(const std::string& path) const {
+    const auto found = slots_.find(path);
+    return found != slots_.end() && found->second->state.load(std::memory_order_acquire) == Slot::done;
 }
 
 std::unordered_map<std::string, std::optional<std::string>> MediaFingerprintQueue::wholeDigests() const {

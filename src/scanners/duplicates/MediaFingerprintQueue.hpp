@@ -63,6 +63,8 @@ public:
     [[nodiscard]] std::optional<MediaFingerprint> take(const std::string& path) const { return takeReading(path).fingerprint; }
     // The same with why a file has none.
     [[nodiscard]] MediaReading takeReading(const std::string& path) const;
+    // The reading of `path` is done: taking it waits for nothing.
+    [[nodiscard]] bool isReady(const std::string& path) const;
     // The whole-file digests computed to find copies, by path; none where a
     // file could not be read. Once every file was taken.
     [[nodiscard]] std::unordered_map<std::string, std::optional<std::string>> wholeDigests() const;

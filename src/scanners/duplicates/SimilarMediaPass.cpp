@@ -29,8 +29,17 @@ std::string codingOf(const std::string& path) {
 
 std::vector<model::DuplicateGroup> SimilarMediaPass::findSimilarMedia(const std::vector<ScanCandidate>& media) {
     std::vector<MediaReading> readings(media.size());
-    platform::forEachConcurrently(workers_, media.size(),
-                                  [&](std::size_t i) { readings[i] = fingerprints_.takeReading(media[i].path); });
+    std::vector<std::size_t> waiting;
+    for (std::size_t i = 0; i < media.size(); ++i) {
+        if (fingerprints_.isReady(media[i].path)) {
+            readings[i] = fingerprints_.takeReading(media[i].path);
+        } else {
+            waiting.push_back(i);
+        }
+    }
+    platform::forEachConcurrently(workers_, waiting.size(), [&](std::size_t j) {
+        readings[waiting[j]] = fingerprints_.takeReading(media[waiting[j]].path);
+    });
     // Digests read to find copies serve the matching too.
     wholeDigests_.merge(fingerprints_.wholeDigests());
     fingerprints_.clear();
@@ -121,7 +130,11 @@ void SimilarMediaPass::digestFilesOfSharedSizes(const std::vector<HashedCandidat
         }
     }
     std::vector<std::optional<std::string>> digests(paths.size());
-    platform::forEachConcurrently(workers_, paths.size(), [&](std::size_t i) { digests[i] = reader_.whole(paths[i]); });
+    std::vector<std::size_t> unknown;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        if (!(digests[i] = reader_.knownWhole(paths[i]))) unknown.push_back(i);
+    platform::forEachConcurrently(workers_, unknown.size(),
+                                  [&](std::size_t j) { digests[unknown[j]] = reader_.whole(paths[unknown[j]]); });
     for (std::size_t i = 0; i < paths.size(); ++i) wholeDigests_.emplace(std::move(paths[i]), std::move(digests[i]));
 }
 

@@ -25,6 +25,24 @@ TEST(TaskPoolTest, ACancelledPoolStopsItsRunningJobAndRunsNoOtherJob) {
     EXPECT_EQ(othersRan, 0);
 }
 
+// Workers start as jobs come, yet as many jobs as the pool has threads run at once:
+// each waits a while for all to have started, and a busy worker is never counted idle.
+TEST(TaskPoolTest, RunsAsManyJobsAtOnceAsItHasThreadsThoughItStartsThemLate) {
+    constexpr int kThreads = 4;
+    TaskPool pool(kThreads);
+    for (int round = 0; round < 2; ++round) {
+        std::atomic<int> started{0};
+        for (int i = 0; i < kThreads; ++i)
+            pool.submit([&] {
+                ++started;
+                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (started < kThreads && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+                EXPECT_EQ(started, kThreads) << "round " << round;
+            });
+        EXPECT_TRUE(pool.waitIdle(std::chrono::seconds(60)));
+    }
+}
+
 // A cancelled job's walk and folder removal stop at their next entry; the rest stays on disk.
 TEST(TaskPoolTest, WalksAndRemovalsStopAtTheNextEntryOnceTheirJobIsCancelled) {
     testing::TempDir folder;

@@ -1,5 +1,6 @@
 #include "doubles/ScopedDesktopTexts.hpp"
 #include "platform/text/Base64.hpp"
+#include "platform/text/BuiltInCatalogs.hpp"
 #include "platform/text/ByteCountFormatter.hpp"
 #include "platform/text/Localization.hpp"
 #include "platform/text/NumberFormatter.hpp"
@@ -7,8 +8,12 @@
 #include "platform/text/Uuid.hpp"
 
 #include <gtest/gtest.h>
+#include <unicode/numberformatter.h>
 
+#include <cmath>
+#include <random>
 #include <set>
+#include <vector>
 
 namespace zentrel::platform {
 namespace {
@@ -85,6 +90,43 @@ TEST(NumberFormatterTest, GroupsThousandsAndWritesDecimalsInTheWindowsLanguage) 
         EXPECT_EQ(formatNumber(5, 1, 1), language == std::string("en") ? "5.0" : "5,0");
         EXPECT_EQ(formatCount(1'234'567), language == std::string("en") ? "1,234,567" : "1.234.567");
         EXPECT_EQ(formatPercent(42), "42%");
+    }
+}
+
+// What the Unicode locale data makes of a number in `language`, rounded half up.
+std::string icuFormatted(const char* language, double value, int maxFraction, int minFraction) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::string text;
+    icu::number::NumberFormatter::with()
+        .precision(icu::number::Precision::minMaxFraction(minFraction, maxFraction))
+        .roundingMode(UNUM_ROUND_HALFUP)
+        .grouping(UNUM_GROUPING_AUTO)
+        .locale(icu::Locale(language))
+        .formatDouble(value, status)
+        .toString(status)
+        .toUTF8String(text);
+    return text;
+}
+
+// Every language of the catalogs writes numbers as its locale data does: halves
+// of the shortest decimal form rounded up, long and negative numbers, too.
+TEST(NumberFormatterTest, WritesNumbersAsTheLocaleDataOfEachCatalogLanguage) {
+    std::mt19937_64 random(74);
+    std::vector<double> values = {0.005, 1.005, 2.675, 0.95, 9.995, 999.95, 999'999.5, 0.0004, 1e15, 123456789012.345,
+                                  -0.4, -0.0, 1e-7, 4.35, 1.45, 33.45};
+    for (int i = 0; i < 400; ++i) {
+        const double magnitude = std::pow(10.0, std::uniform_real_distribution<double>(-4, 13)(random));
+        values.push_back(i % 5 == 0 ? -magnitude : magnitude);
+    }
+    for (const auto& catalog : builtInCatalogs()) {
+        const std::string language(catalog.language);
+        const testing::ScopedDesktopTexts texts(language);
+        for (const double value : values)
+            for (int maxFraction = 0; maxFraction <= 3; ++maxFraction)
+                for (int minFraction = 0; minFraction <= maxFraction; minFraction += 2)
+                    ASSERT_EQ(formatNumber(value, maxFraction, minFraction),
+                              icuFormatted(language.c_str(), value, maxFraction, minFraction))
+                        << language << " " << value << " " << maxFraction << " " << minFraction;
     }
 }
 
