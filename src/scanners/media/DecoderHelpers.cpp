@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <chrono>
@@ -43,6 +44,10 @@ struct Descriptor {
 
 DecoderHelpers::DecoderHelpers(Settings settings, const platform::Clock& clock)
     : settings_(std::move(settings)), clock_(&clock), small_(settings_.smallHelpers), large_(settings_.largeHelpers) {}
+
+int DecoderHelpers::smallHelpersForThisMachine() {
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency() / 2), 2, 4);
+}
 
 DecoderHelpers& DecoderHelpers::shared() {
     static DecoderHelpers helpers(Settings{

@@ -2,13 +2,14 @@
 // The decoder helpers a process keeps: every picture and video the scan or
 // the window decodes goes to one of them, never to a library in this
 // process. Helpers start on the first request and stay until the process
-// ends: two for small pictures' fingerprints, which load no codec module, and
-// one for the rest (HEIF pictures, videos and the window's thumbnails in
-// colour), so that a slow video holds up no photo. The file is opened here,
-// a regular file only and no link followed, and only its descriptor goes to
-// the helper; a request not answered within the deadline, kept here on the
-// platform clock, ends its helper, and the next request starts a new one.
-// After three helpers died in a row, the next starts only after a pause.
+// ends: two to four (half the cores) for small pictures' fingerprints, which
+// load no codec module, and one for the rest (HEIF pictures, videos and the
+// window's thumbnails in colour), so that a slow video holds up no photo.
+// The file is opened here, a regular file only and no link followed, and only
+// its descriptor goes to the helper; a request not answered within the
+// deadline, kept here on the platform clock, ends its helper, and the next
+// request starts a new one. After three helpers died in a row, the next
+// starts only after a pause.
 //
 //   auto outcome = DecoderHelpers::shared().decode(path, DecodeWant::pictureFingerprint, kThumbnailSide);
 //   if (outcome.reason == SkipReason::none) use(outcome.pixels);
@@ -32,10 +33,14 @@ public:
     struct Settings {
         std::filesystem::path program;
         double secondsPerRequest = 10.0;
-        int smallHelpers = 2;
+        int smallHelpers = smallHelpersForThisMachine();
         int largeHelpers = 1;
         double pauseAfterDeaths = 1.0;
     };
+
+    // Half the cores, two at least and four at most: a first scan's photos decode side by side
+    // while the exact pass has cores of its own.
+    [[nodiscard]] static int smallHelpersForThisMachine();
 
     explicit DecoderHelpers(Settings settings, const platform::Clock& clock = platform::SystemClock::shared());
     DecoderHelpers(const DecoderHelpers&) = delete;
