@@ -49,8 +49,9 @@ std::optional<std::vector<std::string_view>> Localization::formsIn(const Table& 
     if (const auto added = table.messages.find(key); added != table.messages.end())
         return std::vector<std::string_view>(added->second.begin(), added->second.end());
     for (const auto& [catalog, byKey] : table.catalogs) {
+        const auto& source = *catalog;  // Clang's lambdas cannot capture a structured binding
         const auto found = std::upper_bound(byKey.begin(), byKey.end(), key, [&](const auto& a, const auto& b) {
-            return keyOf(*catalog, a) < keyOf(*catalog, b);
+            return keyOf(source, a) < keyOf(source, b);
         });
         if (found == byKey.begin() || catalog->messages[*std::prev(found)].key != key) continue;
         std::vector<std::string_view> forms;
