@@ -1,6 +1,7 @@
 """Drives the zentrel window through the accessibility bus, as assistive
 technology would: finds controls by role and name, presses them and reads
-labels. Used by the end-to-end test and the screenshot script."""
+labels. Used by the end-to-end tests, the screen-reader scripts and the
+screenshot script."""
 
 import gettext
 import os
@@ -219,3 +220,40 @@ def focus_front_window():
               if _role(node) == "alert" and is_showing(node)]
     for window in (windows(f"^(?:{'|'.join(alerts)})$") if alerts else []) or windows("^Zentrel$"):
         subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
+
+
+def first(role, test):
+    """The first control of `role` that passes `test`; one gone meanwhile is passed over."""
+    for app in applications():
+        for node in nodes(app):
+            try:
+                if _role(node) == role and test(node):
+                    return node
+            except Exception:
+                continue
+    return None
+
+
+def focus_and_press(node, keys="Return"):
+    """Gives `node` the focus, then presses `keys` wherever the focus is."""
+    node.get_component_iface().grab_focus()
+    pump(0.3)
+    key(keys, window_name="")
+
+
+def button(name=None, prefix=None, timeout=60.0):
+    """An enabled push button named `name` or starting with `prefix`, once it shows."""
+    return wait_pumping(f"the button {name or prefix}",
+                        lambda: find("push button", name, prefix, enabled=True), timeout)
+
+
+def preview_button():
+    """A file's preview button on the Duplicates page."""
+    return first("push button", lambda node: node.get_description() == "Opens a preview of this file.")
+
+
+def select_page(title):
+    """Opens the page of the sidebar row starting with `title`."""
+    row = wait_pumping(f"the sidebar row {title}", lambda: find("list item", prefix=title))
+    press(row)
+    pump(1.0)

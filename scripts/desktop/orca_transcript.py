@@ -106,21 +106,6 @@ def step(title, action, settle=2.0):
         pump(settle)
 
 
-def first(role, test):
-    return next((node for app in d.applications() for node in d.nodes(app)
-                 if d._role(node) == role and test(node)), None)
-
-
-def focus_and_press(node, key="Return"):
-    node.get_component_iface().grab_focus()
-    pump(0.3)
-    d.key(key, window_name="")
-
-
-def button(name=None, prefix=None, timeout=60.0):
-    return wait_for(f"the button {name or prefix}", lambda: d.find("push button", name, prefix, enabled=True), timeout)
-
-
 def any_button(prefixes, timeout=30.0):
     return wait_for(f"a button {prefixes}", lambda: next(
         (found for prefix in prefixes for found in [d.find("push button", prefix=prefix, enabled=True)] if found),
@@ -129,16 +114,6 @@ def any_button(prefixes, timeout=30.0):
 
 def clean_button():
     return any_button(["Clean ", "Remove "])
-
-
-def preview_button():
-    return first("push button", lambda node: node.get_description() == "Opens a preview of this file.")
-
-
-def select_page(title):
-    row = wait_for(f"the sidebar row {title}", lambda: d.find("list item", prefix=title))
-    d.press(row)
-    pump(1.0)
 
 
 def refocus_main():
@@ -151,7 +126,7 @@ def confirm(prefixes):
         found = any_button(prefixes)
         d.key("Tab", window_name="")
         pump(0.3)
-        focus_and_press(found)
+        d.focus_and_press(found)
         refocus_main()
     return run
 
@@ -224,10 +199,10 @@ try:
     demo_home.make(home, onboarded=False)
     window = d.start(program)
     try:
-        step("window opens (onboarding step 1)", lambda: (button("Continue"), refocus_main()), 4)
+        step("window opens (onboarding step 1)", lambda: (d.button("Continue"), refocus_main()), 4)
         for index in (2, 3, 4):
             step(f"onboarding: Return on Continue to step {index}", lambda: d.key("Return"))
-        wait_for("the finish button", lambda: first(
+        wait_for("the finish button", lambda: d.first(
             "push button", lambda node: node.get_name() in ("Get Started", "Continue") and d.is_showing(node)))
         step("onboarding: Return on Get Started", lambda: d.key("Return"), 3)
     finally:
@@ -240,60 +215,60 @@ try:
     demo_apps = demo_home.run_applications()
     window = d.start(program)
     try:
-        full_scan = button("Full Scan")
+        full_scan = d.button("Full Scan")
         pump(2)
-        step("Full Scan (Return on the header's Full Scan)", lambda: focus_and_press(full_scan))
+        step("Full Scan (Return on the header's Full Scan)", lambda: d.focus_and_press(full_scan))
         step("the scan ends", lambda: wait_for("the scan's end", lambda: d.find("push button", prefix="Clean ")), 3)
         tile = wait_for("a tile", lambda: d.find("push button", prefix="Trash"))
-        step("Return on the Trash tile", lambda: focus_and_press(tile))
+        step("Return on the Trash tile", lambda: d.focus_and_press(tile))
         box = wait_for("a check box", lambda: d.find("check box"))
         step("Tab to a check box", lambda: box.get_component_iface().grab_focus())
         step("Space: untick", lambda: d.key("space", window_name=""))
         step("Space: tick again", lambda: d.key("space", window_name=""))
-        step("Return on Clean", lambda: focus_and_press(clean_button()))
+        step("Return on Clean", lambda: d.focus_and_press(clean_button()))
         step("confirm: Delete", confirm(["Delete "]), 4)
-        step("Return on Done", lambda: focus_and_press(button("Done")), 2)
+        step("Return on Done", lambda: d.focus_and_press(d.button("Done")), 2)
 
-        select_page("Privacy Data")
-        cookie = wait_for("a store's check box", lambda: first("check box", lambda n: "tracker cookies" in (n.get_name() or "")))
+        d.select_page("Privacy Data")
+        cookie = wait_for("a store's check box", lambda: d.first("check box", lambda n: "tracker cookies" in (n.get_name() or "")))
         step("Tab to a store's check box", lambda: cookie.get_component_iface().grab_focus())
-        step("Return on Select Trackers", lambda: focus_and_press(button("Select Trackers")))
-        step("Return on Clean", lambda: focus_and_press(clean_button()))
+        step("Return on Select Trackers", lambda: d.focus_and_press(d.button("Select Trackers")))
+        step("Return on Clean", lambda: d.focus_and_press(clean_button()))
         step("confirm: Delete", confirm(["Delete ", "Remove "]), 4)
         undo = wait_for("the sweep log", lambda: d.find("push button", prefix="Undo "), 30)
         for sheet in d.windows("^Sweep Log$"):
             subprocess.run(["xdotool", "windowfocus", "--sync", sheet], check=False)
         pump(0.5)
-        step("Return on an Undo", lambda: focus_and_press(undo), 3)
+        step("Return on an Undo", lambda: d.focus_and_press(undo), 3)
         step("Escape: the sweep log closes", close_sweep_log, 2)
         heading = d.find("heading", prefix="Cleaned")
         step("Tab on the result page after the undo", lambda: d.key("Tab", window_name=""), 1.5)
         note(f"(result heading now: {heading.get_name() if heading else None})")
 
-        select_page("Smart Cleanup")
-        step("Return on Smart Cleanup's apply", lambda: focus_and_press(button(prefix="Apply")))
+        d.select_page("Smart Cleanup")
+        step("Return on Smart Cleanup's apply", lambda: d.focus_and_press(d.button(prefix="Apply")))
         step("confirm: Delete", confirm(["Delete "]), 4)
         for alert in d.windows("could not"):
             subprocess.run(["xdotool", "windowfocus", "--sync", alert], check=False)
         note("(dialogs/alerts showing: %s)" % [(d._role(n), n.get_name()) for a in d.applications() for n in d.nodes(a)
                                                    if d._role(n) in ("alert", "dialog") and d.is_showing(n)])
-        tolerant(("Return on the alert's OK", lambda: focus_and_press(button("OK", timeout=10)), 2))
+        tolerant(("Return on the alert's OK", lambda: d.focus_and_press(d.button("OK", timeout=10)), 2))
         step("Escape: the sweep log closes", close_sweep_log, 2)
 
-        select_page("Duplicate Files")
+        d.select_page("Duplicate Files")
         for index in range(4):
             step(f"Tab through the duplicates ({index + 1})", lambda: d.key("Tab", window_name=""), 1.5)
         tolerant(("Return on a preview (no previewer here)",
-                  lambda: focus_and_press(wait_for("a preview", preview_button, 10))))
+                  lambda: d.focus_and_press(wait_for("a preview", d.preview_button, 10))))
         copy_box = wait_for("a copy's check box", lambda: d.find("check box"))
         step("a copy's check box", lambda: copy_box.get_component_iface().grab_focus())
         step("Space: tick it", lambda: d.key("space", window_name=""), 3.5)
         step("Space: untick it", lambda: d.key("space", window_name=""), 3.5)
         step("Space: tick it again", lambda: d.key("space", window_name=""), 3.5)
-        step("Return on Clean", lambda: focus_and_press(clean_button()))
+        step("Return on Clean", lambda: d.focus_and_press(clean_button()))
         step("confirm: Delete", confirm(["Delete "]), 4)
 
-        select_page("Uninstall Apps")
+        d.select_page("Uninstall Apps")
         row = wait_for("the app list", lambda: d.find("list item", "Notefold"), 60)
         press_until("Uninstall", "Tab", in_list)
         # The list is in name order: a program of this desktop, then Notefold.
@@ -305,19 +280,19 @@ try:
         note("(buttons: %s)" % [n.get_name() for a in d.applications() for n in d.nodes(a)
                                        if d._role(n) == "push button" and d.is_showing(n)])
         step("Uninstall: Return on the remove button",
-             lambda: focus_and_press(any_button(["Gỡ ", "Remove user data", "Uninstall ", "Remove "])), 3)
+             lambda: d.focus_and_press(any_button(["Gỡ ", "Remove user data", "Uninstall ", "Remove "])), 3)
         note("(buttons: %s)" % [n.get_name() for a in d.applications() for n in d.nodes(a)
                                        if d._role(n) == "push button" and d.is_showing(n)])
         step("Uninstall: confirm", confirm(["Xoá vĩnh viễn", "Delete permanently", "Delete"]), 4)
 
-        select_page("Boost")
+        d.select_page("Boost")
         app_row = wait_for("Sketchloom in Boost", lambda: d.find("check box", prefix="Sketchloom"), 60)
         press_until("Boost", "Tab", in_list)
         note("(Boost list: %s)" % [n.get_name() for n in d.nodes(focused_node())
                                     if d._role(n) in ("list item", "check box")])
         step("Boost: Down", lambda: d.key("Down", window_name=""), 3)
         step("Boost: Space selects it", lambda: d.key("space", window_name=""))
-        step("Boost: Return on Free up memory", lambda: focus_and_press(button(prefix="Free up memory")), 2)
+        step("Boost: Return on Free up memory", lambda: d.focus_and_press(d.button(prefix="Free up memory")), 2)
         step("Boost: confirm Quit & free memory", confirm(["Quit & free memory"]), 6)
         note(f"(Sketchloom process exit code: {demo_apps[1].poll()})")
     finally:

@@ -11,7 +11,6 @@ import re
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 import demo_home  # noqa: E402
@@ -125,42 +124,15 @@ def figure(text):
     return int(found.group(1)) if found else None
 
 
-def first(role, test):
-    return next((node for app in d.applications() for node in d.nodes(app)
-                 if d._role(node) == role and test(node)), None)
-
-
-def focus_and_press(node, key="Return"):
-    node.get_component_iface().grab_focus()
-    pump(0.3)
-    d.key(key, window_name="")
-
-
-def button(name=None, prefix=None, timeout=60.0):
-    return wait_for(f"the button {name or prefix}",
-                    lambda: d.find("push button", name, prefix, enabled=True), timeout)
-
-
 def clean_button():
     # "Clean 1.8 MB", or "Remove 3 tracker cookies" where only cookies are ticked.
     return wait_for("the clean button", lambda: d.find("push button", prefix="Clean ", enabled=True)
                     or d.find("push button", prefix="Remove ", enabled=True))
 
 
-def preview_button():
-    for app in d.applications():
-        for node in d.nodes(app):
-            try:
-                if node.get_role_name() == "push button" and node.get_description() == "Opens a preview of this file.":
-                    return node
-            except Exception:
-                continue
-    return None
-
-
 def finish_button():
     # "Get Started", or "Continue" while a required permission is missing (the bar's own Continue hides).
-    return wait_for("the finish button", lambda: first(
+    return wait_for("the finish button", lambda: d.first(
         "push button", lambda node: node.get_name() in ("Get Started", "Continue") and d.is_showing(node)))
 
 
@@ -173,18 +145,12 @@ def alert_body(alert):
     return labels + [alert.get_description() or ""]
 
 
-def select_page(title):
-    row = wait_for(f"the sidebar row {title}", lambda: d.find("list item", prefix=title))
-    d.press(row)
-    pump(1.0)
-
-
 def confirm_delete():
     confirm = wait_for("the confirmation", lambda: d.find("push button", prefix="Delete ", enabled=True)
                        or d.find("push button", prefix="Remove ", enabled=True))
     d.key("Tab", window_name="")  # from Cancel, the default of a destructive question
     pump(0.3)
-    focus_and_press(confirm)
+    d.focus_and_press(confirm)
     pump(0.5)
     d.focus_front_window()
 
@@ -204,7 +170,7 @@ def onboarding():
     demo_home.make(home, onboarded=False)
     window = d.start(program)
     try:
-        button("Continue")
+        d.button("Continue")
         pump(2)
         for index in (2, 3, 4):
             step(f"onboarding: Return on Continue to step {index}", lambda: d.key("Return"))
@@ -224,7 +190,7 @@ def onboarding():
 
 def expect_alert_body(name, words):
     """The alert named `name` is showing, and what is read of its body says `words` once."""
-    alert = wait_for(f"the alert {name}", lambda: first("alert", lambda node: (node.get_name() or "").startswith(name)
+    alert = wait_for(f"the alert {name}", lambda: d.first("alert", lambda node: (node.get_name() or "").startswith(name)
                                                          and d.is_showing(node)), 10)
     body = alert_body(alert)
     if len([text for text in body if words in text]) != 1:
@@ -233,12 +199,12 @@ def expect_alert_body(name, words):
 
 def uninstall_one_app():
     """A removal asks with what goes, and its result alert says what was freed, each read once."""
-    select_page("Uninstall Apps")
+    d.select_page("Uninstall Apps")
     d.press(wait_for("Notefold in the list", lambda: d.find("list item", "Notefold"), 60))
     pump(1.0)
     for sheet in d.windows("^Notefold$"):  # a desktop gives a new window the focus
         subprocess.run(["xdotool", "windowfocus", "--sync", sheet], check=False)
-    step("Uninstall: Return on the remove button", lambda: focus_and_press(button(prefix="Uninstall ")), 2)
+    step("Uninstall: Return on the remove button", lambda: d.focus_and_press(d.button(prefix="Uninstall ")), 2)
     expect_alert_body("Permanently delete", "cannot be recovered")
     step("Uninstall: confirm", confirm_delete, 4)
     expect_alert_body("Application uninstalled", "Freed ")
@@ -250,7 +216,7 @@ def uninstall_one_app():
 
 def boost_ticks():
     """Space on an application in Boost's list says its new ticked state."""
-    select_page("Boost")
+    d.select_page("Boost")
     wait_for("Sketchloom in Boost", lambda: d.find("check box", prefix="Sketchloom")
              or d.find("list item", prefix="Sketchloom"), 60)
     step("Boost: the list takes the focus",
@@ -270,9 +236,9 @@ demo_home.make(home)
 demo_apps = demo_home.run_applications()
 window = d.start(program)
 try:
-    full_scan = button("Full Scan")
+    full_scan = d.button("Full Scan")
     pump(2)
-    step("Full Scan (Return on the header's Full Scan)", lambda: focus_and_press(full_scan))
+    step("Full Scan (Return on the header's Full Scan)", lambda: d.focus_and_press(full_scan))
     step("the scan ends", lambda: wait_for("the scan's end", lambda: d.find("push button", prefix="Clean ")), 3)
     # A quick scan may end within the first step. The figure is heard once: by
     # the control that takes the focus, or else announced.
@@ -280,30 +246,30 @@ try:
             for w in announced(log[title]) + focused(log[title]) if "can free up" in w]) != 1:
         failures.append("the scan's end: what it found, heard once")
     tile = wait_for("a tile", lambda: d.find("push button", prefix="Trash"))
-    step("Return on the Trash tile", lambda: focus_and_press(tile))
+    step("Return on the Trash tile", lambda: d.focus_and_press(tile))
     box = wait_for("a check box", lambda: d.find("check box"))
     step("Tab to a check box", lambda: box.get_component_iface().grab_focus())
     step("Space: untick", lambda: d.key("space", window_name=""))
     step("Space: tick again", lambda: d.key("space", window_name=""))
-    step("Return on Clean", lambda: focus_and_press(clean_button()))
+    step("Return on Clean", lambda: d.focus_and_press(clean_button()))
     step("confirm: Delete", confirm_delete, 4)
-    step("Return on Done", lambda: focus_and_press(button("Done")), 2)
+    step("Return on Done", lambda: d.focus_and_press(d.button("Done")), 2)
 
-    select_page("Privacy Data")
-    cookie_box = wait_for("a store's check box", lambda: first("check box", lambda node: figure(node.get_name())))
+    d.select_page("Privacy Data")
+    cookie_box = wait_for("a store's check box", lambda: d.first("check box", lambda node: figure(node.get_name())))
     step("Tab to a store's check box", lambda: cookie_box.get_component_iface().grab_focus())
     expect("Tab to a store's check box",
            lambda words: any("\u2014" in line and line.count("tracker cookies") == 1 for line in focused(words)),
            "the browser and profile, and the figure once")
-    step("Return on Select Trackers", lambda: focus_and_press(button("Select Trackers")))
-    step("Return on Clean", lambda: focus_and_press(clean_button()))
+    step("Return on Select Trackers", lambda: d.focus_and_press(d.button("Select Trackers")))
+    step("Return on Clean", lambda: d.focus_and_press(clean_button()))
     step("confirm: Delete", confirm_delete, 4)
     removed = figure(wait_for("the clean result", lambda: d.find("heading", prefix="Cleaned")).get_name())
     undo = wait_for("the sweep log", lambda: d.find("push button", prefix="Undo "), 30)
     for sheet in d.windows("^Sweep Log$"):  # active before its Undo takes the focus
         subprocess.run(["xdotool", "windowfocus", "--sync", sheet], check=False)
     pump(0.5)
-    step("Return on an Undo", lambda: focus_and_press(undo), 3)
+    step("Return on an Undo", lambda: d.focus_and_press(undo), 3)
     expect("Return on an Undo",
            lambda words: len([w for w in announced(words) if w.startswith("Restored ")]) == 1
            and not any(line.startswith("<gone") for line in words),
@@ -316,8 +282,8 @@ try:
     elif not any(figure(label) == left for label in d.shown_labels() if "removed" not in label):
         failures.append(f"the sidebar after the undo: {left} tracker cookies")
 
-    select_page("Smart Cleanup")
-    step("Return on Smart Cleanup's apply", lambda: focus_and_press(button(prefix="Apply")))
+    d.select_page("Smart Cleanup")
+    step("Return on Smart Cleanup's apply", lambda: d.focus_and_press(d.button(prefix="Apply")))
     step("confirm: Delete", confirm_delete, 4)
     # The demo home holds a file that cannot be deleted: its alert says so.
     expect_alert_body("Some items could not be deleted", "could not be deleted:")
@@ -325,11 +291,11 @@ try:
     # Its privacy traces went too: the sweep log opens; Escape closes it.
     step("Escape: the sweep log closes", close_sweep_log, 2)
 
-    select_page("Duplicate Files")
+    d.select_page("Duplicate Files")
     for index in range(4):
         step(f"Tab through the duplicates ({index + 1})", lambda: d.key("Tab", window_name=""), 0.8)
     # The private desktop runs no file previewer: the button says so.
-    step("Return on a preview (no previewer here)", lambda: focus_and_press(wait_for("a preview", preview_button)))
+    step("Return on a preview (no previewer here)", lambda: d.focus_and_press(wait_for("a preview", d.preview_button)))
     expect("Return on a preview (no previewer here)", lambda words: len(announced(words)) == 1,
            "that no previewer is available, announced")
     copy_box = wait_for("a copy's check box", lambda: d.find("check box"))
@@ -340,7 +306,7 @@ try:
     step("Space: tick it again", lambda: d.key("space", window_name=""))
     for title in ("Space: tick it", "Space: untick it"):
         expect(title, lambda words: len(announced(words)) == 1, "the copy's new fate, announced")
-    step("Return on Clean", lambda: focus_and_press(clean_button()))
+    step("Return on Clean", lambda: d.focus_and_press(clean_button()))
     named = [label for label in d.shown_labels() if label.startswith("\u2022 ")]
     # The copies lie in the demo home: their folders are named from "~", as on the page.
     if not named or not all(", in ~/" in label for label in named):
