@@ -25,13 +25,15 @@ except (ImportError, ValueError) as error:  # the skip code of the test runner
     sys.exit(77)
 
 
-def wait_for(what, check, timeout=30.0):
+def wait_for(what, check, timeout=30.0, between=time.sleep):
+    """What `check` returns once it is something, tried every 0.2 s, with
+    `between(0.2)` run between tries."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         found = check()
         if found:
             return found
-        time.sleep(0.2)
+        between(0.2)
     raise AssertionError(f"timed out waiting for {what}")
 
 
@@ -47,13 +49,7 @@ def pump(seconds):
 
 def wait_pumping(what, check, timeout=60.0):
     """wait_for, with the listeners hearing events meanwhile."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        found = check()
-        if found:
-            return found
-        pump(0.2)
-    raise AssertionError(f"timed out waiting for {what}")
+    return wait_for(what, check, timeout, between=pump)
 
 
 def applications(name="Zentrel"):

@@ -17,12 +17,6 @@ std::optional<MediaFileKey> keyOf(const std::string& path) {
     return MediaFileKey::of(status);
 }
 
-// The store has the file under its present key.
-bool isKnownTo(const MediaFingerprintStore* store, const std::string& path) {
-    const auto key = store ? keyOf(path) : std::nullopt;
-    return key && store->trustsKeysOn(key->device) && store->find(*key).has_value();
-}
-
 }  // namespace
 
 MediaReading readMediaFile(const std::string& path, MediaFingerprintStore* store) {
@@ -76,6 +70,17 @@ struct MediaFingerprintQueue::Slot {
         state.notify_all();
     }
 
+    // Finished with what the store has for the file under its present key, on this thread; whether it had it.
+    bool finishedFromStore() {
+        const auto key = store ? keyOf(path) : std::nullopt;
+        if (!key || !store->trustsKeysOn(key->device)) return false;
+        auto known = store->find(*key);
+        if (!known) return false;
+        reading = {.fingerprint = std::move(*known), .skipped = store->skipReasonOf(*key)};
+        state.store(done, std::memory_order_release);
+        return true;
+    }
+
     MediaReading result() {
         runIfWaiting();
         for (int seen = state.load(std::memory_order_acquire); seen != done;
@@ -127,11 +132,7 @@ void MediaFingerprintQueue::add(const std::string& path, std::int64_t sizeBytes)
     sameSize.push_back(slot);
     slots_.emplace(path, slot);
     // What the store knows is taken here: a repeat scan wakes no worker for it.
-    if (isKnownTo(store_, path)) {
-        slot->runIfWaiting();
-    } else {
-        pool_->submit([slot] { slot->runIfWaiting(); });
-    }
+    if (!slot->finishedFromStore()) pool_->submit([slot] { slot->runIfWaiting(); });
 }
 
 MediaReading MediaFingerprintQueue::takeReading(const std::string& path) const {
