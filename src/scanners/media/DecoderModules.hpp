@@ -4,7 +4,7 @@
 // install tree's helper folder (see ProgramFolders.hpp). A program that
 // decodes in its own process for tests names the folder itself.
 //
-//   void* const module = openDecoderModule("libzentrel_pictures.so");
+//   void* const module = openDecoderModule("libzentrel_heif.so");
 //   auto decode = module ? reinterpret_cast<Decode>(::dlsym(module, "zentrelDecodeHeifPicture")) : nullptr;
 
 #include <filesystem>

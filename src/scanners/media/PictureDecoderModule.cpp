@@ -1,6 +1,7 @@
-// HEIF, WebP and TIFF pictures are decoded by a module of their own that
-// carries their libraries (libheif with its HEVC and AV1 codecs, libwebp,
-// libtiff), loaded by the decoder helper before it confines itself.
+// WebP and TIFF pictures are decoded by a module that carries their
+// libraries, HEIF pictures by another that carries libheif with its HEVC and
+// AV1 codecs; the decoder helper loads them before it confines itself, the
+// helpers of small pictures only the first.
 
 #include "scanners/media/DecoderModules.hpp"
 #include "scanners/media/PictureReader.hpp"
@@ -17,23 +18,35 @@ namespace {
 using Entry = bool (*)(PictureFile* file, int side, PictureGate* gate, DecodedPicture* picture);
 
 struct PictureModule {
-    void (*warmUp)() = nullptr;
-    Entry heif = nullptr;
     Entry webp = nullptr;
     Entry tiff = nullptr;
-    bool (*heifInColour)(PictureFile* file, int side, PictureGate* gate, GrayImage* rgb) = nullptr;
 };
+
+struct HeifModule {
+    Entry grey = nullptr;
+    bool (*colour)(PictureFile* file, int side, PictureGate* gate, GrayImage* rgb) = nullptr;
+};
+
+template <class Function>
+Function entryOf(void* module, const char* name) {
+    return module ? reinterpret_cast<Function>(::dlsym(module, name)) : nullptr;
+}
 
 const PictureModule& pictureModule() {
     static const PictureModule module = [] {
         void* handle = openDecoderModule("libzentrel_pictures.so");
-        if (!handle) return PictureModule{};
-        const auto entry = [&](const char* name) { return reinterpret_cast<Entry>(::dlsym(handle, name)); };
-        auto* warmUp = reinterpret_cast<void (*)()>(::dlsym(handle, "zentrelWarmUpPictureLibraries"));
-        if (warmUp) warmUp();
-        return PictureModule{warmUp, entry("zentrelDecodeHeifPicture"), entry("zentrelDecodeWebpPicture"),
-                             entry("zentrelDecodeTiffPicture"),
-                             reinterpret_cast<decltype(PictureModule::heifInColour)>(::dlsym(handle, "zentrelDecodeHeifInColour"))};
+        return PictureModule{entryOf<Entry>(handle, "zentrelDecodeWebpPicture"),
+                             entryOf<Entry>(handle, "zentrelDecodeTiffPicture")};
+    }();
+    return module;
+}
+
+const HeifModule& heifModule() {
+    static const HeifModule module = [] {
+        void* handle = openDecoderModule("libzentrel_heif.so");
+        if (const auto warmUp = entryOf<void (*)()>(handle, "zentrelWarmUpHeif")) warmUp();
+        return HeifModule{entryOf<Entry>(handle, "zentrelDecodeHeifPicture"),
+                          entryOf<decltype(HeifModule::colour)>(handle, "zentrelDecodeHeifInColour")};
     }();
     return module;
 }
@@ -46,10 +59,13 @@ std::optional<DecodedPicture> decodeThrough(Entry entry, PictureFile& file, int 
 
 }  // namespace
 
-void loadPictureDecoders() { (void)pictureModule(); }
+void loadPictureDecoders(bool withHeif) {
+    (void)pictureModule();
+    if (withHeif) (void)heifModule();
+}
 
 std::optional<DecodedPicture> decodeHeifThumbnail(PictureFile& file, int side, PictureGate& gate) {
-    return decodeThrough(pictureModule().heif, file, side, gate);
+    return decodeThrough(heifModule().grey, file, side, gate);
 }
 
 std::optional<DecodedPicture> decodeWebpThumbnail(PictureFile& file, int side, PictureGate& gate) {
@@ -62,7 +78,7 @@ std::optional<DecodedPicture> decodeTiffThumbnail(PictureFile& file, int side, P
 
 std::optional<GrayImage> decodeHeifInColour(PictureFile& file, int side, PictureGate& gate) {
     GrayImage rgb;
-    const auto decode = pictureModule().heifInColour;
+    const auto decode = heifModule().colour;
     if (decode == nullptr || !decode(&file, side, &gate, &rgb)) return std::nullopt;
     return rgb;
 }

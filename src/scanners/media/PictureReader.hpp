@@ -33,7 +33,8 @@ namespace zentrel::scanners {
 [[nodiscard]] bool isPictureTooLarge(const std::string& path);
 // The fingerprint of a picture decoded in this process.
 [[nodiscard]] std::optional<MediaFingerprint> imageFingerprint(const std::string& path);
-// Loads the module of the formats whose libraries are large, so that nothing is loaded later.
-void loadPictureDecoders();
+// Loads the modules of the formats whose libraries are large, so that nothing is loaded later: WebP's
+// and TIFF's, and with `withHeif` HEIF's, the largest.
+void loadPictureDecoders(bool withHeif = true);
 
 }  // namespace zentrel::scanners

@@ -1,8 +1,9 @@
 // zentrel-decoder: decodes the pictures and videos the scan and the window
 // hand it, one at a time, confined (see DecoderConfinement.hpp). Started by
 // the scan with its socket as descriptor 3; it opens no file of its own.
-// With --pictures it loads no codec module and answers only requests for
-// pictures' grey rows, so that the helpers of small pictures stay small.
+// With --pictures it loads neither the video nor the HEIF module and answers
+// only requests for pictures' grey rows, so that the helpers of small
+// pictures start fast and stay small.
 
 #include "scanners/media/PictureReader.hpp"
 #include "scanners/media/VideoDecoderModule.hpp"
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     // The scan reads an exit status of 2 as a helper that cannot run here.
     if (!limitDecoderResources()) return 2;
     // Every library is loaded and set up before the filter forbids opening files.
-    loadPictureDecoders();
+    loadPictureDecoders(!picturesOnly);
     if (!picturesOnly) loadVideoDecoder();
     if (!confineDecoderSystemCalls()) return 2;
 #ifdef ZENTREL_DECODER_TEST_FAULTS

@@ -1,12 +1,9 @@
-// The entries of the picture module: the decoders of the formats whose
-// libraries are large to load (HEIF with its codecs, WebP, TIFF), called by
-// the scan through DecoderModules on the first such picture.
+// The entries of the picture module: the decoders of WebP and TIFF, whose
+// libraries the decoder helper loads through DecoderModules before it
+// confines itself. HEIF has a module of its own (HeifModuleEntry.cpp).
 
-#include "scanners/pictures/module/HeifPictureDecoder.hpp"
 #include "scanners/pictures/module/TiffPictureDecoder.hpp"
 #include "scanners/pictures/module/WebpPictureDecoder.hpp"
-
-#include <libheif/heif.h>
 
 namespace {
 
@@ -30,10 +27,6 @@ using zentrel::scanners::DecodedPicture;
 using zentrel::scanners::PictureFile;
 using zentrel::scanners::PictureGate;
 
-ZENTREL_MODULE_ENTRY bool zentrelDecodeHeifPicture(PictureFile* file, int side, PictureGate* gate, DecodedPicture* picture) {
-    return decodeWith(zentrel::scanners::decodeHeifThumbnail, file, side, gate, picture);
-}
-
 ZENTREL_MODULE_ENTRY bool zentrelDecodeWebpPicture(PictureFile* file, int side, PictureGate* gate, DecodedPicture* picture) {
     return decodeWith(zentrel::scanners::decodeWebpThumbnail, file, side, gate, picture);
 }
@@ -41,14 +34,3 @@ ZENTREL_MODULE_ENTRY bool zentrelDecodeWebpPicture(PictureFile* file, int side, 
 ZENTREL_MODULE_ENTRY bool zentrelDecodeTiffPicture(PictureFile* file, int side, PictureGate* gate, DecodedPicture* picture) {
     return decodeWith(zentrel::scanners::decodeTiffThumbnail, file, side, gate, picture);
 }
-
-ZENTREL_MODULE_ENTRY bool zentrelDecodeHeifInColour(PictureFile* file, int side, PictureGate* gate,
-                                                    zentrel::scanners::GrayImage* rgb) {
-    auto decoded = zentrel::scanners::decodeHeifInColour(*file, side, *gate);
-    if (!decoded) return false;
-    *rgb = std::move(*decoded);
-    return true;
-}
-
-// Loads what the libraries load on first use (libheif's plugins), before the helper forbids opening files.
-ZENTREL_MODULE_ENTRY void zentrelWarmUpPictureLibraries() { (void)heif_init(nullptr); }
