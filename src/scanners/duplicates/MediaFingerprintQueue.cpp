@@ -1,5 +1,6 @@
 #include "scanners/duplicates/MediaFingerprintQueue.hpp"
 
+#include "platform/concurrency/Cancellation.hpp"
 #include "scanners/media/MediaExtensions.hpp"
 
 #include <sys/stat.h>
@@ -132,7 +133,11 @@ void MediaFingerprintQueue::add(const std::string& path, std::int64_t sizeBytes)
     sameSize.push_back(slot);
     slots_.emplace(path, slot);
     // What the store knows is taken here: a repeat scan wakes no worker for it.
-    if (!slot->finishedFromStore()) pool_->submit([slot] { slot->runIfWaiting(); });
+    // A job still queued when the scan that added it is cancelled does nothing.
+    if (!slot->finishedFromStore())
+        pool_->submit([slot, scan = platform::currentCancellation()] {
+            if (!scan.isCancelled()) slot->runIfWaiting();
+        });
 }
 
 MediaReading MediaFingerprintQueue::takeReading(const std::string& path) const {

@@ -27,6 +27,19 @@ std::string codingOf(const std::string& path) {
 
 }  // namespace
 
+SimilarMediaPass::SimilarMediaPass(DuplicateScanner::ScanOptions options, platform::Executor* workers,
+                                   MediaFingerprintStore* store)
+    : options_(std::move(options)),
+      workers_(workers),
+      decoderFeeders_(workers ? std::make_unique<platform::TaskPool>(
+                                    static_cast<unsigned>(DecoderHelpers::shared().requestsAtOnce()))
+                              : nullptr),
+      fingerprints_(decoderFeeders_.get(), store) {}
+
+SimilarMediaPass::~SimilarMediaPass() {
+    if (decoderFeeders_) decoderFeeders_->cancel();
+}
+
 std::vector<model::DuplicateGroup> SimilarMediaPass::findSimilarMedia(const std::vector<ScanCandidate>& media) {
     std::vector<MediaReading> readings(media.size());
     std::vector<std::size_t> waiting;

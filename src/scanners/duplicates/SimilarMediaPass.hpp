@@ -6,8 +6,10 @@
 // also of files that cannot be decoded.
 
 #include "scanners/duplicates/DuplicateScanner.hpp"
+#include "platform/concurrency/TaskPool.hpp"
 #include "scanners/duplicates/MediaFingerprintQueue.hpp"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -17,13 +19,18 @@ namespace zentrel::scanners {
 class SimilarMediaPass final : public SimilarMediaFinder {
 public:
     // Only the limit of the hash distance and of the side ratio are read.
-    // Files are fingerprinted on the caller's thread and on `workers` (the
-    // task pool), when given, from the moment the walk finds them; the
-    // clusters keep the files' order. With a store, fingerprints kept from
-    // earlier scans stand for files that did not change.
+    // With `workers` (the task pool), files are handed to the decoder
+    // helpers from the moment the walk finds them, by threads of the pass's
+    // own, one per request the helpers take at once, so that the workers stay
+    // free for the hashing; without, on the caller's thread. The clusters
+    // keep the files' order. With a store, fingerprints kept from earlier
+    // scans stand for files that did not change.
     explicit SimilarMediaPass(DuplicateScanner::ScanOptions options, platform::Executor* workers = nullptr,
-                              MediaFingerprintStore* store = nullptr)
-        : options_(std::move(options)), workers_(workers), fingerprints_(workers, store) {}
+                              MediaFingerprintStore* store = nullptr);
+    // Drops the files not yet handed over and waits for those that are.
+    ~SimilarMediaPass() override;
+    SimilarMediaPass(const SimilarMediaPass&) = delete;
+    SimilarMediaPass& operator=(const SimilarMediaPass&) = delete;
 
     // Whole-file digests are read through `reader`: with its store, a repeat scan reads no unchanged file.
     // Before the walk.
@@ -55,6 +62,8 @@ private:
 
     DuplicateScanner::ScanOptions options_;
     platform::Executor* workers_;
+    // Waiting on the helpers takes no processor, so these are apart from the workers.
+    std::unique_ptr<platform::TaskPool> decoderFeeders_;
     MediaFingerprintQueue fingerprints_;
     DigestReader reader_;
     mutable std::unordered_map<std::string, std::optional<std::string>> wholeDigests_;

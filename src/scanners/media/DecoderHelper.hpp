@@ -14,6 +14,8 @@
 
 #include <sys/types.h>
 
+#include <csignal>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +53,10 @@ public:
     [[nodiscard]] bool unusable() const { return unusable_; }
     // How many times the helper was started.
     [[nodiscard]] std::size_t starts() const { return starts_.load(std::memory_order_relaxed); }
+    // Kills the helper without waiting for it to end; stop() reaps it.
+    void beginStop() {
+        if (running()) ::kill(pid_, SIGKILL);
+    }
     // Ends the helper; the next request starts it again.
     void stop() {
         if (running()) (void)end(true);

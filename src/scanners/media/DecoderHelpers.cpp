@@ -46,7 +46,7 @@ DecoderHelpers::DecoderHelpers(Settings settings, const platform::Clock& clock)
     : settings_(std::move(settings)), clock_(&clock), small_(settings_.smallHelpers), large_(settings_.largeHelpers) {}
 
 int DecoderHelpers::smallHelpersForThisMachine() {
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency() / 2), 2, 4);
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 2, 8);
 }
 
 DecoderHelpers& DecoderHelpers::shared() {
@@ -67,6 +67,10 @@ std::size_t DecoderHelpers::helpersStarted() const {
 
 void DecoderHelpers::endIdleHelpers() {
     const std::lock_guard lock(mutex_);
+    // All are told first, so that they end side by side.
+    for (auto* slots : {&small_, &large_})
+        for (auto& slot : *slots)
+            if (!slot.busy && slot.helper) slot.helper->beginStop();
     for (auto* slots : {&small_, &large_})
         for (auto& slot : *slots)
             if (!slot.busy && slot.helper) slot.helper->stop();

@@ -2,9 +2,10 @@
 // The decoder helpers a process keeps: every picture and video the scan or
 // the window decodes goes to one of them, never to a library in this
 // process. Helpers start on the first request and stay until the process
-// ends: two to four (half the cores) for small pictures' fingerprints, which
-// load no codec module, and one for the rest (HEIF pictures, videos and the
-// window's thumbnails in colour), so that a slow video holds up no photo.
+// ends: one fewer than the cores, two to eight, for small pictures'
+// fingerprints, which load neither the video nor the HEIF module, and one
+// for the rest (HEIF pictures, videos and the window's thumbnails in
+// colour), so that a slow video holds up no photo.
 // The file is opened here, a regular file only and no link followed, and only
 // its descriptor goes to the helper; a request not answered within the
 // deadline, kept here on the platform clock, ends its helper, and the next
@@ -38,8 +39,8 @@ public:
         double pauseAfterDeaths = 1.0;
     };
 
-    // Half the cores, two at least and four at most: a first scan's photos decode side by side
-    // while the exact pass has cores of its own.
+    // One fewer than the cores, two at least and eight at most: a first scan's photos decode side by
+    // side, and the exact pass's hashing, which waits on the disk as much, shares the cores with them.
     [[nodiscard]] static int smallHelpersForThisMachine();
 
     explicit DecoderHelpers(Settings settings, const platform::Clock& clock = platform::SystemClock::shared());
@@ -58,6 +59,8 @@ public:
                                        DecoderTestFault fault = DecoderTestFault::none);
     // Ends the helpers no request is using, so that they hold no memory between scans.
     void endIdleHelpers();
+    // How many requests the helpers answer side by side.
+    [[nodiscard]] std::size_t requestsAtOnce() const { return small_.size() + large_.size(); }
     // How many helpers were started so far.
     [[nodiscard]] std::size_t helpersStarted() const;
 

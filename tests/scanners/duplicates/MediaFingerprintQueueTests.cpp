@@ -1,5 +1,7 @@
 #include "scanners/duplicates/MediaFingerprintQueue.hpp"
 
+#include "platform/concurrency/Cancellation.hpp"
+
 #include "doubles/ManualExecutor.hpp"
 #include "doubles/MediaFixtures.hpp"
 #include "doubles/TempDir.hpp"
@@ -41,6 +43,16 @@ TEST(MediaFingerprintQueueTest, WhoeverAsksFirstComputesAndNothingIsComputedTwic
 
     queue.clear();
     EXPECT_FALSE(queue.take(second.string())) << "forgotten: computed again, from the missing file";
+
+    // A job still queued when the scan that added it was cancelled decodes nothing.
+    platform::CancellationSource scan;
+    {
+        const platform::CancellationScope scope(scan.token());
+        queue.add(first.string(), 1);
+    }
+    scan.cancel();
+    pool.runAll();
+    EXPECT_FALSE(queue.isReady(first.string()));
     EXPECT_FALSE(mediaFileFingerprint(dir.write("notes.txt", "text").string()));
 }
 
