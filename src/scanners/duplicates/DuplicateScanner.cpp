@@ -1,5 +1,6 @@
 #include "scanners/duplicates/DuplicateScanner.hpp"
 
+#include "platform/concurrency/AheadOfTurn.hpp"
 #include "platform/concurrency/ConcurrentLoop.hpp"
 #include "scanners/duplicates/DuplicateKeeperHeuristic.hpp"
 #include "scanners/duplicates/FileHashing.hpp"
@@ -84,45 +85,83 @@ std::vector<std::string> DuplicateScanner::roots() const {
 
 std::vector<ScanCandidate> DuplicateScanner::collectCandidates(std::optional<CandidateLimitStop>* stop,
                                                               SimilarMediaFinder* announceMediaTo) const {
+    const auto walked = roots();
+    // This thread walks the first root, handing its pictures on as it finds them; the workers walk the
+    // others meanwhile. Their candidates are then taken in root order, as one walk after another would.
+    platform::AheadOfTurn<RootListing> listings(
+        walked.size(), workers_,
+        [&](std::size_t i, const std::atomic<bool>& giveUp) {
+            return listRoot(walked[i], giveUp, i == 0 ? announceMediaTo : nullptr);
+        },
+        1);
     std::vector<ScanCandidate> candidates;
     // One file reached twice (overlapping roots, a hard link) is one candidate,
     // so a keeper is never offered as its own duplicate.
     std::set<std::pair<std::uint64_t, std::uint64_t>> seen;
-    const auto walked = roots();
-    for (auto root = walked.begin(); root != walked.end(); ++root) {
-        if (!fileSystem_.exists(*root)) continue;
-        auto walk = fileSystem_.walk(*root, {.skipHiddenEntries = true, .skipPackageContents = true});
-        while (walk) {
-            auto entry = walk->next();
-            if (!entry) break;
-            if (candidates.size() >= options_.maxCandidates) {
-                if (stop) {
-                    *stop = CandidateLimitStop{options_.maxCandidates, entry->path, {}};
-                    std::copy_if(std::next(root), walked.end(), std::back_inserter((*stop)->rootsNotReached),
-                                 [&](const auto& later) { return fileSystem_.exists(later); });
-                }
+    for (std::size_t i = 0; i < walked.size(); ++i) {
+        auto listing = listings.take(i);
+        const auto stopAt = [&](const std::string& entry) {
+            if (stop) {
+                *stop = CandidateLimitStop{options_.maxCandidates, entry, {}};
+                std::copy_if(walked.begin() + static_cast<std::ptrdiff_t>(i) + 1, walked.end(),
+                             std::back_inserter((*stop)->rootsNotReached),
+                             [&](const auto& later) { return fileSystem_.exists(later); });
+            }
+        };
+        if (candidates.size() >= options_.maxCandidates && listing.firstEntry) {
+            stopAt(*listing.firstEntry);
+            return candidates;
+        }
+        for (auto& found : listing.found) {
+            if (!seen.insert(found.identity).second) continue;
+            candidates.push_back(std::move(found.candidate));
+            if (announceMediaTo && i > 0 && candidates.back().isMedia) announceMediaTo->mediaFound(candidates.back());
+            if (candidates.size() >= options_.maxCandidates && found.nextEntry) {
+                stopAt(*found.nextEntry);
                 return candidates;
             }
-            const auto extension = lowercasedPathExtension(entry->path);
-            if (extension == "photoslibrary") {
-                walk->skipDescendants();
-                continue;
-            }
-            if (entry->attributes.isDirectory()) {
-                if (kSkippedFolders.contains(lastComponent(entry->path))) walk->skipDescendants();
-                continue;
-            }
-            if (kSkippedExtensions.contains(extension)) continue;
-            // Links and special files are never candidates: only what a clean may remove as a file.
-            if (!entry->attributes.isRegularFile() || entry->attributes.size < options_.minFileBytes) continue;
-            const auto& identity = entry->attributes.identity;
-            if (!seen.emplace(identity.device, identity.inode).second) continue;
-            candidates.push_back({entry->path, entry->attributes.size, entry->attributes.modificationDate,
-                                  isMediaExtension(extension), entry->attributes.linkCount > 1, walkedKey(entry->attributes)});
-            if (announceMediaTo && candidates.back().isMedia) announceMediaTo->mediaFound(candidates.back());
         }
     }
     return candidates;
+}
+
+DuplicateScanner::RootListing DuplicateScanner::listRoot(const std::string& root, const std::atomic<bool>& giveUp,
+                                                         SimilarMediaFinder* announceMediaTo) const {
+    RootListing listing;
+    if (!fileSystem_.exists(root)) return listing;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> seen;
+    auto walk = fileSystem_.walk(root, {.skipHiddenEntries = true, .skipPackageContents = true});
+    while (walk && !giveUp.load(std::memory_order_relaxed)) {
+        auto entry = walk->next();
+        if (!entry) break;
+        if (!listing.firstEntry) listing.firstEntry = entry->path;
+        if (!listing.found.empty() && !listing.found.back().nextEntry) listing.found.back().nextEntry = entry->path;
+        // The earlier roots' files met again here are at most as many as they gave, so the limit's worth of this
+        // root's own files always reaches the limit.
+        if (listing.found.size() >= options_.maxCandidates) break;
+        const auto extension = lowercasedPathExtension(entry->path);
+        if (extension == "photoslibrary") {
+            walk->skipDescendants();
+            continue;
+        }
+        if (entry->attributes.isDirectory()) {
+            if (kSkippedFolders.contains(lastComponent(entry->path))) walk->skipDescendants();
+            continue;
+        }
+        if (kSkippedExtensions.contains(extension)) continue;
+        // Links and special files are never candidates: only what a clean may remove as a file.
+        if (!entry->attributes.isRegularFile() || entry->attributes.size < options_.minFileBytes) continue;
+        const auto& identity = entry->attributes.identity;
+        if (!seen.emplace(identity.device, identity.inode).second) continue;
+        listing.found.push_back({{entry->path, entry->attributes.size, entry->attributes.modificationDate,
+                                  isMediaExtension(extension), entry->attributes.linkCount > 1,
+                                  walkedKey(entry->attributes)},
+                                 {identity.device, identity.inode},
+                                 std::nullopt});
+        if (announceMediaTo && listing.found.back().candidate.isMedia)
+            announceMediaTo->mediaFound(listing.found.back().candidate);
+    }
+    return listing;
 }
 
 std::map<std::int64_t, std::vector<ScanCandidate>> DuplicateScanner::bucketBySize(

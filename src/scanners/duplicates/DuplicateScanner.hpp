@@ -13,6 +13,7 @@
 #include "scanners/duplicates/DigestReader.hpp"
 #include "scanners/duplicates/MediaSkipCounts.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -108,7 +109,8 @@ public:
 
     // Without a similar-media finder, pictures and videos form no groups.
     // Files are hashed on the caller's thread and on `workers` (the task
-    // pool), when given, one file per job.
+    // pool), when given, one file per job; the roots after the first are
+    // walked there too, while the caller walks the first.
     DuplicateScanner(ScanOptions options, const platform::FileSystem& fileSystem, std::string home,
                      SimilarMediaFinder* similarMedia = nullptr, platform::Executor* workers = nullptr);
 
@@ -136,7 +138,25 @@ public:
     [[nodiscard]] static std::int64_t reclaimableBytes(const model::DuplicateGroup& group);
 
 private:
+    // What the walk of one root gives, before the candidates of the roots before it are known.
+    struct RootListing {
+        struct Found {
+            ScanCandidate candidate;
+            std::pair<std::uint64_t, std::uint64_t> identity;
+            // The walk's entry after this file, where the walk stops when this file reached the limit.
+            std::optional<std::string> nextEntry;
+        };
+        // None for a root that is missing or empty.
+        std::optional<std::string> firstEntry;
+        // The candidates in walk order, each file once, no more than the limit.
+        std::vector<Found> found;
+    };
+
     [[nodiscard]] std::vector<std::string> roots() const;
+    // Walks `root` until its walk ends or `giveUp` is set; the media among its candidates go to
+    // `announceMediaTo` as they are found.
+    [[nodiscard]] RootListing listRoot(const std::string& root, const std::atomic<bool>& giveUp,
+                                       SimilarMediaFinder* announceMediaTo) const;
     // The members split by whole-file digest where their digest was sampled;
     // only sets of at least two remain.
     [[nodiscard]] static std::vector<std::vector<HashedCandidate>> confirmedByWholeContent(

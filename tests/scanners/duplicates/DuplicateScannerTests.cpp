@@ -1,5 +1,6 @@
 #include "scanners/duplicates/DuplicateScanner.hpp"
 
+#include "platform/concurrency/TaskPool.hpp"
 #include "platform/files/PosixFileSystem.hpp"
 #include "platform/text/ByteCountFormatter.hpp"
 
@@ -67,6 +68,37 @@ TEST_F(DuplicateScannerTest, TheCandidateLimitStopsTheWholeWalk) {
     EXPECT_EQ(stop, (CandidateLimitStop{5, (home / "Documents/d1").string(), {(home / "Desktop").string()}}));
     EXPECT_THAT(scanner({.maxCandidates = 0}).collectCandidates(), IsEmpty());
     EXPECT_EQ(scanner({.maxCandidates = 8}).scan().candidateLimit, std::nullopt) << "every file was taken";
+}
+
+TEST_F(DuplicateScannerTest, RootsWalkedSideBySideStopWhereOneWalkAfterAnotherWould) {
+    file("Pictures/p0", 100000);
+    file("Pictures/p1", 100000);
+    // Documents holds both pictures again: files taken before count once and never towards the limit.
+    std::filesystem::create_directories(home / "Documents");
+    std::filesystem::create_hard_link(home / "Pictures/p0", home / "Documents/a-p0");
+    std::filesystem::create_hard_link(home / "Pictures/p1", home / "Documents/b-p1");
+    file("Documents/d0", 100000);
+    file("Documents/d1", 100000);
+    file("Downloads/e0", 100000);
+    file("Desktop/f0", 100000);
+    const auto at = [&](const char* relative) { return (home / relative).string(); };
+    const std::vector<std::pair<std::size_t, std::optional<CandidateLimitStop>>> cases = {
+        {1, CandidateLimitStop{1, at("Pictures/p1"), {at("Documents"), at("Downloads"), at("Desktop")}}},
+        {2, CandidateLimitStop{2, at("Documents/a-p0"), {at("Downloads"), at("Desktop")}}},
+        {3, CandidateLimitStop{3, at("Documents/d1"), {at("Downloads"), at("Desktop")}}},
+        {4, CandidateLimitStop{4, at("Downloads/e0"), {at("Desktop")}}},
+        {5, CandidateLimitStop{5, at("Desktop/f0"), {}}},
+        {6, std::nullopt},
+    };
+    platform::TaskPool pool(3);
+    for (const auto& [limit, expected] : cases) {
+        for (platform::Executor* workers : std::initializer_list<platform::Executor*>{nullptr, &pool}) {
+            std::optional<CandidateLimitStop> stop;
+            const DuplicateScanner scanner({.maxCandidates = limit}, fileSystem, home.path().string(), nullptr, workers);
+            EXPECT_EQ(scanner.collectCandidates(&stop).size(), std::min<std::size_t>(limit, 6)) << limit;
+            EXPECT_EQ(stop, expected) << "limit " << limit << (workers ? ", side by side" : "");
+        }
+    }
 }
 
 TEST_F(DuplicateScannerTest, IdenticalFilesFormOneGroupWithOneKeeper) {

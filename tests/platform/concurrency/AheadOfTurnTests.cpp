@@ -1,0 +1,49 @@
+#include "platform/concurrency/AheadOfTurn.hpp"
+
+#include "platform/concurrency/TaskPool.hpp"
+
+#include "doubles/ManualExecutor.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <stdexcept>
+
+namespace zentrel::platform {
+namespace {
+
+TEST(AheadOfTurnTest, ResultsComeInTurnWhoeverWorkedThemOut) {
+    TaskPool pool(3);
+    testing::ManualExecutor idle;  // never runs its jobs before their turn
+    for (Executor* workers : std::initializer_list<Executor*>{&pool, &idle, nullptr}) {
+        std::array<std::atomic<int>, 6> runs{};
+        AheadOfTurn<std::size_t> squares(runs.size(), workers, [&](std::size_t i, const std::atomic<bool>&) {
+            ++runs[i];
+            return i * i;
+        });
+        for (std::size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(squares.take(i), i * i);
+        idle.runAll();  // jobs that start after their turn find nothing to do
+        for (const auto& count : runs) EXPECT_EQ(count.load(), 1);
+    }
+}
+
+TEST(AheadOfTurnTest, WorkNotStartedWhenItGoesNeverRunsAndFailuresReachTheTaker) {
+    testing::ManualExecutor pool;
+    std::array<int, 3> runs{};
+    {
+        AheadOfTurn<int> ahead(3, &pool, [&](std::size_t i, const std::atomic<bool>&) -> int {
+            ++runs[i];
+            if (i == 1) throw std::runtime_error("unreadable");
+            return static_cast<int>(i);
+        }, 1);
+        EXPECT_EQ(pool.pendingCount(), 2u) << "all but the first go ahead";
+        EXPECT_EQ(ahead.take(0), 0);
+        ASSERT_TRUE(pool.runOne());
+        EXPECT_THROW((void)ahead.take(1), std::runtime_error);
+    }
+    pool.runAll();
+    EXPECT_EQ(runs, (std::array<int, 3>{1, 1, 0}));
+}
+
+}  // namespace
+}  // namespace zentrel::platform
