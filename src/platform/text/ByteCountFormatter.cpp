@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace zentrel::platform {
 
@@ -13,6 +14,14 @@ namespace {
 constexpr std::array<const char*, 7> kUnits = {"KB", "MB", "GB", "TB", "PB", "EB", "ZB"};
 
 int decimalsFor(std::size_t unitIndex) { return unitIndex == 0 ? 0 : unitIndex == 1 ? 1 : 2; }
+
+// `value` (not negative) rounded half up to the unit's decimals, in plain arithmetic: the maths library
+// stays out of programs that only write sizes.
+double roundedFor(std::size_t unitIndex, double value) {
+    constexpr std::array<double, 3> kScales = {1.0, 10.0, 100.0};
+    const double scale = kScales[static_cast<std::size_t>(decimalsFor(unitIndex))];
+    return static_cast<double>(static_cast<std::int64_t>(value * scale + 0.5)) / scale;
+}
 
 }  // namespace
 
@@ -25,9 +34,7 @@ std::string formatByteCount(std::int64_t bytes, ByteCountStyle style) {
     std::size_t unit = 0;
     double scaled = magnitude / base;
     while (unit + 1 < kUnits.size()) {
-        double scale = std::pow(10.0, decimalsFor(unit));
-        double rounded = std::round(scaled * scale) / scale;
-        if (rounded < base) break;
+        if (roundedFor(unit, scaled) < base) break;
         scaled /= base;
         ++unit;
     }

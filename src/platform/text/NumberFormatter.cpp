@@ -2,8 +2,8 @@
 
 #include "platform/text/Localization.hpp"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -38,21 +38,27 @@ std::string grouped(std::string_view integer, char group) {
 }
 
 // The decimal digits of |value| and the power of ten of the first one: the
-// shortest that reads back as the same double, so 1.005 is "1005" at 0.
+// fewest that read back as the same double, so 1.005 is "1005" at 0. The C
+// library rounds correctly both ways; it is asked rather than std::to_chars,
+// which would bring the maths library into every program that writes a number.
 struct Digits {
     std::string digits;
     int exponent = 0;
 };
 
 Digits shortestDigits(double magnitude) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific).ptr;
-    const std::string_view written(text, static_cast<std::size_t>(end - text));
+    char text[40];
+    for (int precision = 0;; ++precision) {
+        std::snprintf(text, sizeof text, "%.*e", precision, magnitude);
+        if (precision >= 16 || std::strtod(text, nullptr) == magnitude) break;
+    }
+    const std::string_view written(text);
     const auto e = written.find('e');
     Digits result;
+    // The locale's decimal point is whatever stands between the digits.
     for (const char c : written.substr(0, e))
-        if (c != '.') result.digits += c;
-    result.exponent = std::atoi(std::string(written.substr(e + 1)).c_str());
+        if (c >= '0' && c <= '9') result.digits += c;
+    result.exponent = std::atoi(text + e + 1);
     return result;
 }
 
