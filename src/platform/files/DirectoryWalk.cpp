@@ -22,7 +22,15 @@ bool DirectoryWalk::start() {
     FileAttributes rootAttributes;
     auto children = openFolder(nullptr, options_.skipHiddenEntries, &rootAttributes);
     if (!children) return false;
+    const auto& identity = rootAttributes.identity;
+    if (options_.rootIdentity &&
+        (!(identity == *options_.rootIdentity) ||
+         std::find(options_.above.begin(), options_.above.end(), identity) != options_.above.end())) {
+        closeFolder();
+        return false;
+    }
     rootDevice_ = rootAttributes.identity.device;
+    rootIdentity_ = rootAttributes.identity;
     push(root_, 0, rootAttributes.identity, std::move(*children));
     return true;
 }
@@ -33,7 +41,8 @@ void DirectoryWalk::push(std::string path, int depth, FileIdentity identity, std
 }
 
 bool DirectoryWalk::isOnCurrentBranch(const FileIdentity& identity) const {
-    return std::any_of(levels_.begin(), levels_.end(), [&](const Level& level) { return level.identity == identity; });
+    return std::any_of(levels_.begin(), levels_.end(), [&](const Level& level) { return level.identity == identity; }) ||
+           std::find(options_.above.begin(), options_.above.end(), identity) != options_.above.end();
 }
 
 void DirectoryWalk::enterPendingFolder() {

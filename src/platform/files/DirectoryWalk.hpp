@@ -27,6 +27,12 @@ struct WalkOptions {
     bool skipHiddenEntries = false;
     // Packages ("Xcode.app") are returned but not entered.
     bool skipPackageContents = false;
+    // For a walk that goes on below a folder another walk returned: the
+    // identity that folder had, which the root must still have (no link at
+    // the root is then followed), and the folders above it, which it never
+    // enters again. The walk then gives what the other walk would below it.
+    std::optional<FileIdentity> rootIdentity;
+    std::vector<FileIdentity> above;
 };
 
 struct WalkEntry {
@@ -49,6 +55,8 @@ public:
     // Do not enter the folder that next() returned last.
     void skipDescendants() { enterPending_ = false; }
 
+    // The root folder's own identity.
+    [[nodiscard]] const FileIdentity& identityOfRoot() const { return rootIdentity_; }
     // Folders that were returned but could not be opened, so far.
     [[nodiscard]] std::size_t unreadableFolderCount() const { return unreadableFolders_; }
 
@@ -75,6 +83,7 @@ protected:
     virtual void closeFolder() = 0;
 
     [[nodiscard]] const std::string& root() const { return root_; }
+    [[nodiscard]] const WalkOptions& options() const { return options_; }
 
 private:
     struct Level {
@@ -92,6 +101,7 @@ private:
     WalkOptions options_;
     CancellationToken cancellation_ = currentCancellation();
     std::uint64_t rootDevice_ = 0;
+    FileIdentity rootIdentity_;
     std::vector<Level> levels_;
     std::optional<WalkEntry> lastFolder_;
     bool enterPending_ = false;

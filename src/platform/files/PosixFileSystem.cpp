@@ -78,8 +78,10 @@ public:
 protected:
     std::optional<std::vector<Child>> openFolder(const WalkEntry* folder, bool skipHidden,
                                                  FileAttributes* rootAttributes) override {
+        // A root given by its identity is opened as a folder below it is: no link followed.
+        const int rootFlags = options().rootIdentity ? O_NOFOLLOW : 0;
         int fd = folder == nullptr
-                     ? ::open(root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                     ? ::open(root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | rootFlags)
                      : ::openat(::dirfd(open_.back()), folder->name.c_str(),
                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {

@@ -2,6 +2,7 @@
 
 #include "platform/concurrency/AheadOfTurn.hpp"
 #include "platform/concurrency/ConcurrentLoop.hpp"
+#include "platform/files/FileNames.hpp"
 #include "scanners/duplicates/DuplicateKeeperHeuristic.hpp"
 #include "scanners/duplicates/FileHashing.hpp"
 #include "scanners/media/MediaExtensions.hpp"
@@ -83,69 +84,117 @@ std::vector<std::string> DuplicateScanner::roots() const {
     return {home_ + "/Pictures", home_ + "/Documents", home_ + "/Downloads", home_ + "/Desktop"};
 }
 
+// The listings of the walk's parts: the roots', and those of the first folders of each root, walked apart
+// on the workers. What the folders' listings hold ahead of their turn is bounded; past that a folder is
+// listed again in its turn.
+struct DuplicateScanner::ListingsAhead {
+    static constexpr std::size_t kFoldersApartPerRoot = 64;
+
+    ListingsAhead(platform::Executor* workers, std::size_t limit)
+        : folders(workers), roots(workers), bound(2 * limit) {}
+
+    // Declared first, gone last: the roots' listings add to it.
+    platform::AheadOfTurn<Listing> folders;
+    platform::AheadOfTurn<Listing> roots;
+    std::atomic<std::size_t> held{0};
+    const std::size_t bound;
+};
+
 std::vector<ScanCandidate> DuplicateScanner::collectCandidates(std::optional<CandidateLimitStop>* stop,
                                                               SimilarMediaFinder* announceMediaTo) const {
     const auto walked = roots();
-    // This thread walks the first root, handing its pictures on as it finds them; the workers walk the
-    // others meanwhile. Their candidates are then taken in root order, as one walk after another would.
-    platform::AheadOfTurn<RootListing> listings(
-        walked.size(), workers_,
-        [&](std::size_t i, const std::atomic<bool>& giveUp) {
-            return listRoot(walked[i], giveUp, i == 0 ? announceMediaTo : nullptr);
-        },
-        1);
+    // This thread lists the first root, the workers meanwhile the others and the first folders of each;
+    // the candidates are then taken in walk order, as one walk would find them.
+    ListingsAhead ahead(workers_, options_.maxCandidates);
+    const platform::WalkOptions walkOptions{.skipHiddenEntries = true, .skipPackageContents = true};
+    for (std::size_t i = 0; i < walked.size(); ++i) {
+        ahead.roots.add([&, i](const std::atomic<bool>& giveUp) { return list(walked[i], walkOptions, giveUp, &ahead); },
+                        i > 0);
+    }
     std::vector<ScanCandidate> candidates;
     // One file reached twice (overlapping roots, a hard link) is one candidate,
     // so a keeper is never offered as its own duplicate.
     std::set<std::pair<std::uint64_t, std::uint64_t>> seen;
-    for (std::size_t i = 0; i < walked.size(); ++i) {
-        auto listing = listings.take(i);
-        const auto stopAt = [&](const std::string& entry) {
-            if (stop) {
-                *stop = CandidateLimitStop{options_.maxCandidates, entry, {}};
-                std::copy_if(walked.begin() + static_cast<std::ptrdiff_t>(i) + 1, walked.end(),
-                             std::back_inserter((*stop)->rootsNotReached),
-                             [&](const auto& later) { return fileSystem_.exists(later); });
-            }
-        };
-        if (candidates.size() >= options_.maxCandidates && listing.firstEntry) {
-            stopAt(*listing.firstEntry);
-            return candidates;
+    const auto limitReached = [&] { return candidates.size() >= options_.maxCandidates; };
+    // Takes a candidate; whether the limit is now reached.
+    const auto take = [&](Listing::Found& found) {
+        if (!seen.insert(found.identity).second) return false;
+        candidates.push_back(std::move(found.candidate));
+        if (announceMediaTo && candidates.back().isMedia) announceMediaTo->mediaFound(candidates.back());
+        return limitReached();
+    };
+    std::size_t root = 0;
+    const auto stoppedAt = [&](const std::string& entry) {
+        if (stop) {
+            *stop = CandidateLimitStop{options_.maxCandidates, entry, {}};
+            std::copy_if(walked.begin() + static_cast<std::ptrdiff_t>(root) + 1, walked.end(),
+                         std::back_inserter((*stop)->rootsNotReached),
+                         [&](const auto& later) { return fileSystem_.exists(later); });
         }
-        for (auto& found : listing.found) {
-            if (!seen.insert(found.identity).second) continue;
-            candidates.push_back(std::move(found.candidate));
-            if (announceMediaTo && i > 0 && candidates.back().isMedia) announceMediaTo->mediaFound(candidates.back());
-            if (candidates.size() >= options_.maxCandidates && found.nextEntry) {
-                stopAt(*found.nextEntry);
-                return candidates;
+        return candidates;
+    };
+    const std::atomic<bool> neverGiveUp{false};
+    for (; root < walked.size(); ++root) {
+        auto listing = ahead.roots.take(root);
+        if (limitReached() && listing.firstEntry) return stoppedAt(*listing.firstEntry);
+        // Once the limit is reached, the walk stops at the next entry: within this part, or after it.
+        for (auto& item : listing.items) {
+            if (item.found && take(*item.found)) {
+                if (item.nextEntry) return stoppedAt(*item.nextEntry);
+                break;
             }
+            if (!item.apart) continue;
+            auto below = ahead.folders.take(item.apart->listing);
+            if (below.cutShort) below = list(item.apart->path, item.apart->walkOptions, neverGiveUp, nullptr);
+            for (auto& inside : below.items) {
+                if (!take(*inside.found)) continue;
+                if (inside.nextEntry) return stoppedAt(*inside.nextEntry);
+                if (item.nextEntry) return stoppedAt(*item.nextEntry);
+                break;
+            }
+            if (limitReached()) break;
         }
     }
     return candidates;
 }
 
-DuplicateScanner::RootListing DuplicateScanner::listRoot(const std::string& root, const std::atomic<bool>& giveUp,
-                                                         SimilarMediaFinder* announceMediaTo) const {
-    RootListing listing;
-    if (!fileSystem_.exists(root)) return listing;
+DuplicateScanner::Listing DuplicateScanner::list(const std::string& root, const platform::WalkOptions& walkOptions,
+                                                 const std::atomic<bool>& giveUp, ListingsAhead* ahead) const {
+    Listing listing;
+    if (!walkOptions.rootIdentity && !fileSystem_.exists(root)) return listing;
+    const bool isRoot = !walkOptions.rootIdentity;
     std::set<std::pair<std::uint64_t, std::uint64_t>> seen;
-    auto walk = fileSystem_.walk(root, {.skipHiddenEntries = true, .skipPackageContents = true});
+    std::size_t found = 0, foldersApart = 0;
+    auto walk = fileSystem_.walk(root, walkOptions);
     while (walk && !giveUp.load(std::memory_order_relaxed)) {
         auto entry = walk->next();
         if (!entry) break;
         if (!listing.firstEntry) listing.firstEntry = entry->path;
-        if (!listing.found.empty() && !listing.found.back().nextEntry) listing.found.back().nextEntry = entry->path;
-        // The earlier roots' files met again here are at most as many as they gave, so the limit's worth of this
-        // root's own files always reaches the limit.
-        if (listing.found.size() >= options_.maxCandidates) break;
+        if (!listing.items.empty() && !listing.items.back().nextEntry) listing.items.back().nextEntry = entry->path;
+        // The earlier parts' files met again here are at most as many as they gave, so the limit's worth of
+        // this part's own files always reaches the limit.
+        if (found >= options_.maxCandidates) break;
         const auto extension = lowercasedPathExtension(entry->path);
         if (extension == "photoslibrary") {
             walk->skipDescendants();
             continue;
         }
         if (entry->attributes.isDirectory()) {
-            if (kSkippedFolders.contains(lastComponent(entry->path))) walk->skipDescendants();
+            if (kSkippedFolders.contains(lastComponent(entry->path))) {
+                walk->skipDescendants();
+            } else if (isRoot && ahead && entry->depth == 1 && foldersApart < ListingsAhead::kFoldersApartPerRoot &&
+                       !platform::isPackageName(entry->name)) {
+                // Listed apart as this walk would go on below it: no link followed, the root not entered again.
+                walk->skipDescendants();
+                ++foldersApart;
+                auto below = walkOptions;
+                below.rootIdentity = entry->attributes.identity;
+                below.above = {walk->identityOfRoot()};
+                const auto index = ahead->folders.add([this, ahead, path = entry->path, below](const std::atomic<bool>& stopping) {
+                    return list(path, below, stopping, ahead);
+                });
+                listing.items.push_back({std::nullopt, Listing::Apart{index, entry->path, below}, std::nullopt});
+            }
             continue;
         }
         if (kSkippedExtensions.contains(extension)) continue;
@@ -153,13 +202,16 @@ DuplicateScanner::RootListing DuplicateScanner::listRoot(const std::string& root
         if (!entry->attributes.isRegularFile() || entry->attributes.size < options_.minFileBytes) continue;
         const auto& identity = entry->attributes.identity;
         if (!seen.emplace(identity.device, identity.inode).second) continue;
-        listing.found.push_back({{entry->path, entry->attributes.size, entry->attributes.modificationDate,
-                                  isMediaExtension(extension), entry->attributes.linkCount > 1,
-                                  walkedKey(entry->attributes)},
-                                 {identity.device, identity.inode},
-                                 std::nullopt});
-        if (announceMediaTo && listing.found.back().candidate.isMedia)
-            announceMediaTo->mediaFound(listing.found.back().candidate);
+        if (!isRoot && ahead && ahead->held.fetch_add(1, std::memory_order_relaxed) >= ahead->bound) {
+            listing.cutShort = true;
+            break;
+        }
+        ++found;
+        listing.items.push_back({Listing::Found{{entry->path, entry->attributes.size, entry->attributes.modificationDate,
+                                                 isMediaExtension(extension), entry->attributes.linkCount > 1,
+                                                 walkedKey(entry->attributes)},
+                                                {identity.device, identity.inode}},
+                                 std::nullopt, std::nullopt});
     }
     return listing;
 }

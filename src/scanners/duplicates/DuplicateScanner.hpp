@@ -109,8 +109,9 @@ public:
 
     // Without a similar-media finder, pictures and videos form no groups.
     // Files are hashed on the caller's thread and on `workers` (the task
-    // pool), when given, one file per job; the roots after the first are
-    // walked there too, while the caller walks the first.
+    // pool), when given, one file per job; the roots after the first, and
+    // the first folders of every root, are walked there too, while the
+    // caller walks the first root.
     DuplicateScanner(ScanOptions options, const platform::FileSystem& fileSystem, std::string home,
                      SimilarMediaFinder* similarMedia = nullptr, platform::Executor* workers = nullptr);
 
@@ -138,25 +139,40 @@ public:
     [[nodiscard]] static std::int64_t reclaimableBytes(const model::DuplicateGroup& group);
 
 private:
-    // What the walk of one root gives, before the candidates of the roots before it are known.
-    struct RootListing {
+    // What a part of the walk gives (a root, or all below one of its folders), listed before the
+    // candidates of the parts before it are known.
+    struct Listing {
         struct Found {
             ScanCandidate candidate;
             std::pair<std::uint64_t, std::uint64_t> identity;
-            // The walk's entry after this file, where the walk stops when this file reached the limit.
+        };
+        // A folder of a root whose contents are listed apart.
+        struct Apart {
+            std::size_t listing = 0;
+            std::string path;
+            platform::WalkOptions walkOptions;
+        };
+        struct Item {
+            std::optional<Found> found;
+            std::optional<Apart> apart;
+            // The walk's entry after this one and all below it, where the walk stops when the limit was
+            // reached just before.
             std::optional<std::string> nextEntry;
         };
-        // None for a root that is missing or empty.
         std::optional<std::string> firstEntry;
-        // The candidates in walk order, each file once, no more than the limit.
-        std::vector<Found> found;
+        // In walk order, each file once, no more than the limit.
+        std::vector<Item> items;
+        // Cut short because too much was listed ahead: listed again in its turn.
+        bool cutShort = false;
     };
+    struct ListingsAhead;
 
     [[nodiscard]] std::vector<std::string> roots() const;
-    // Walks `root` until its walk ends or `giveUp` is set; the media among its candidates go to
-    // `announceMediaTo` as they are found.
-    [[nodiscard]] RootListing listRoot(const std::string& root, const std::atomic<bool>& giveUp,
-                                       SimilarMediaFinder* announceMediaTo) const;
+    // Walks a root, or below one of its folders, until the walk ends or `giveUp` is set. With `ahead`, the
+    // first folders of a root are handed to it to be listed apart, and a folder's listing stops when more
+    // than its bound is held ahead.
+    [[nodiscard]] Listing list(const std::string& root, const platform::WalkOptions& walkOptions,
+                               const std::atomic<bool>& giveUp, ListingsAhead* ahead) const;
     // The members split by whole-file digest where their digest was sampled;
     // only sets of at least two remain.
     [[nodiscard]] static std::vector<std::vector<HashedCandidate>> confirmedByWholeContent(

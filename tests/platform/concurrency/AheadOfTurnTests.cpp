@@ -12,16 +12,31 @@
 namespace zentrel::platform {
 namespace {
 
-TEST(AheadOfTurnTest, ResultsComeInTurnWhoeverWorkedThemOut) {
+TEST(AheadOfTurnTest, ResultsComeInTurnWhoeverWorkedThemOutAndWorkMayAddWork) {
     TaskPool pool(3);
     testing::ManualExecutor idle;  // never runs its jobs before their turn
     for (Executor* workers : std::initializer_list<Executor*>{&pool, &idle, nullptr}) {
-        std::array<std::atomic<int>, 6> runs{};
-        AheadOfTurn<std::size_t> squares(runs.size(), workers, [&](std::size_t i, const std::atomic<bool>&) {
-            ++runs[i];
-            return i * i;
-        });
-        for (std::size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(squares.take(i), i * i);
+        std::array<std::atomic<int>, 8> runs{};
+        AheadOfTurn<std::size_t> squares(workers);
+        for (std::size_t i = 0; i < 4; ++i) {
+            squares.add([&, i](const std::atomic<bool>&) {
+                ++runs[i];
+                return i * i;
+            });
+        }
+        // The last adds the second half, as a listing hands on the folders it finds.
+        (void)squares.take(3);
+        for (std::size_t i = 4; i < runs.size(); ++i) {
+            squares.add([&, i](const std::atomic<bool>&) {
+                ++runs[i];
+                return i * i;
+            });
+        }
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (i != 3) {
+                EXPECT_EQ(squares.take(i), i * i);
+            }
+        }
         idle.runAll();  // jobs that start after their turn find nothing to do
         for (const auto& count : runs) EXPECT_EQ(count.load(), 1);
     }
@@ -31,11 +46,16 @@ TEST(AheadOfTurnTest, WorkNotStartedWhenItGoesNeverRunsAndFailuresReachTheTaker)
     testing::ManualExecutor pool;
     std::array<int, 3> runs{};
     {
-        AheadOfTurn<int> ahead(3, &pool, [&](std::size_t i, const std::atomic<bool>&) -> int {
-            ++runs[i];
-            if (i == 1) throw std::runtime_error("unreadable");
-            return static_cast<int>(i);
-        }, 1);
+        AheadOfTurn<int> ahead(&pool);
+        for (int i = 0; i < 3; ++i) {
+            ahead.add(
+                [&, i](const std::atomic<bool>&) -> int {
+                    ++runs[static_cast<std::size_t>(i)];
+                    if (i == 1) throw std::runtime_error("unreadable");
+                    return i;
+                },
+                i > 0);
+        }
         EXPECT_EQ(pool.pendingCount(), 2u) << "all but the first go ahead";
         EXPECT_EQ(ahead.take(0), 0);
         ASSERT_TRUE(pool.runOne());

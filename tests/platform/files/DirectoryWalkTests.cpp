@@ -141,6 +141,22 @@ TYPED_TEST(DirectoryWalkTest, ALinkAtTheRootItselfIsFollowed) {
     EXPECT_THAT(this->walkAll({}, "alias"), ElementsAre("file 1"));
 }
 
+TYPED_TEST(DirectoryWalkTest, ARootGivenByItsIdentityFollowsNoLinkAndEntersNoFolderAbove) {
+    this->tree->file("real/file", "x");
+    this->tree->file("other/file", "x");
+    this->tree->link("alias", this->tree->at("real"));
+    auto& fs = this->tree->fs();
+    const auto real = fs.attributes(this->tree->at("real"))->identity;
+    const auto top = fs.attributes(this->tree->root())->identity;
+    EXPECT_THAT(this->walkAll({.rootIdentity = real, .above = {top}}, "real"), ElementsAre("file 1"));
+    const std::vector<std::pair<std::string, WalkOptions>> refused = {
+        {"alias", {.rootIdentity = real}},                 // a link put where the folder was
+        {"other", {.rootIdentity = real}},                 // another folder under its name
+        {"real", {.rootIdentity = real, .above = {real}}},  // a folder above it: a loop
+    };
+    for (const auto& [path, options] : refused) EXPECT_EQ(fs.walk(this->tree->at(path), options), nullptr) << path;
+}
+
 TYPED_TEST(DirectoryWalkTest, ARootThatIsNotAFolderGivesNoWalk) {
     this->tree->file("file", "x");
     EXPECT_EQ(this->tree->fs().walk(this->tree->at("file"), {}), nullptr);

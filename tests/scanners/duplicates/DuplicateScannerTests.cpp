@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 namespace zentrel::scanners {
 namespace {
@@ -70,33 +71,46 @@ TEST_F(DuplicateScannerTest, TheCandidateLimitStopsTheWholeWalk) {
     EXPECT_EQ(scanner({.maxCandidates = 8}).scan().candidateLimit, std::nullopt) << "every file was taken";
 }
 
-TEST_F(DuplicateScannerTest, RootsWalkedSideBySideStopWhereOneWalkAfterAnotherWould) {
-    file("Pictures/p0", 100000);
-    file("Pictures/p1", 100000);
-    // Documents holds both pictures again: files taken before count once and never towards the limit.
-    std::filesystem::create_directories(home / "Documents");
-    std::filesystem::create_hard_link(home / "Pictures/p0", home / "Documents/a-p0");
-    std::filesystem::create_hard_link(home / "Pictures/p1", home / "Documents/b-p1");
-    file("Documents/d0", 100000);
-    file("Documents/d1", 100000);
-    file("Downloads/e0", 100000);
-    file("Desktop/f0", 100000);
-    const auto at = [&](const char* relative) { return (home / relative).string(); };
-    const std::vector<std::pair<std::size_t, std::optional<CandidateLimitStop>>> cases = {
-        {1, CandidateLimitStop{1, at("Pictures/p1"), {at("Documents"), at("Downloads"), at("Desktop")}}},
-        {2, CandidateLimitStop{2, at("Documents/a-p0"), {at("Downloads"), at("Desktop")}}},
-        {3, CandidateLimitStop{3, at("Documents/d1"), {at("Downloads"), at("Desktop")}}},
-        {4, CandidateLimitStop{4, at("Downloads/e0"), {at("Desktop")}}},
-        {5, CandidateLimitStop{5, at("Desktop/f0"), {}}},
-        {6, std::nullopt},
-    };
-    platform::TaskPool pool(3);
-    for (const auto& [limit, expected] : cases) {
+// One walk after another over the roots, taking files until the limit: what the scanner must give however it
+// walks. Skipped folders and extensions are left out of the tree it is used on.
+std::pair<std::vector<std::string>, std::optional<CandidateLimitStop>> walkedOneAfterAnother(
+    const platform::FileSystem& fileSystem, const std::vector<std::string>& roots, std::size_t limit) {
+    std::vector<std::string> taken;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> seen;
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        for (auto walk = fileSystem.walk(roots[i], {.skipHiddenEntries = true}); walk;) {
+            const auto entry = walk->next();
+            if (!entry) break;
+            if (taken.size() >= limit) return {taken, CandidateLimitStop{limit, entry->path, {roots.begin() + i + 1, roots.end()}}};
+            const auto& attributes = entry->attributes;
+            if (attributes.isRegularFile() && seen.emplace(attributes.identity.device, attributes.identity.inode).second)
+                taken.push_back(entry->path);
+        }
+    }
+    return {taken, std::nullopt};
+}
+
+TEST_F(DuplicateScannerTest, FoldersWalkedApartGiveWhatOneWalkGivesAtEveryLimit) {
+    // Folders deep and shallow, hard links within and across roots, and files beside folders.
+    for (const auto* name : {"Pictures/2020/a", "Pictures/2020/b", "Pictures/2021/x/c", "Pictures/top", "Documents/a/d",
+                             "Documents/a/e", "Documents/b/f", "Documents/c/g/h/i", "Documents/z", "Downloads/j"})
+        file(name, 100000);
+    std::filesystem::create_hard_link(home / "Pictures/2020/a", home / "Documents/b/again");
+    std::filesystem::create_hard_link(home / "Documents/a/d", home / "Documents/c/twice");
+    std::filesystem::create_hard_link(home / "Documents/z", home / "Downloads/k");
+    home.makeDirectory("Desktop/empty");
+    std::vector<std::string> roots;
+    for (const auto* root : {"Pictures", "Documents", "Downloads", "Desktop"}) roots.push_back((home / root).string());
+    platform::TaskPool pool(4);
+    for (std::size_t limit = 0; limit <= 11; ++limit) {
+        const auto [expected, expectedStop] = walkedOneAfterAnother(fileSystem, roots, limit);
         for (platform::Executor* workers : std::initializer_list<platform::Executor*>{nullptr, &pool}) {
             std::optional<CandidateLimitStop> stop;
             const DuplicateScanner scanner({.maxCandidates = limit}, fileSystem, home.path().string(), nullptr, workers);
-            EXPECT_EQ(scanner.collectCandidates(&stop).size(), std::min<std::size_t>(limit, 6)) << limit;
-            EXPECT_EQ(stop, expected) << "limit " << limit << (workers ? ", side by side" : "");
+            std::vector<std::string> paths;
+            for (const auto& candidate : scanner.collectCandidates(&stop)) paths.push_back(candidate.path);
+            EXPECT_EQ(paths, expected) << "limit " << limit;
+            EXPECT_EQ(stop, expectedStop) << "limit " << limit << (workers ? ", on the workers" : "");
         }
     }
 }
