@@ -1,8 +1,10 @@
 #pragma once
 // The pool of worker threads that background work runs on; engine objects put
-// their jobs on it through a `SerialExecutor` each. Only the desktop's watchers
-// (IBus, X11, the session bus) and a cold folder walk's extra readers run
-// threads of their own, each joined before its owner goes.
+// their jobs on it through a `SerialExecutor` each. The similar-media pass
+// keeps a small pool of its own, whose threads only wait on the decoder
+// helpers. Only the desktop's watchers (IBus, X11, the session bus) and a cold
+// folder walk's extra readers run threads of their own, each joined before
+// its owner goes.
 
 #include "platform/concurrency/Cancellation.hpp"
 #include "platform/concurrency/Executor.hpp"

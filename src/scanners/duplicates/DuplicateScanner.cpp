@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 namespace zentrel::scanners {
@@ -30,15 +31,15 @@ std::optional<FileKey> walkedKey(const platform::FileAttributes& attributes) {
                    attributes.modifiedNanoseconds, attributes.changedNanoseconds};
 }
 
-// Runs `read` on the workers for each index of `values` still without one:
-// what the store knew was taken on this thread, so a repeat scan wakes no worker.
+// Runs `read` on `width` threads of the workers (0: one per core) for each index of `values` still without
+// one: what the store knew was taken on this thread, so a repeat scan wakes no worker.
 template <class T>
-void forEachUnknown(platform::Executor* workers, const std::vector<std::optional<T>>& values,
+void forEachUnknown(platform::Executor* workers, unsigned width, const std::vector<std::optional<T>>& values,
                     const std::function<void(std::size_t)>& read) {
     std::vector<std::size_t> unknown;
     for (std::size_t i = 0; i < values.size(); ++i)
         if (!values[i]) unknown.push_back(i);
-    platform::forEachConcurrently(workers, unknown.size(), [&](std::size_t j) { read(unknown[j]); });
+    platform::forEachConcurrently(workers, unknown.size(), [&](std::size_t j) { read(unknown[j]); }, width);
 }
 
 std::string lastComponent(const std::string& path) {
@@ -67,6 +68,8 @@ DuplicateScanResult DuplicateScanner::scan() {
         if (candidate.isMedia) media.push_back(std::move(candidate));
     std::erase_if(candidates, [](const auto& candidate) { return candidate.isMedia; });
     auto others = std::move(candidates);
+    // The decoder helpers fingerprint the pictures meanwhile: the hashing leaves them half the cores.
+    hashingWidth_ = similarMedia_ && !media.empty() ? std::max(2u, std::thread::hardware_concurrency() / 2) : 0;
 
     auto groups = findExactDuplicates(others, &result.cappedSizes);
     if (similarMedia_) {
@@ -239,7 +242,7 @@ std::vector<model::DuplicateGroup> DuplicateScanner::findExactDuplicates(const s
     hashed = withSharedHeads(hashed);
     std::vector<std::optional<std::string>> digests(hashed.size());
     for (std::size_t i = 0; i < hashed.size(); ++i) digests[i] = reader_.knownDigest(hashed[i]->key);
-    forEachUnknown(workers_, digests, [&](std::size_t i) {
+    forEachUnknown(workers_, hashingWidth_, digests, [&](std::size_t i) {
         digests[i] = reader_.digest(hashed[i]->path, hashed[i]->sizeBytes, hashed[i]->key);
     });
 
@@ -267,7 +270,7 @@ std::vector<model::DuplicateGroup> DuplicateScanner::findExactDuplicates(const s
 std::vector<const ScanCandidate*> DuplicateScanner::withSharedHeads(const std::vector<const ScanCandidate*>& files) const {
     std::vector<std::optional<std::uint64_t>> heads(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) heads[i] = reader_.knownHead(files[i]->key);
-    forEachUnknown(workers_, heads, [&](std::size_t i) { heads[i] = reader_.head(files[i]->path, files[i]->key); });
+    forEachUnknown(workers_, hashingWidth_, heads, [&](std::size_t i) { heads[i] = reader_.head(files[i]->path, files[i]->key); });
     std::map<std::pair<std::int64_t, std::uint64_t>, int> sharing;
     for (std::size_t i = 0; i < files.size(); ++i)
         if (heads[i]) ++sharing[{files[i]->sizeBytes, *heads[i]}];
@@ -286,7 +289,7 @@ std::unordered_map<std::string, std::optional<std::string>> DuplicateScanner::wh
     }
     std::vector<std::optional<std::string>> digests(paths.size());
     for (std::size_t i = 0; i < paths.size(); ++i) digests[i] = reader_.knownWhole(paths[i]);
-    forEachUnknown(workers_, digests, [&](std::size_t i) { digests[i] = reader_.whole(paths[i]); });
+    forEachUnknown(workers_, hashingWidth_, digests, [&](std::size_t i) { digests[i] = reader_.whole(paths[i]); });
     std::unordered_map<std::string, std::optional<std::string>> byPath;
     for (std::size_t i = 0; i < paths.size(); ++i) byPath.emplace(std::move(paths[i]), std::move(digests[i]));
     return byPath;

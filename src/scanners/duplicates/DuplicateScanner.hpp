@@ -190,6 +190,8 @@ private:
     SimilarMediaFinder* similarMedia_;
     platform::Executor* workers_;
     DigestReader reader_;
+    // Threads the hashing takes at once; 0 for one per core.
+    unsigned hashingWidth_ = 0;
 };
 
 }  // namespace zentrel::scanners

@@ -1,8 +1,9 @@
 #pragma once
-// Fingerprints pictures and videos on the task pool as the walk hands them
-// in, so decoding overlaps the walk and the exact pass. Whoever needs a
-// fingerprint first computes it: one still waiting in the pool is computed
-// on the thread that asks, one already being computed is waited for. A file
+// Fingerprints pictures and videos on a pool as the walk hands them in, so
+// decoding overlaps the walk and the exact pass; a job whose scan was
+// cancelled before it started does nothing. Whoever needs a fingerprint
+// first computes it: one still waiting in the pool is computed on the thread
+// that asks, one already being computed is waited for. A file
 // of the same size and kind (picture or video) as one added before is first
 // compared with it by its whole-file digest: an exact copy takes that file's
 // fingerprint instead of being decoded again.
