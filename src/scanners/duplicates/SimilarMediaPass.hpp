@@ -5,8 +5,8 @@
 // group whose members all hold the same bytes is a group of exact copies,
 // also of files that cannot be decoded.
 
-#include "scanners/duplicates/DuplicateScanner.hpp"
 #include "platform/concurrency/TaskPool.hpp"
+#include "scanners/duplicates/DuplicateScanner.hpp"
 #include "scanners/duplicates/MediaFingerprintQueue.hpp"
 
 #include <memory>

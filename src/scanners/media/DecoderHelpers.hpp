@@ -40,7 +40,7 @@ public:
     };
 
     // One fewer than the cores, two at least and eight at most: a first scan's photos decode side by
-    // side, and the exact pass's hashing, which waits on the disk as much, shares the cores with them.
+    // side while the exact pass's hashing takes half the cores.
     [[nodiscard]] static int smallHelpersForThisMachine();
 
     explicit DecoderHelpers(Settings settings, const platform::Clock& clock = platform::SystemClock::shared());

@@ -11,6 +11,8 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
+
 namespace zentrel::scanners {
 
 namespace {
@@ -41,8 +43,13 @@ const PictureModule& pictureModule() {
     return module;
 }
 
+// Cleared in the helpers of small pictures, which confine themselves without the HEIF module: past that
+// no module can be loaded, and a HEIF picture is not one of theirs.
+std::atomic<bool> heifWanted{true};
+
 const HeifModule& heifModule() {
     static const HeifModule module = [] {
+        if (!heifWanted.load()) return HeifModule{};
         void* handle = openDecoderModule("libzentrel_heif.so");
         if (const auto warmUp = entryOf<void (*)()>(handle, "zentrelWarmUpHeif")) warmUp();
         return HeifModule{entryOf<Entry>(handle, "zentrelDecodeHeifPicture"),
@@ -61,7 +68,8 @@ std::optional<DecodedPicture> decodeThrough(Entry entry, PictureFile& file, int 
 
 void loadPictureDecoders(bool withHeif) {
     (void)pictureModule();
-    if (withHeif) (void)heifModule();
+    heifWanted.store(withHeif);
+    (void)heifModule();
 }
 
 std::optional<DecodedPicture> decodeHeifThumbnail(PictureFile& file, int side, PictureGate& gate) {
