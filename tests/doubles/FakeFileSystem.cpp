@@ -40,11 +40,9 @@ protected:
                                                  FileAttributes* rootAttributes) override {
         std::lock_guard lock(fs_.mutex_);
         std::string path;
-        if (folder == nullptr && options().rootIdentity) {
+        if (folder == nullptr) {
             // Given by its identity, the root is taken as it is: a link there is not followed.
-            path = normalized(root());
-        } else if (folder == nullptr) {
-            auto resolved = fs_.resolve(normalized(root()));
+            auto resolved = options().rootIdentity ? std::optional(normalized(root())) : fs_.resolve(normalized(root()));
             if (!resolved) return std::nullopt;
             path = *resolved;
         } else {

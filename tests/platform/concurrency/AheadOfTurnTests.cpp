@@ -18,25 +18,20 @@ TEST(AheadOfTurnTest, ResultsComeInTurnWhoeverWorkedThemOutAndWorkMayAddWork) {
     for (Executor* workers : std::initializer_list<Executor*>{&pool, &idle, nullptr}) {
         std::array<std::atomic<int>, 8> runs{};
         AheadOfTurn<std::size_t> squares(workers);
-        for (std::size_t i = 0; i < 4; ++i) {
-            squares.add([&, i](const std::atomic<bool>&) {
+        const auto addSquare = [&](std::size_t i) {
+            squares.add([&runs, i](const std::atomic<bool>&) {
                 ++runs[i];
                 return i * i;
             });
-        }
-        // The last adds the second half, as a listing hands on the folders it finds.
-        (void)squares.take(3);
-        for (std::size_t i = 4; i < runs.size(); ++i) {
-            squares.add([&, i](const std::atomic<bool>&) {
-                ++runs[i];
-                return i * i;
-            });
-        }
-        for (std::size_t i = 0; i < runs.size(); ++i) {
-            if (i != 3) {
-                EXPECT_EQ(squares.take(i), i * i);
-            }
-        }
+        };
+        for (std::size_t i = 0; i < 3; ++i) addSquare(i);
+        // The fourth adds the rest, as a root's listing hands on the folders it finds.
+        squares.add([&](const std::atomic<bool>&) {
+            for (std::size_t i = 4; i < runs.size(); ++i) addSquare(i);
+            ++runs[3];
+            return std::size_t{9};
+        });
+        for (std::size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(squares.take(i), i * i);
         idle.runAll();  // jobs that start after their turn find nothing to do
         for (const auto& count : runs) EXPECT_EQ(count.load(), 1);
     }
@@ -48,13 +43,12 @@ TEST(AheadOfTurnTest, WorkNotStartedWhenItGoesNeverRunsAndFailuresReachTheTaker)
     {
         AheadOfTurn<int> ahead(&pool);
         for (int i = 0; i < 3; ++i) {
-            ahead.add(
-                [&, i](const std::atomic<bool>&) -> int {
-                    ++runs[static_cast<std::size_t>(i)];
-                    if (i == 1) throw std::runtime_error("unreadable");
-                    return i;
-                },
-                i > 0);
+            const auto work = [&, i](const std::atomic<bool>&) -> int {
+                ++runs[static_cast<std::size_t>(i)];
+                if (i == 1) throw std::runtime_error("unreadable");
+                return i;
+            };
+            ahead.add(work, i > 0);
         }
         EXPECT_EQ(pool.pendingCount(), 2u) << "all but the first go ahead";
         EXPECT_EQ(ahead.take(0), 0);

@@ -82,9 +82,8 @@ std::pair<std::vector<std::string>, std::optional<CandidateLimitStop>> walkedOne
             const auto entry = walk->next();
             if (!entry) break;
             if (taken.size() >= limit) return {taken, CandidateLimitStop{limit, entry->path, {roots.begin() + i + 1, roots.end()}}};
-            const auto& attributes = entry->attributes;
-            if (attributes.isRegularFile() && seen.emplace(attributes.identity.device, attributes.identity.inode).second)
-                taken.push_back(entry->path);
+            const auto& id = entry->attributes.identity;
+            if (entry->attributes.isRegularFile() && seen.emplace(id.device, id.inode).second) taken.push_back(entry->path);
         }
     }
     return {taken, std::nullopt};
@@ -95,9 +94,9 @@ TEST_F(DuplicateScannerTest, FoldersWalkedApartGiveWhatOneWalkGivesAtEveryLimit)
     for (const auto* name : {"Pictures/2020/a", "Pictures/2020/b", "Pictures/2021/x/c", "Pictures/top", "Documents/a/d",
                              "Documents/a/e", "Documents/b/f", "Documents/c/g/h/i", "Documents/z", "Downloads/j"})
         file(name, 100000);
-    std::filesystem::create_hard_link(home / "Pictures/2020/a", home / "Documents/b/again");
-    std::filesystem::create_hard_link(home / "Documents/a/d", home / "Documents/c/twice");
-    std::filesystem::create_hard_link(home / "Documents/z", home / "Downloads/k");
+    for (const auto& [from, to] : {std::pair{"Pictures/2020/a", "Documents/b/again"},
+                                   std::pair{"Documents/a/d", "Documents/c/twice"}, std::pair{"Documents/z", "Downloads/k"}})
+        std::filesystem::create_hard_link(home / from, home / to);
     home.makeDirectory("Desktop/empty");
     std::vector<std::string> roots;
     for (const auto* root : {"Pictures", "Documents", "Downloads", "Desktop"}) roots.push_back((home / root).string());

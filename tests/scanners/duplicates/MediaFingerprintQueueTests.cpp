@@ -43,17 +43,14 @@ TEST(MediaFingerprintQueueTest, WhoeverAsksFirstComputesAndNothingIsComputedTwic
 
     queue.clear();
     EXPECT_FALSE(queue.take(second.string())) << "forgotten: computed again, from the missing file";
-
+    EXPECT_FALSE(mediaFileFingerprint(dir.write("notes.txt", "text").string()));
     // A job still queued when the scan that added it was cancelled decodes nothing.
     platform::CancellationSource scan;
-    {
-        const platform::CancellationScope scope(scan.token());
-        queue.add(first.string(), 1);
-    }
+    const platform::CancellationScope scope(scan.token());
+    queue.add(first.string(), 1);
     scan.cancel();
     pool.runAll();
     EXPECT_FALSE(queue.isReady(first.string()));
-    EXPECT_FALSE(mediaFileFingerprint(dir.write("notes.txt", "text").string()));
 }
 
 TEST(MediaFingerprintQueueTest, AnExactCopyTakesTheFingerprintOfTheFileBeforeIt) {
