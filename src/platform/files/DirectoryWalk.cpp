@@ -29,9 +29,9 @@ bool DirectoryWalk::start() {
         closeFolder();
         return false;
     }
-    rootDevice_ = rootAttributes.identity.device;
-    rootIdentity_ = rootAttributes.identity;
-    push(root_, 0, rootAttributes.identity, std::move(*children));
+    rootDevice_ = identity.device;
+    rootIdentity_ = identity;
+    push(root_, 0, identity, std::move(*children));
     return true;
 }
 

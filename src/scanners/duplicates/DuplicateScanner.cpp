@@ -69,9 +69,9 @@ DuplicateScanResult DuplicateScanner::scan() {
     std::erase_if(candidates, [](const auto& candidate) { return candidate.isMedia; });
     auto others = std::move(candidates);
     // The decoder helpers fingerprint the pictures meanwhile: the hashing leaves them half the cores.
-    hashingWidth_ = similarMedia_ && !media.empty() ? std::max(2u, std::thread::hardware_concurrency() / 2) : 0;
+    const unsigned width = similarMedia_ && !media.empty() ? std::max(2u, std::thread::hardware_concurrency() / 2) : 0;
 
-    auto groups = findExactDuplicates(others, &result.cappedSizes);
+    auto groups = findExactDuplicates(others, &result.cappedSizes, width);
     if (similarMedia_) {
         auto similar = similarMedia_->findSimilarMedia(media);
         result.mediaSkipped = similarMedia_->mediaSkipped();
@@ -164,8 +164,9 @@ std::vector<ScanCandidate> DuplicateScanner::collectCandidates(std::optional<Can
 DuplicateScanner::Listing DuplicateScanner::list(const std::string& root, const platform::WalkOptions& walkOptions,
                                                  const std::atomic<bool>& giveUp, ListingsAhead* ahead) const {
     Listing listing;
-    if (!walkOptions.rootIdentity && !fileSystem_.exists(root)) return listing;
+    // A folder below a root comes with its identity, which its walk checks.
     const bool isRoot = !walkOptions.rootIdentity;
+    if (isRoot && !fileSystem_.exists(root)) return listing;
     std::set<std::pair<std::uint64_t, std::uint64_t>> seen;
     std::size_t found = 0, foldersApart = 0;
     auto walk = fileSystem_.walk(root, walkOptions);
@@ -227,7 +228,8 @@ std::map<std::int64_t, std::vector<ScanCandidate>> DuplicateScanner::bucketBySiz
 }
 
 std::vector<model::DuplicateGroup> DuplicateScanner::findExactDuplicates(const std::vector<ScanCandidate>& candidates,
-                                                                         std::vector<CappedSizeGroup>* capped) const {
+                                                                         std::vector<CappedSizeGroup>* capped,
+                                                                         unsigned width) const {
     // The files to hash: the first of each size shared by at least two. The
     // rest of a larger set is never compared, and said so.
     std::map<std::int64_t, std::vector<const ScanCandidate*>> bySize;
@@ -239,10 +241,10 @@ std::vector<model::DuplicateGroup> DuplicateScanner::findExactDuplicates(const s
         hashed.insert(hashed.end(), bucket.begin(), bucket.begin() + static_cast<std::ptrdiff_t>(compared));
         if (capped && compared < bucket.size()) capped->push_back({size, bucket.size(), compared});
     }
-    hashed = withSharedHeads(hashed);
+    hashed = withSharedHeads(hashed, width);
     std::vector<std::optional<std::string>> digests(hashed.size());
     for (std::size_t i = 0; i < hashed.size(); ++i) digests[i] = reader_.knownDigest(hashed[i]->key);
-    forEachUnknown(workers_, hashingWidth_, digests, [&](std::size_t i) {
+    forEachUnknown(workers_, width, digests, [&](std::size_t i) {
         digests[i] = reader_.digest(hashed[i]->path, hashed[i]->sizeBytes, hashed[i]->key);
     });
 
@@ -256,7 +258,7 @@ std::vector<model::DuplicateGroup> DuplicateScanner::findExactDuplicates(const s
                                                   .kind = model::DuplicateKind::documentHash,
                                                   .hasOtherLinks = candidate.hasOtherLinks});
     }
-    const auto wholeDigests = wholeDigestsOfSampledSets(byDigest);
+    const auto wholeDigests = wholeDigestsOfSampledSets(byDigest, width);
     std::vector<model::DuplicateGroup> groups;
     for (const auto& [key, members] : byDigest) {
         if (members.size() < 2) continue;
@@ -267,10 +269,11 @@ std::vector<model::DuplicateGroup> DuplicateScanner::findExactDuplicates(const s
     return groups;
 }
 
-std::vector<const ScanCandidate*> DuplicateScanner::withSharedHeads(const std::vector<const ScanCandidate*>& files) const {
+std::vector<const ScanCandidate*> DuplicateScanner::withSharedHeads(const std::vector<const ScanCandidate*>& files,
+                                                                   unsigned width) const {
     std::vector<std::optional<std::uint64_t>> heads(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) heads[i] = reader_.knownHead(files[i]->key);
-    forEachUnknown(workers_, hashingWidth_, heads, [&](std::size_t i) { heads[i] = reader_.head(files[i]->path, files[i]->key); });
+    forEachUnknown(workers_, width, heads, [&](std::size_t i) { heads[i] = reader_.head(files[i]->path, files[i]->key); });
     std::map<std::pair<std::int64_t, std::uint64_t>, int> sharing;
     for (std::size_t i = 0; i < files.size(); ++i)
         if (heads[i]) ++sharing[{files[i]->sizeBytes, *heads[i]}];
@@ -281,7 +284,7 @@ std::vector<const ScanCandidate*> DuplicateScanner::withSharedHeads(const std::v
 }
 
 std::unordered_map<std::string, std::optional<std::string>> DuplicateScanner::wholeDigestsOfSampledSets(
-    const std::map<std::string, std::vector<HashedCandidate>>& byDigest) const {
+    const std::map<std::string, std::vector<HashedCandidate>>& byDigest, unsigned width) const {
     std::vector<std::string> paths;
     for (const auto& [key, members] : byDigest) {
         if (members.size() < 2 || !isSampledDigestSize(members.front().sizeBytes)) continue;
@@ -289,7 +292,7 @@ std::unordered_map<std::string, std::optional<std::string>> DuplicateScanner::wh
     }
     std::vector<std::optional<std::string>> digests(paths.size());
     for (std::size_t i = 0; i < paths.size(); ++i) digests[i] = reader_.knownWhole(paths[i]);
-    forEachUnknown(workers_, hashingWidth_, digests, [&](std::size_t i) { digests[i] = reader_.whole(paths[i]); });
+    forEachUnknown(workers_, width, digests, [&](std::size_t i) { digests[i] = reader_.whole(paths[i]); });
     std::unordered_map<std::string, std::optional<std::string>> byPath;
     for (std::size_t i = 0; i < paths.size(); ++i) byPath.emplace(std::move(paths[i]), std::move(digests[i]));
     return byPath;

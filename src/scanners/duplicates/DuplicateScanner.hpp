@@ -124,9 +124,11 @@ public:
     [[nodiscard]] std::vector<ScanCandidate> collectCandidates(std::optional<CandidateLimitStop>* stop = nullptr,
                                                                SimilarMediaFinder* announceMediaTo = nullptr) const;
     // Groups of kind documentHash, in no defined order; `capped` learns the
-    // sizes of which more files were found than `maxPerSizeBucket`.
+    // sizes of which more files were found than `maxPerSizeBucket`. The
+    // files are read on `width` threads at once, 0 for one per core.
     [[nodiscard]] std::vector<model::DuplicateGroup> findExactDuplicates(
-        const std::vector<ScanCandidate>& candidates, std::vector<CappedSizeGroup>* capped = nullptr) const;
+        const std::vector<ScanCandidate>& candidates, std::vector<CappedSizeGroup>* capped = nullptr,
+        unsigned width = 0) const;
 
     [[nodiscard]] static std::map<std::int64_t, std::vector<ScanCandidate>> bucketBySize(
         const std::vector<ScanCandidate>& candidates);
@@ -179,10 +181,11 @@ private:
         const std::vector<HashedCandidate>& members,
         const std::unordered_map<std::string, std::optional<std::string>>& wholeDigests);
     // The files whose size and first 4 KiB another file shares: no other can have a partner.
-    [[nodiscard]] std::vector<const ScanCandidate*> withSharedHeads(const std::vector<const ScanCandidate*>& files) const;
+    [[nodiscard]] std::vector<const ScanCandidate*> withSharedHeads(const std::vector<const ScanCandidate*>& files,
+                                                                    unsigned width) const;
     // The whole-file digests of the files that share a sampled digest with another, by path.
     [[nodiscard]] std::unordered_map<std::string, std::optional<std::string>> wholeDigestsOfSampledSets(
-        const std::map<std::string, std::vector<HashedCandidate>>& byDigest) const;
+        const std::map<std::string, std::vector<HashedCandidate>>& byDigest, unsigned width) const;
 
     ScanOptions options_;
     const platform::FileSystem& fileSystem_;
@@ -190,8 +193,6 @@ private:
     SimilarMediaFinder* similarMedia_;
     platform::Executor* workers_;
     DigestReader reader_;
-    // Threads the hashing takes at once; 0 for one per core.
-    unsigned hashingWidth_ = 0;
 };
 
 }  // namespace zentrel::scanners
