@@ -108,10 +108,13 @@ std::vector<model::DuplicateGroup> SimilarMediaPass::findSimilarMedia(const std:
 
 bool SimilarMediaPass::allSameBytes(const std::vector<HashedCandidate>& members) const {
     const auto& first = members.front();
+    // Files of other sizes differ: none is read to tell.
+    if (!std::all_of(members.begin() + 1, members.end(),
+                     [&](const auto& member) { return member.sizeBytes == first.sizeBytes; }))
+        return false;
     const auto& digest = wholeDigest(first.path);
-    return digest && std::all_of(members.begin() + 1, members.end(), [&](const auto& member) {
-               return member.sizeBytes == first.sizeBytes && wholeDigest(member.path) == digest;
-           });
+    return digest && std::all_of(members.begin() + 1, members.end(),
+                                 [&](const auto& member) { return wholeDigest(member.path) == digest; });
 }
 
 std::vector<model::DuplicateGroup> SimilarMediaPass::exactCopiesAmong(const std::vector<HashedCandidate>& files) {

@@ -138,7 +138,13 @@ TEST_F(SimilarMediaPassTest, AScaledRecompressedCopyGroupsWithItsOriginalOnly) {
     testing::writeJpeg(other, testing::drawScene(400, 300, 7), 400, 300, 95);
     testing::writeJpeg(plain, std::vector<std::uint8_t>(100 * 100, 77), 100, 100, 90);
 
+    // Pictures of other sizes are told apart without reading them whole.
+    std::vector<std::string> readWhole;
+    FileReads reads = FileReads::ofFiles();
+    reads.whole = [&](const std::string& path) { return readWhole.push_back(path), FileReads::ofFiles().whole(path); };
+    pass.setDigestReader(DigestReader(nullptr, reads));
     auto groups = groupPaths({candidate(original), candidate(copy), candidate(half), candidate(other), candidate(plain)});
+    EXPECT_THAT(readWhole, IsEmpty());
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_THAT(groups[0], UnorderedElementsAre(original.string(), copy.string()));
 
