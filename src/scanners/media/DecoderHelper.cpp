@@ -174,7 +174,8 @@ DecodeOutcome DecoderHelper::decode(int fd, const DecodeRequest& request, const 
         died.reason = running() ? end(false) : SkipReason::helperUnavailable;
         return died;
     }
-    std::vector<std::uint8_t> reply(sizeof(DecodeReplyHeader) + kMostReplyPixelBytes + 1);
+    constexpr std::size_t kReplyRoom = sizeof(DecodeReplyHeader) + kMostReplyPixelBytes + 1;
+    if (!reply_) reply_ = std::make_unique_for_overwrite<std::uint8_t[]>(kReplyRoom);
     for (;;) {
         const double left = deadline.timeIntervalSince(clock.now());
         if (left <= 0) {
@@ -186,10 +187,10 @@ DecodeOutcome DecoderHelper::decode(int fd, const DecodeRequest& request, const 
         const int ready = ::poll(&waiting, 1, slice);
         if (ready < 0 && errno != EINTR) break;
         if (ready <= 0) continue;
-        const auto got = ::recv(socket_, reply.data(), reply.size(), MSG_DONTWAIT);
+        const auto got = ::recv(socket_, reply_.get(), kReplyRoom, MSG_DONTWAIT);
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (got <= 0) break;
-        if (auto outcome = checkedReply(reply.data(), static_cast<std::size_t>(got))) return std::move(*outcome);
+        if (auto outcome = checkedReply(reply_.get(), static_cast<std::size_t>(got))) return std::move(*outcome);
         // A reply out of form: the helper is no longer trusted.
         (void)end(true);
         died.reason = SkipReason::crashed;

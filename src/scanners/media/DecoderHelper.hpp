@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace zentrel::scanners {
@@ -75,6 +76,8 @@ private:
     int socket_ = -1;
     bool unusable_ = false;
     std::atomic<std::size_t> starts_ = 0;
+    // Room for the largest reply, kept between requests; only what a reply fills is ever touched.
+    std::unique_ptr<std::uint8_t[]> reply_;
 };
 
 }  // namespace zentrel::scanners
