@@ -1,7 +1,7 @@
 #pragma once
 // The Huffman tables of a JPEG picture's entropy-coded data, prepared for
 // stepping through the codes fast: DC codes by a 9-bit lookup, AC codes by
-// 12-bit lookups of one code or of several short ones at once. Codes too long
+// 13-bit lookups of one code or of several short ones at once. Codes too long
 // for a lookup are decoded a bit at a time. Used by the 1/8-scale decoder.
 
 #include <array>
@@ -54,12 +54,14 @@ struct DcTable final {
 
 // AC codes, stepped over without their values.
 struct AcTable final {
-    static constexpr int kLookupBits = 12;
-    // One code by the next 12 bits: bits 0-4 the bits it takes with its extra
+    // Wider lookups step faster but take longer to build than they save on a
+    // picture that brings tables of its own.
+    static constexpr int kLookupBits = 13;
+    // One code by the next 13 bits: bits 0-4 the bits it takes with its extra
     // bits, bits 5-11 how far it moves in the block (its zero run and itself;
     // 64 at the end of the block). 0: a longer code.
     std::array<std::uint16_t, 1 << kLookupBits> single{};
-    // As many whole codes as fit in the next 12 bits, the first end of block
+    // As many whole codes as fit in the next 13 bits, the first end of block
     // ending them: bits 0-4 the bits they take, bits 5-11 how far they move
     // together, bits 12-18 how far all but the last move. 0: not one fits.
     std::array<std::uint32_t, 1 << kLookupBits> several{};
