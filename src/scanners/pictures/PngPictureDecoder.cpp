@@ -2,6 +2,7 @@
 
 #include "scanners/media/ThumbnailBuilder.hpp"
 #include "scanners/pictures/PictureGrey.hpp"
+#include "scanners/pictures/PlainPngDecoder.hpp"
 
 #include <png.h>
 
@@ -15,6 +16,8 @@ namespace {
 
 // The library's state, its inflate window and chunk buffers: well under this.
 constexpr std::uint64_t kFixedDecoderBytes = std::uint64_t{4} << 20;
+// Larger pictures of the plain kind are read row by row all the same.
+constexpr std::uint64_t kMostOnePassBytes = std::uint64_t{64} << 20;
 
 [[noreturn]] void escapeOnError(png_structp decoder, png_const_charp) { png_longjmp(decoder, 1); }
 
@@ -35,15 +38,28 @@ void greyRow(const png_byte* row, int channels, int sampleBytes, std::uint8_t* o
     }
 }
 
+// The whole file read in one pass into `picture`; false, with the stream where
+// it was, when the one-pass reader leaves it to libpng.
+bool readInOnePass(PictureFile& file, int side, DecodedPicture& picture) {
+    const auto position = std::ftell(file.get());
+    auto decoded = decodePlainPng(file, side);
+    if (!decoded) {
+        std::fseek(file.get(), position, SEEK_SET);
+        return false;
+    }
+    picture = std::move(*decoded);
+    return true;
+}
+
 // Decodes into `picture`; false on any error. The buffers belong to the
 // caller, so the jump back from libpng skips no destructor. An interlaced
 // picture is held whole (its rows come in seven passes), any other one row
-// at a time.
-bool decodeInto(png_structp decoder, png_infop info, std::FILE* file, int side, PictureGate& gate,
+// at a time; a plain one that fits is read in one pass.
+bool decodeInto(png_structp decoder, png_infop info, PictureFile& file, int side, PictureGate& gate,
                 DecodedPicture& picture, std::vector<png_byte>& rows, std::vector<png_bytep>& pointers,
                 std::vector<std::uint8_t>& grey, std::optional<ThumbnailBuilder>& builder) {
     if (setjmp(png_jmpbuf(decoder))) return false;
-    png_init_io(decoder, file);
+    png_init_io(decoder, file.get());
     png_read_info(decoder, info);
     const bool interlaced = png_get_interlace_type(decoder, info) != PNG_INTERLACE_NONE;
     const png_uint_32 width = png_get_image_width(decoder, info), height = png_get_image_height(decoder, info);
@@ -51,9 +67,16 @@ bool decodeInto(png_structp decoder, png_infop info, std::FILE* file, int side, 
     const int colourType = png_get_color_type(decoder, info);
     const int samples = ((colourType & PNG_COLOR_MASK_COLOR) ? 3 : 1) +
                         ((colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(decoder, info, PNG_INFO_tRNS) ? 1 : 0);
-    const std::uint64_t rowBytes = std::uint64_t{width} * samples * (png_get_bit_depth(decoder, info) == 16 ? 2 : 1) + 1;
-    if (!gate.admit(width, height, kFixedDecoderBytes + rowBytes * (interlaced ? height + 2 : 3) + width))
+    const int depth = png_get_bit_depth(decoder, info);
+    const std::uint64_t rowBytes = std::uint64_t{width} * samples * (depth == 16 ? 2 : 1) + 1;
+    const bool plain = !interlaced && depth == 8 && colourType != PNG_COLOR_TYPE_PALETTE &&
+                       !png_get_valid(decoder, info, PNG_INFO_tRNS);
+    const std::uint64_t onePassBytes = plain ? plainPngBytes(file.sizeBytes(), rowBytes, height) : 0;
+    const bool onePass = plain && onePassBytes <= kMostOnePassBytes;
+    if (!gate.admit(width, height,
+                    kFixedDecoderBytes + rowBytes * (interlaced ? height + 2 : 3) + width + (onePass ? onePassBytes : 0)))
         return false;
+    if (onePass && readInOnePass(file, side, picture)) return true;
     png_set_chunk_malloc_max(decoder, static_cast<png_alloc_size_t>(gate.memoryLimit()));
     png_set_expand(decoder);
     if (interlaced) png_set_interlace_handling(decoder);
@@ -80,6 +103,7 @@ bool decodeInto(png_structp decoder, png_infop info, std::FILE* file, int side, 
         if (!plainGrey) greyRow(row, channels, sampleBytes, grey.data(), width);
         builder->addRow(plainGrey ? row : grey.data());
     }
+    picture.image = {side, side, builder->finish()};
     return true;
 }
 
@@ -97,10 +121,9 @@ std::optional<DecodedPicture> decodePngThumbnail(PictureFile& file, int side, Pi
     std::vector<png_bytep> pointers;
     std::vector<std::uint8_t> grey;
     std::optional<ThumbnailBuilder> builder;
-    const bool decoded = info && decodeInto(decoder, info, file.get(), side, gate, picture, rows, pointers, grey, builder);
+    const bool decoded = info && decodeInto(decoder, info, file, side, gate, picture, rows, pointers, grey, builder);
     png_destroy_read_struct(&decoder, &info, nullptr);
     if (!decoded) return std::nullopt;
-    picture.image = {side, side, builder->finish()};
     return picture;
 }
 
