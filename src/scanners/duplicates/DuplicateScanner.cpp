@@ -242,11 +242,7 @@ std::vector<model::DuplicateGroup> DuplicateScanner::findExactDuplicates(const s
         if (capped && compared < bucket.size()) capped->push_back({size, bucket.size(), compared});
     }
     hashed = withSharedHeads(hashed, width);
-    std::vector<std::optional<std::string>> digests(hashed.size());
-    for (std::size_t i = 0; i < hashed.size(); ++i) digests[i] = reader_.knownDigest(hashed[i]->key);
-    forEachUnknown(workers_, width, digests, [&](std::size_t i) {
-        digests[i] = reader_.digest(hashed[i]->path, hashed[i]->sizeBytes, hashed[i]->key);
-    });
+    const auto [digests, wholeDigests] = digestsOf(hashed, width);
 
     std::map<std::string, std::vector<HashedCandidate>> byDigest;
     for (std::size_t i = 0; i < hashed.size(); ++i) {
@@ -258,7 +254,6 @@ std::vector<model::DuplicateGroup> DuplicateScanner::findExactDuplicates(const s
                                                   .kind = model::DuplicateKind::documentHash,
                                                   .hasOtherLinks = candidate.hasOtherLinks});
     }
-    const auto wholeDigests = wholeDigestsOfSampledSets(byDigest, width);
     std::vector<model::DuplicateGroup> groups;
     for (const auto& [key, members] : byDigest) {
         if (members.size() < 2) continue;
@@ -283,19 +278,43 @@ std::vector<const ScanCandidate*> DuplicateScanner::withSharedHeads(const std::v
     return kept;
 }
 
-std::unordered_map<std::string, std::optional<std::string>> DuplicateScanner::wholeDigestsOfSampledSets(
-    const std::map<std::string, std::vector<HashedCandidate>>& byDigest, unsigned width) const {
+DuplicateScanner::Digests DuplicateScanner::digestsOf(const std::vector<const ScanCandidate*>& files,
+                                                     unsigned width) const {
+    Digests digests{std::vector<std::optional<std::string>>(files.size()), {}};
+    auto& ofFiles = digests.ofFiles;
+    for (std::size_t i = 0; i < files.size(); ++i) ofFiles[i] = reader_.knownDigest(files[i]->key);
+    const auto digest = [&](std::size_t i) {
+        ofFiles[i] = reader_.digest(files[i]->path, files[i]->sizeBytes, files[i]->key);
+    };
+    // Middle-sized files are sampled first: the sets that share samples are then read whole beside the
+    // other files' digests, so that the longest reads do not start after them.
+    std::vector<std::size_t> sampled, others;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (!ofFiles[i]) (isSampledDigestSize(files[i]->sizeBytes) ? sampled : others).push_back(i);
+    platform::forEachConcurrently(workers_, sampled.size(), [&](std::size_t j) { digest(sampled[j]); }, width);
+    std::map<std::string, std::vector<std::size_t>> bySample;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (ofFiles[i] && isSampledDigestSize(files[i]->sizeBytes)) bySample[*ofFiles[i]].push_back(i);
     std::vector<std::string> paths;
-    for (const auto& [key, members] : byDigest) {
-        if (members.size() < 2 || !isSampledDigestSize(members.front().sizeBytes)) continue;
-        for (const auto& member : members) paths.push_back(member.path);
-    }
-    std::vector<std::optional<std::string>> digests(paths.size());
-    for (std::size_t i = 0; i < paths.size(); ++i) digests[i] = reader_.knownWhole(paths[i]);
-    forEachUnknown(workers_, width, digests, [&](std::size_t i) { digests[i] = reader_.whole(paths[i]); });
-    std::unordered_map<std::string, std::optional<std::string>> byPath;
-    for (std::size_t i = 0; i < paths.size(); ++i) byPath.emplace(std::move(paths[i]), std::move(digests[i]));
-    return byPath;
+    for (const auto& [sample, members] : bySample)
+        if (members.size() >= 2)
+            for (const auto i : members) paths.push_back(files[i]->path);
+    std::vector<std::optional<std::string>> whole(paths.size());
+    std::vector<std::size_t> unknownWhole;
+    for (std::size_t k = 0; k < paths.size(); ++k)
+        if (!(whole[k] = reader_.knownWhole(paths[k]))) unknownWhole.push_back(k);
+    platform::forEachConcurrently(
+        workers_, unknownWhole.size() + others.size(),
+        [&](std::size_t j) {
+            if (j < unknownWhole.size()) {
+                whole[unknownWhole[j]] = reader_.whole(paths[unknownWhole[j]]);
+            } else {
+                digest(others[j - unknownWhole.size()]);
+            }
+        },
+        width);
+    for (std::size_t k = 0; k < paths.size(); ++k) digests.whole.emplace(std::move(paths[k]), std::move(whole[k]));
+    return digests;
 }
 
 std::vector<std::vector<HashedCandidate>> DuplicateScanner::confirmedByWholeContent(

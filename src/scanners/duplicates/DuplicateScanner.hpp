@@ -183,9 +183,13 @@ private:
     // The files whose size and first 4 KiB another file shares: no other can have a partner.
     [[nodiscard]] std::vector<const ScanCandidate*> withSharedHeads(const std::vector<const ScanCandidate*>& files,
                                                                     unsigned width) const;
-    // The whole-file digests of the files that share a sampled digest with another, by path.
-    [[nodiscard]] std::unordered_map<std::string, std::optional<std::string>> wholeDigestsOfSampledSets(
-        const std::map<std::string, std::vector<HashedCandidate>>& byDigest, unsigned width) const;
+    // The digests of `files` by their size band, and the whole-file digests, by path, of those that share
+    // a sampled digest with another.
+    struct Digests {
+        std::vector<std::optional<std::string>> ofFiles;
+        std::unordered_map<std::string, std::optional<std::string>> whole;
+    };
+    [[nodiscard]] Digests digestsOf(const std::vector<const ScanCandidate*>& files, unsigned width) const;
 
     ScanOptions options_;
     const platform::FileSystem& fileSystem_;
