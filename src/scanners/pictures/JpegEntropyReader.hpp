@@ -96,9 +96,9 @@ public:
             const auto index = r.bits >> (64 - AcTable::kLookupBits);
             // Several codes at once, unless one before the last would end the block.
             if (const auto several = ac.several[index];
-                several != 0 && k + static_cast<int>(several >> 12) < 64) [[likely]] {
-                r.drop(several & 31);
-                k += (several >> 5) & 127;
+                several != 0 && k + static_cast<int>(several >> 13) < 64) [[likely]] {
+                r.drop(static_cast<int>(several & 63));
+                k += (several >> 6) & 127;
                 continue;
             }
             if (const auto single = ac.single[index]; single != 0) {

@@ -80,7 +80,7 @@ bool AcTable::build(const HuffmanSpec& spec) {
             used += taken;
             moved += entry >> 5;
         }
-        if (used > 0) several[i] = static_cast<std::uint32_t>(used | std::min(moved, 127) << 5 | movedBeforeLast << 12);
+        if (used > 0) several[i] = static_cast<std::uint32_t>(used | std::min(moved, 127) << 6 | movedBeforeLast << 13);
     }
     return true;
 }

@@ -62,8 +62,10 @@ struct AcTable final {
     // 64 at the end of the block). 0: a longer code.
     std::array<std::uint16_t, 1 << kLookupBits> single{};
     // As many whole codes as fit in the next 13 bits, the first end of block
-    // ending them: bits 0-4 the bits they take, bits 5-11 how far they move
-    // together, bits 12-18 how far all but the last move. 0: not one fits.
+    // ending them: bits 0-5 the bits they take, bits 6-12 how far they move
+    // together, bits 13-19 how far all but the last move. 0: not one fits.
+    // The low six bits are the shift itself, which the processor masks so,
+    // so the register is shifted by the entry as loaded.
     std::array<std::uint32_t, 1 << kLookupBits> several{};
     CanonicalCodes canonical;
 
