@@ -257,6 +257,8 @@ private:
         image.height = outHeight;
         image.pixels.resize(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight));
 
+        // Written only through this: the bit reader's state need not be read back from memory after each pixel.
+        std::uint8_t* __restrict pixels = image.pixels.data();
         std::array<int, 3> predictions{};
         int untilRestart = restartInterval_, restarts = 0;
         for (int mcuRow = 0; mcuRow < mcuRows; ++mcuRow) {
@@ -282,7 +284,7 @@ private:
                                                       static_cast<unsigned>(*difference));
                     const int x = mcuColumn * mcuWidth + block.column, y = mcuRow * mcuHeight + block.row;
                     if (x < outWidth && y < outHeight)
-                        image.pixels[static_cast<std::size_t>(y) * outWidth + x] = pixelOf(predictions[0], quant);
+                        pixels[static_cast<std::size_t>(y) * outWidth + x] = pixelOf(predictions[0], quant);
                 }
                 if (!entropy_.withinSegment()) return std::nullopt;
             }
