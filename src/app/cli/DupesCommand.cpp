@@ -51,7 +51,10 @@ int runDupes(const Arguments& arguments) {
                 similarMedia.setDigestReader(scanners::DigestReader(&digests));
                 scanners::DuplicateScanner scanner(options, fileSystem, layout.home.string(), &similarMedia, &pool);
                 scanner.setDigestReader(scanners::DigestReader(&digests));
-                return scanner.scan();
+                auto result = scanner.scan();
+                // Its workers end while the stores are saved and the groups printed.
+                pool.endWhenEmpty();
+                return result;
             });
         });
     std::int64_t total = 0;

@@ -10,13 +10,17 @@ TaskPool::TaskPool(unsigned threadCount)
 TaskPool::~TaskPool() { join(); }
 
 void TaskPool::join() {
+    endWhenEmpty();
+    for (auto& worker : workers_)
+        if (worker.joinable()) worker.join();
+}
+
+void TaskPool::endWhenEmpty() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_all();
-    for (auto& worker : workers_)
-        if (worker.joinable()) worker.join();
 }
 
 void TaskPool::submit(Job job) {

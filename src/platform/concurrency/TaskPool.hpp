@@ -39,6 +39,9 @@ public:
     [[nodiscard]] bool waitIdle(std::chrono::milliseconds limit);
     // Runs the queued jobs (none once cancelled) and ends the workers; later jobs never run.
     void join();
+    // The same without waiting: the workers end once the queue is empty, and join() or the
+    // destructor finds them ended.
+    void endWhenEmpty();
     // The most threads the pool runs.
     [[nodiscard]] unsigned threadCount() const { return capacity_; }
 

@@ -56,6 +56,8 @@ std::vector<model::DuplicateGroup> SimilarMediaPass::findSimilarMedia(const std:
     // Digests read to find copies serve the matching too.
     wholeDigests_.merge(fingerprints_.wholeDigests());
     fingerprints_.clear();
+    // The feeding threads end beside what follows; a later call decodes on the threads that ask.
+    if (decoderFeeders_) decoderFeeders_->endWhenEmpty();
     DecoderHelpers::shared().endIdleHelpers();
     std::vector<HashedCandidate> hashed, unread;
     mediaSkipped_ = {};

@@ -25,6 +25,22 @@ TEST(TaskPoolTest, ACancelledPoolStopsItsRunningJobAndRunsNoOtherJob) {
     EXPECT_EQ(othersRan, 0);
 }
 
+// A pool told to end once it is empty still runs every job queued before, and then its workers end.
+TEST(TaskPoolTest, APoolEndingWhenEmptyRunsWhatWasQueued) {
+    TaskPool pool(2);
+    std::atomic<bool> release{false};
+    std::atomic<int> ran{0};
+    pool.submit([&] {
+        while (!release) std::this_thread::yield();
+        ++ran;
+    });
+    for (int i = 0; i < 3; ++i) pool.submit([&] { ++ran; });
+    pool.endWhenEmpty();
+    release = true;
+    pool.join();
+    EXPECT_EQ(ran, 4);
+}
+
 // Workers start as jobs come, yet as many jobs as the pool has threads run at once:
 // each waits a while for all to have started, and a busy worker is never counted idle.
 TEST(TaskPoolTest, RunsAsManyJobsAtOnceAsItHasThreadsThoughItStartsThemLate) {
