@@ -20,6 +20,8 @@ namespace {
 constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // What one call inflates at most, whatever the caller admitted.
 constexpr std::uint64_t kMostInflatedBytes = std::uint64_t{1} << 30;
+// No zlib stream inflates to more than about 1,032 times its length.
+constexpr std::uint64_t kMostInflateRatio = 1032;
 
 std::uint32_t bigEndian(const std::uint8_t* at) {
     return static_cast<std::uint32_t>(at[0]) << 24 | static_cast<std::uint32_t>(at[1]) << 16 |
@@ -202,7 +204,9 @@ std::optional<DecodedPicture> decodePlainPng(PictureFile& file, int side) {
     const std::uint64_t rawBytes = (std::uint64_t{stride} + 1) * header->height;
     if (rawBytes > kMostInflatedBytes) return std::nullopt;
     const auto data = imageData(chunks, file.sizeBytes());
-    const auto raw = data ? inflated(*data, static_cast<std::size_t>(rawBytes)) : nullptr;
+    // Rows the data could never fill get no room: a small file cannot claim a large picture's memory.
+    if (!data || rawBytes > data->size() * kMostInflateRatio + 1024) return std::nullopt;
+    const auto raw = inflated(*data, static_cast<std::size_t>(rawBytes));
     if (!raw) return std::nullopt;
 
     ThumbnailBuilder builder(static_cast<int>(header->width), static_cast<int>(header->height), side);
