@@ -33,6 +33,8 @@ struct Chunk {
     std::array<char, 4> type;
     std::uint64_t dataAt;
     std::uint32_t length;
+    // Whether its data and checksum lie within the file.
+    bool complete;
 
     [[nodiscard]] bool is(std::string_view name) const { return std::string_view(type.data(), 4) == name; }
     // Critical chunks have an upper-case first letter.
@@ -40,7 +42,7 @@ struct Chunk {
 };
 
 // The chunks in file order, read from the file as they are asked for; none
-// once the file ends inside one.
+// once the file ends or a type is not four letters.
 class ChunkReader {
 public:
     explicit ChunkReader(PictureFile& file) : file_(file) {}
@@ -48,14 +50,14 @@ public:
     std::optional<Chunk> next() {
         std::array<std::uint8_t, 8> head{};
         if (!file_.readAt(at_, head)) return std::nullopt;
-        Chunk chunk{{}, at_ + 8, bigEndian(head.data())};
+        Chunk chunk{{}, at_ + 8, bigEndian(head.data()), false};
         for (int i = 0; i < 4; ++i) {
             // A chunk's type is four letters.
             if ((head[4 + i] | 0x20) < 'a' || (head[4 + i] | 0x20) > 'z') return std::nullopt;
             chunk.type[static_cast<std::size_t>(i)] = static_cast<char>(head[4 + i]);
         }
-        if (chunk.length > 0x7FFFFFFFu || file_.sizeBytes() - chunk.dataAt < std::uint64_t{chunk.length} + 4)
-            return std::nullopt;
+        chunk.complete =
+            chunk.length <= 0x7FFFFFFFu && file_.sizeBytes() - chunk.dataAt >= std::uint64_t{chunk.length} + 4;
         at_ = chunk.dataAt + chunk.length + 4;
         return chunk;
     }
@@ -63,7 +65,8 @@ public:
     // Reads the chunk's data to `into`; false when it cannot be read or its checksum does not match.
     bool read(const Chunk& chunk, std::uint8_t* into) {
         std::array<std::uint8_t, 4> stored{};
-        if (!file_.readAt(chunk.dataAt, {into, chunk.length}) || !file_.readAt(chunk.dataAt + chunk.length, stored))
+        if (!chunk.complete || !file_.readAt(chunk.dataAt, {into, chunk.length}) ||
+            !file_.readAt(chunk.dataAt + chunk.length, stored))
             return false;
         const auto typeSum = libdeflate_crc32(0, chunk.type.data(), 4);
         return static_cast<std::uint32_t>(libdeflate_crc32(typeSum, into, chunk.length)) == bigEndian(stored.data());
@@ -107,6 +110,7 @@ std::optional<std::vector<std::uint8_t>> imageData(ChunkReader& chunks, std::uin
     joined.reserve(static_cast<std::size_t>(fileBytes));
     bool inData = false;
     while (const auto chunk = chunks.next()) {
+        if (!chunk->complete) return std::nullopt;
         if (chunk->is("IDAT")) {
             const auto end = joined.size();
             joined.resize(end + chunk->length);
@@ -191,6 +195,16 @@ void greyRow(const std::uint8_t* row, int channels, std::uint8_t* out, std::size
 
 std::uint64_t plainPngBytes(std::uint64_t fileBytes, std::uint64_t rowBytes, std::uint64_t height) {
     return fileBytes + rowBytes * height + rowBytes;
+}
+
+bool pngChunksBeforeImageDataFit(PictureFile& file) {
+    ChunkReader chunks(file);
+    while (const auto chunk = chunks.next()) {
+        // The image data is read as the rows need it, never made room for whole.
+        if (chunk->is("IDAT")) return true;
+        if (!chunk->complete) return false;
+    }
+    return false;
 }
 
 std::optional<DecodedPicture> decodePlainPng(PictureFile& file, int side) {

@@ -21,6 +21,12 @@ class PictureFile;
 // `fileBytes`: its image data (no more than the file) and the inflated rows.
 [[nodiscard]] std::uint64_t plainPngBytes(std::uint64_t fileBytes, std::uint64_t rowBytes, std::uint64_t height);
 
+// Whether every chunk before the image data ends within the file. libpng
+// makes room for a chunk as long as it declares before reading it: a small
+// file that declares a long one would have it take that much memory. Any
+// other fault here is one libpng refuses too.
+[[nodiscard]] bool pngChunksBeforeImageDataFit(PictureFile& file);
+
 // Reads the file from its start, chunk by chunk; leaves its position anywhere.
 // The image is the side x side thumbnail; width and height are the picture's own.
 [[nodiscard]] std::optional<DecodedPicture> decodePlainPng(PictureFile& file, int side);

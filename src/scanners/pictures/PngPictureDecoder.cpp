@@ -6,9 +6,7 @@
 
 #include <png.h>
 
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -38,21 +36,6 @@ void greyRow(const png_byte* row, int channels, int sampleBytes, std::uint8_t* o
         const unsigned alpha = channels == 2 || channels == 4 ? sample(x, channels - 1) >> shift : 255;
         out[x] = overBlack(grey, alpha);
     }
-}
-
-// Whether every chunk before the image data ends within the file. libpng
-// makes room for a chunk as long as it declares before reading it: a small
-// file that declares a long one would have it take that much memory.
-bool chunksBeforeImageDataFit(PictureFile& file) {
-    std::array<unsigned char, 8> head{};
-    for (std::uint64_t at = 8; file.readAt(at, head);) {
-        if (std::memcmp(head.data() + 4, "IDAT", 4) == 0) return true;
-        const std::uint64_t length = std::uint64_t{head[0]} << 24 | head[1] << 16 | head[2] << 8 | head[3];
-        at += 12 + length;
-        if (at > file.sizeBytes()) return false;
-    }
-    // A file that ends between chunks is libpng's to refuse.
-    return true;
 }
 
 // The whole file read in one pass into `picture`; false, with the stream where
@@ -128,7 +111,7 @@ bool decodeInto(png_structp decoder, png_infop info, PictureFile& file, int side
 
 std::optional<DecodedPicture> decodePngThumbnail(PictureFile& file, int side, PictureGate& gate) {
     static constexpr unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (!file.startsWith(kPngSignature, sizeof kPngSignature) || !chunksBeforeImageDataFit(file)) return std::nullopt;
+    if (!file.startsWith(kPngSignature, sizeof kPngSignature) || !pngChunksBeforeImageDataFit(file)) return std::nullopt;
     std::rewind(file.get());
     png_structp decoder = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, escapeOnError, ignoreWarning);
     if (!decoder) return std::nullopt;
