@@ -133,7 +133,8 @@ Measure measure(const std::string& program, const std::filesystem::path& file) {
         ::close(pipe[0]);
         Measure result;
         {
-            scanners::DecoderHelper helper(program);
+            scanners::DecoderLauncher launcher(program);
+            scanners::DecoderHelper helper(launcher);
             const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
             const auto& clock = platform::SystemClock::shared();
             if (helper.start() && fd >= 0) {
@@ -145,6 +146,7 @@ Measure measure(const std::string& program, const std::filesystem::path& file) {
                 result.reason = outcome.reason;
             }
             helper.stop();
+            launcher.stop();
             if (fd >= 0) ::close(fd);
         }
         rusage usage{};

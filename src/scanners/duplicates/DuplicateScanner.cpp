@@ -68,7 +68,7 @@ DuplicateScanResult DuplicateScanner::scan() {
         if (candidate.isMedia) media.push_back(std::move(candidate));
     std::erase_if(candidates, [](const auto& candidate) { return candidate.isMedia; });
     auto others = std::move(candidates);
-    // The decoder helpers fingerprint the pictures meanwhile: the hashing leaves them half the cores.
+    // The decoder helpers fingerprint the pictures meanwhile: the hashing takes half the cores beside them.
     const unsigned width = similarMedia_ && !media.empty() ? std::max(2u, std::thread::hardware_concurrency() / 2) : 0;
 
     auto groups = findExactDuplicates(others, &result.cappedSizes, width);

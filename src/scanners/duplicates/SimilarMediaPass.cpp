@@ -38,6 +38,7 @@ SimilarMediaPass::SimilarMediaPass(DuplicateScanner::ScanOptions options, platfo
 
 SimilarMediaPass::~SimilarMediaPass() {
     if (decoderFeeders_) decoderFeeders_->cancel();
+    if (helpersEnding_) DecoderHelpers::shared().endIdleHelpers();
 }
 
 std::vector<model::DuplicateGroup> SimilarMediaPass::findSimilarMedia(const std::vector<ScanCandidate>& media) {
@@ -56,9 +57,11 @@ std::vector<model::DuplicateGroup> SimilarMediaPass::findSimilarMedia(const std:
     // Digests read to find copies serve the matching too.
     wholeDigests_.merge(fingerprints_.wholeDigests());
     fingerprints_.clear();
-    // The feeding threads end beside what follows; a later call decodes on the threads that ask.
+    // The feeding threads and the helpers end beside what follows; a later call decodes on the threads
+    // that ask.
     if (decoderFeeders_) decoderFeeders_->endWhenEmpty();
-    DecoderHelpers::shared().endIdleHelpers();
+    DecoderHelpers::shared().beginEndingIdleHelpers();
+    helpersEnding_ = true;
     std::vector<HashedCandidate> hashed, unread;
     mediaSkipped_ = {};
     for (std::size_t i = 0; i < media.size(); ++i) {

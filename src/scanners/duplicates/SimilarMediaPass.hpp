@@ -68,6 +68,8 @@ private:
     DigestReader reader_;
     mutable std::unordered_map<std::string, std::optional<std::string>> wholeDigests_;
     MediaSkipCounts mediaSkipped_;
+    // Told to end once every file was read; reaped when the pass ends.
+    bool helpersEnding_ = false;
 };
 
 }  // namespace zentrel::scanners

@@ -2,7 +2,8 @@
 // What the scan and the decoder helper say to each other over their socket.
 // The scan sends a request with the opened file's descriptor beside it; the
 // helper answers with a fixed header and then exactly the pixels the header
-// counts. The scan checks every size before it uses one.
+// counts. The scan checks every size before it uses one. Helpers are started
+// by a launcher, asked over a socket of its own with a launch request.
 //
 //   DecodeRequest request{.want = DecodeWant::pictureFingerprint, .side = kThumbnailSide};
 //   // sendmsg(request + SCM_RIGHTS fd) ... recv(DecodeReplyHeader) ... recv(pixels)
@@ -54,6 +55,17 @@ struct DecodeReplyHeader {
     std::int32_t imageWidth = 0;
     std::int32_t imageHeight = 0;
     std::int32_t channels = 1;
+};
+
+// A helper asked of the launcher: the helper's end of its socket rides beside the request.
+struct LaunchRequest {
+    std::uint32_t magic = kDecodeMessageMagic;
+};
+
+// A helper's first message, sent as it starts: its process id; 0 from the launcher when it could start none.
+struct LaunchReply {
+    std::uint32_t magic = kDecodeMessageMagic;
+    std::int32_t pid = 0;
 };
 
 // Faults the test build of the helper injects on request.

@@ -2,45 +2,29 @@
 
 #include "scanners/media/DescriptorMessage.hpp"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstring>
 #include <optional>
-#include <string>
 
 namespace zentrel::scanners {
 
 namespace {
 
-// The descriptor the helper finds its socket on, and the status it ends with when it cannot confine itself.
-constexpr int kHelperSocket = 3;
+// The status a helper ends with when it cannot confine itself.
 constexpr int kHelperCannotRun = 2;
 // How often a wait looks at the clock again.
 constexpr int kWaitSliceMilliseconds = 50;
 // How long a helper that hung up may take to end.
 constexpr int kEndingMilliseconds = 1000;
-
-struct SpawnActions {
-    posix_spawn_file_actions_t actions{};
-    SpawnActions() { posix_spawn_file_actions_init(&actions); }
-    ~SpawnActions() { posix_spawn_file_actions_destroy(&actions); }
-};
-struct SpawnAttributes {
-    posix_spawnattr_t attributes{};
-    SpawnAttributes() { posix_spawnattr_init(&attributes); }
-    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
-};
 
 bool sendRequest(int socket, int fd, DecodeRequest request) {
     DescriptorMessage out(&request, sizeof request);
@@ -89,47 +73,16 @@ bool endsSoon(pid_t pid) {
 
 }  // namespace
 
-DecoderHelper::~DecoderHelper() {
-    if (running()) (void)end(true);
-}
+DecoderHelper::~DecoderHelper() { stop(); }
 
 bool DecoderHelper::start() {
     if (running()) return true;
-    if (unusable_) return false;
-    std::array<int, 2> ends{-1, -1};
-    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends.data()) != 0) return false;
-    // The helper's end moved to its place; a copy first when it already lies there, since a descriptor
-    // duplicated onto itself would stay closed on exec.
-    int helperEnd = ends[1];
-    if (helperEnd == kHelperSocket) helperEnd = ::fcntl(ends[1], F_DUPFD_CLOEXEC, kHelperSocket + 1);
-    SpawnActions actions;
-    SpawnAttributes attributes;
-    sigset_t none;
-    sigemptyset(&none);
-    sigset_t all;
-    sigfillset(&all);
-    posix_spawn_file_actions_addopen(&actions.actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions.actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions.actions, helperEnd, kHelperSocket);
-    posix_spawn_file_actions_addclosefrom_np(&actions.actions, kHelperSocket + 1);
-    posix_spawnattr_setsigmask(&attributes.attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes.attributes, &all);
-    posix_spawnattr_setflags(&attributes.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    std::string name = "zentrel-decoder", picturesOnly = "--pictures";
-    char* arguments[] = {name.data(), picturesOnly_ ? picturesOnly.data() : nullptr, nullptr};
-    char* environment[] = {nullptr};
-    pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, program_.c_str(), &actions.actions, &attributes.attributes, arguments, environment);
-    if (helperEnd != ends[1]) ::close(helperEnd);
-    ::close(ends[1]);
-    if (spawned != 0) {
-        // A program missing or not runnable here stays so; a system short of processes may recover.
-        unusable_ = spawned != EAGAIN && spawned != ENOMEM;
-        ::close(ends[0]);
-        return false;
-    }
-    pid_ = pid;
-    socket_ = ends[0];
+    stop();
+    if (unusable()) return false;
+    const auto launched = launcher_->launch();
+    if (!launched) return false;
+    pid_ = launched->pid;
+    socket_ = launched->socket;
     ++starts_;
     return true;
 }
@@ -144,6 +97,7 @@ SkipReason DecoderHelper::end(bool kill) {
     ::close(socket_);
     pid_ = -1;
     socket_ = -1;
+    stopping_ = false;
     if (kill) return SkipReason::tooSlow;
     if (WIFEXITED(status) && WEXITSTATUS(status) == kHelperCannotRun) {
         unusable_ = true;

@@ -1,16 +1,19 @@
 #pragma once
 // One running decoder helper (zentrel-decoder) and the socket the scan talks
-// to it over. The helper is started with posix_spawn, with nothing of the
-// scan's but its end of the socket; a request that is not answered by its
-// deadline has the helper killed and reaped, as has a helper that answers
-// out of form. A helper that died is started again by the next request.
+// to it over. The helper is started by the launcher, a child of the scan
+// with nothing of the scan's but its end of the socket; a request that is
+// not answered by its deadline has the helper killed and reaped, as has a
+// helper that answers out of form. A helper that died is started again by
+// the next request.
 //
-//   DecoderHelper helper(program);
+//   DecoderLauncher launcher(program);
+//   DecoderHelper helper(launcher);
 //   auto outcome = helper.decode(fd, request, clock, clock.now().addingTimeInterval(10));
 //   if (outcome.reason == SkipReason::tooSlow) ...   // the helper was killed
 
 #include "platform/concurrency/Clock.hpp"
 #include "scanners/media/DecodeMessages.hpp"
+#include "scanners/media/DecoderLauncher.hpp"
 
 #include <sys/types.h>
 
@@ -19,7 +22,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -40,27 +42,26 @@ struct DecodeOutcome {
 
 class DecoderHelper final {
 public:
-    // `picturesOnly` starts the helper that loads no codec module and reads only pictures' grey rows.
-    explicit DecoderHelper(std::filesystem::path program, bool picturesOnly = false)
-        : program_(std::move(program)), picturesOnly_(picturesOnly) {}
+    explicit DecoderHelper(DecoderLauncher& launcher) : launcher_(&launcher) {}
     ~DecoderHelper();
     DecoderHelper(const DecoderHelper&) = delete;
     DecoderHelper& operator=(const DecoderHelper&) = delete;
 
     // Starts the helper unless it runs; false when it cannot be started.
     [[nodiscard]] bool start();
-    [[nodiscard]] bool running() const { return pid_ > 0; }
+    [[nodiscard]] bool running() const { return pid_ > 0 && !stopping_; }
     // Whether the program cannot be run or refused to run here (its limits or its filter could not be set).
-    [[nodiscard]] bool unusable() const { return unusable_; }
+    [[nodiscard]] bool unusable() const { return unusable_ || launcher_->unusable(); }
     // How many times the helper was started.
     [[nodiscard]] std::size_t starts() const { return starts_.load(std::memory_order_relaxed); }
-    // Kills the helper without waiting for it to end; stop() reaps it.
+    // Kills the helper without waiting for it to end; stop(), the next start or the end reaps it.
     void beginStop() {
         if (running()) ::kill(pid_, SIGKILL);
+        stopping_ = pid_ > 0;
     }
     // Ends the helper; the next request starts it again.
     void stop() {
-        if (running()) (void)end(true);
+        if (pid_ > 0) (void)end(true);
     }
     // Hands the helper `fd` with the request and waits for the reply until `deadline`.
     [[nodiscard]] DecodeOutcome decode(int fd, const DecodeRequest& request, const platform::Clock& clock,
@@ -70,10 +71,11 @@ private:
     // Kills the helper when it still runs, reaps it and tells why it ended.
     SkipReason end(bool kill);
 
-    std::filesystem::path program_;
-    bool picturesOnly_;
+    DecoderLauncher* launcher_;
     pid_t pid_ = -1;
     int socket_ = -1;
+    // Killed, not yet reaped.
+    bool stopping_ = false;
     bool unusable_ = false;
     std::atomic<std::size_t> starts_ = 0;
     // Room for the largest reply, kept between requests; only what a reply fills is ever touched.

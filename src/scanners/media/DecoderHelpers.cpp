@@ -43,10 +43,16 @@ struct Descriptor {
 }  // namespace
 
 DecoderHelpers::DecoderHelpers(Settings settings, const platform::Clock& clock)
-    : settings_(std::move(settings)), clock_(&clock), small_(settings_.smallHelpers), large_(settings_.largeHelpers) {}
+    : settings_(std::move(settings)),
+      clock_(&clock),
+      // With no helper for the rest, the small pictures' helpers read everything.
+      smallLauncher_(settings_.program, settings_.largeHelpers > 0),
+      largeLauncher_(settings_.program),
+      small_(settings_.smallHelpers),
+      large_(settings_.largeHelpers) {}
 
 int DecoderHelpers::smallHelpersForThisMachine() {
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 2, 8);
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 8);
 }
 
 DecoderHelpers& DecoderHelpers::shared() {
@@ -66,14 +72,23 @@ std::size_t DecoderHelpers::helpersStarted() const {
 }
 
 void DecoderHelpers::endIdleHelpers() {
-    const std::lock_guard lock(mutex_);
     // All are told first, so that they end side by side.
-    for (auto* slots : {&small_, &large_})
-        for (auto& slot : *slots)
-            if (!slot.busy && slot.helper) slot.helper->beginStop();
+    beginEndingIdleHelpers();
+    const std::lock_guard lock(mutex_);
     for (auto* slots : {&small_, &large_})
         for (auto& slot : *slots)
             if (!slot.busy && slot.helper) slot.helper->stop();
+    smallLauncher_.stop();
+    largeLauncher_.stop();
+}
+
+void DecoderHelpers::beginEndingIdleHelpers() {
+    const std::lock_guard lock(mutex_);
+    for (auto* slots : {&small_, &large_})
+        for (auto& slot : *slots)
+            if (!slot.busy && slot.helper) slot.helper->beginStop();
+    smallLauncher_.beginStop();
+    largeLauncher_.beginStop();
 }
 
 DecodeOutcome DecoderHelpers::decode(const std::string& path, DecodeWant want, int side, DecoderTestFault fault) {
@@ -108,7 +123,7 @@ DecoderHelpers::Slot& DecoderHelpers::acquire(bool large) {
         return slot != nullptr;
     });
     slot->busy = true;
-    if (!slot->helper) slot->helper = std::make_unique<DecoderHelper>(settings_.program, &slots == &small_ && !large_.empty());
+    if (!slot->helper) slot->helper = std::make_unique<DecoderHelper>(&slots == &small_ ? smallLauncher_ : largeLauncher_);
     if (!slot->helper->running() && !slot->helper->unusable()) {
         const bool pause = deathsInARow_ >= kDeathsBeforePause;
         lock.unlock();

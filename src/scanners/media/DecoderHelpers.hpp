@@ -2,10 +2,11 @@
 // The decoder helpers a process keeps: every picture and video the scan or
 // the window decodes goes to one of them, never to a library in this
 // process. Helpers start on the first request and stay until the process
-// ends: one fewer than the cores, two to eight, for small pictures'
-// fingerprints, which load neither the video nor the HEIF module, and one
-// for the rest (HEIF pictures, videos and the window's thumbnails in
-// colour), so that a slow video holds up no photo.
+// ends: one for each core, two to eight, for small pictures' fingerprints,
+// which load neither the video nor the HEIF module, and one for the rest
+// (HEIF pictures, videos and the window's thumbnails in colour), so that a
+// slow video holds up no photo. A launcher of each kind loads the decoders
+// once and starts its helpers as copies of itself.
 // The file is opened here, a regular file only and no link followed, and only
 // its descriptor goes to the helper; a request not answered within the
 // deadline, kept here on the platform clock, ends its helper, and the next
@@ -18,6 +19,7 @@
 #include "platform/concurrency/Clock.hpp"
 #include "scanners/media/DecodeMessages.hpp"
 #include "scanners/media/DecoderHelper.hpp"
+#include "scanners/media/DecoderLauncher.hpp"
 
 #include <condition_variable>
 #include <cstddef>
@@ -39,8 +41,8 @@ public:
         double pauseAfterDeaths = 1.0;
     };
 
-    // One fewer than the cores, two at least and eight at most: a first scan's photos decode side by
-    // side while the exact pass's hashing takes half the cores.
+    // One for each core, two at least and eight at most: a first scan's photos decode side by side, and
+    // the exact pass's hashing takes what they leave.
     [[nodiscard]] static int smallHelpersForThisMachine();
 
     explicit DecoderHelpers(Settings settings, const platform::Clock& clock = platform::SystemClock::shared());
@@ -57,8 +59,11 @@ public:
     // built for tests.
     [[nodiscard]] DecodeOutcome decode(const std::string& path, DecodeWant want, int side,
                                        DecoderTestFault fault = DecoderTestFault::none);
-    // Ends the helpers no request is using, so that they hold no memory between scans.
+    // Ends the helpers no request is using and the launchers, so that they hold no memory between scans.
     void endIdleHelpers();
+    // Tells them to end without waiting for it: they end beside what the caller does next, and
+    // endIdleHelpers() or a new request reaps them.
+    void beginEndingIdleHelpers();
     // How many requests the helpers answer side by side.
     [[nodiscard]] std::size_t requestsAtOnce() const { return small_.size() + large_.size(); }
     // How many helpers were started so far.
@@ -77,6 +82,9 @@ private:
 
     Settings settings_;
     const platform::Clock* clock_;
+    // Gone after the helpers they started.
+    DecoderLauncher smallLauncher_;
+    DecoderLauncher largeLauncher_;
     mutable std::mutex mutex_;
     std::condition_variable freed_;
     std::vector<Slot> small_;

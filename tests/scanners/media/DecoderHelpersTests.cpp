@@ -9,6 +9,7 @@
 #include "scanners/media/MediaFileDecoding.hpp"
 #include "scanners/media/PictureReader.hpp"
 
+#include "doubles/ChildProcesses.hpp"
 #include "doubles/CraftedMp4.hpp"
 #include "doubles/FakeClock.hpp"
 #include "doubles/MediaFixtures.hpp"
@@ -83,6 +84,21 @@ TEST(DecoderHelpersTest, AHelperThatDiesIsReplacedAndTheReasonNamed) {
         if (reason != SkipReason::tooLarge) ++deaths;
     }
     EXPECT_EQ(helpers.helpersStarted(), 1 + deaths) << "one new helper for each that died, none for one that lived";
+}
+
+TEST(DecoderHelpersTest, HelpersToldToEndAreStartedAgainForTheNextScanAndLeaveNoProcessOnceEnded) {
+    testing::TempDir dir;
+    testing::writeJpeg(dir / "lake.jpg", testing::drawScene(64, 48, 3), 64, 48, 90);
+    const auto path = (dir / "lake.jpg").string();
+    const auto before = testing::childProcesses();
+    DecoderHelpers helpers({.program = ZENTREL_TEST_DECODER, .smallHelpers = 2});
+    for (int scan = 0; scan < 2; ++scan) {
+        EXPECT_EQ(helpers.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide).reason, SkipReason::none) << scan;
+        helpers.beginEndingIdleHelpers();
+    }
+    EXPECT_EQ(helpers.helpersStarted(), 2u);
+    helpers.endIdleHelpers();
+    EXPECT_EQ(testing::childProcesses(), before) << "every helper and launcher reaped";
 }
 
 TEST(DecoderHelpersTest, WithoutAHelperThatRunsNoFileIsDecodedNorRememberedAsUndecodable) {

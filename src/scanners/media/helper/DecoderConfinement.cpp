@@ -2,10 +2,12 @@
 
 #include <sched.h>
 #include <seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <memory>
 
 namespace zentrel::scanners {
@@ -56,6 +58,23 @@ constexpr std::array kAllowedCalls = {
 #endif
 };
 
+using Filter = std::unique_ptr<void, FilterFreer>;
+
+// Kills the process on any call but those a helper needs; none when it cannot be built.
+Filter decoderFilter() {
+    Filter filter(seccomp_init(SCMP_ACT_KILL_PROCESS));
+    if (!filter) return nullptr;
+    for (const int call : kAllowedCalls)
+        if (seccomp_rule_add(filter.get(), SCMP_ACT_ALLOW, call, 0) != 0) return nullptr;
+    // Threads, never processes: a clone must share the memory and be a thread of this process. clone3's
+    // arguments lie in memory a filter cannot read, so it is refused and the C library falls back to clone.
+    if (seccomp_rule_add(filter.get(), SCMP_ACT_ALLOW, SCMP_SYS(clone), 1,
+                         SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD | CLONE_VM, CLONE_THREAD | CLONE_VM)) != 0 ||
+        seccomp_rule_add(filter.get(), SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) != 0)
+        return nullptr;
+    return filter;
+}
+
 }  // namespace
 
 bool limitDecoderResources() {
@@ -75,17 +94,22 @@ bool allowProcessorTimeForRequest() {
 }
 
 bool confineDecoderSystemCalls() {
-    const std::unique_ptr<void, FilterFreer> filter(seccomp_init(SCMP_ACT_KILL_PROCESS));
-    if (!filter) return false;
-    for (const int call : kAllowedCalls)
-        if (seccomp_rule_add(filter.get(), SCMP_ACT_ALLOW, call, 0) != 0) return false;
-    // Threads, never processes: a clone must share the memory and be a thread of this process. clone3's
-    // arguments lie in memory a filter cannot read, so it is refused and the C library falls back to clone.
-    if (seccomp_rule_add(filter.get(), SCMP_ACT_ALLOW, SCMP_SYS(clone), 1,
-                         SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD | CLONE_VM, CLONE_THREAD | CLONE_VM)) != 0 ||
-        seccomp_rule_add(filter.get(), SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) != 0)
-        return false;
-    return seccomp_load(filter.get()) == 0;
+    const auto filter = decoderFilter();
+    return filter && seccomp_load(filter.get()) == 0;
+}
+
+bool confineLauncherSystemCalls() {
+    const auto filter = decoderFilter();
+    // A helper is a copy of the launcher whose parent is the scan; it takes the socket's place, then loads
+    // the helpers' filter on top of this one.
+    return filter &&
+           seccomp_rule_add(filter.get(), SCMP_ACT_ALLOW, SCMP_SYS(clone), 1,
+                            SCMP_A0(SCMP_CMP_EQ, CLONE_PARENT | SIGCHLD)) == 0 &&
+           seccomp_rule_add(filter.get(), SCMP_ACT_ALLOW, SCMP_SYS(dup2), 0) == 0 &&
+           seccomp_rule_add(filter.get(), SCMP_ACT_ALLOW, SCMP_SYS(seccomp), 0) == 0 &&
+           seccomp_rule_add(filter.get(), SCMP_ACT_ALLOW, SCMP_SYS(prctl), 1,
+                            SCMP_A0(SCMP_CMP_EQ, PR_SET_NO_NEW_PRIVS)) == 0 &&
+           seccomp_load(filter.get()) == 0;
 }
 
 }  // namespace zentrel::scanners

@@ -7,6 +7,8 @@
 //
 //   limitDecoderResources();
 //   loadDecoders();                       // everything that opens files, before the filter
+//   if (!confineLauncherSystemCalls()) return 1;
+//   ... in each helper the launcher starts:
 //   if (!confineDecoderSystemCalls()) return 1;
 
 #include <cstdint>
@@ -27,5 +29,8 @@ inline constexpr unsigned kDecoderSecondsPerRequest = 20;
 [[nodiscard]] bool allowProcessorTimeForRequest();
 // False when the filter cannot be installed.
 [[nodiscard]] bool confineDecoderSystemCalls();
+// The launcher's filter: the helpers' calls, and starting a helper as the scan's child, which then
+// confines itself further. False when the filter cannot be installed.
+[[nodiscard]] bool confineLauncherSystemCalls();
 
 }  // namespace zentrel::scanners

@@ -1,6 +1,8 @@
 // zentrel-decoder: decodes the pictures and videos the scan and the window
 // hand it, one at a time, confined (see DecoderConfinement.hpp). Started by
-// the scan with its socket as descriptor 3; it opens no file of its own.
+// the scan as a launcher with its socket as descriptor 3, it loads the
+// decoders, then starts the helpers the scan asks for (see LaunchServer.hpp);
+// neither opens a file of its own.
 // With --pictures it loads neither the video nor the HEIF module and answers
 // only requests for pictures' grey rows, so that the helpers of small
 // pictures start fast and stay small.
@@ -9,6 +11,7 @@
 #include "scanners/media/VideoDecoderModule.hpp"
 #include "scanners/media/helper/DecoderConfinement.hpp"
 #include "scanners/media/helper/DecoderServer.hpp"
+#include "scanners/media/helper/LaunchServer.hpp"
 
 #include <string_view>
 
@@ -54,6 +57,8 @@ int main(int argc, char** argv) {
     // Every library is loaded and set up before the filter forbids opening files.
     loadPictureDecoders(!picturesOnly);
     if (!picturesOnly) loadVideoDecoder();
+    if (!confineLauncherSystemCalls()) return 2;
+    if (serveLaunchRequests(kDecoderSocket) == LaunchRole::launcher) return 0;
     if (!confineDecoderSystemCalls()) return 2;
 #ifdef ZENTREL_DECODER_TEST_FAULTS
     const DecodeHandler handle = misbehaveOrDecode;
