@@ -105,7 +105,7 @@ bool confineLauncherSystemCalls() {
     return filter &&
            seccomp_rule_add(filter.get(), SCMP_ACT_ALLOW, SCMP_SYS(clone), 1,
                             SCMP_A0(SCMP_CMP_EQ, CLONE_PARENT | SIGCHLD)) == 0 &&
-           seccomp_rule_add(filter.get(), SCMP_ACT_ALLOW, SCMP_SYS(dup2), 0) == 0 &&
+           seccomp_rule_add(filter.get(), SCMP_ACT_ALLOW, SCMP_SYS(dup3), 0) == 0 &&
            seccomp_rule_add(filter.get(), SCMP_ACT_ALLOW, SCMP_SYS(seccomp), 0) == 0 &&
            seccomp_rule_add(filter.get(), SCMP_ACT_ALLOW, SCMP_SYS(prctl), 1,
                             SCMP_A0(SCMP_CMP_EQ, PR_SET_NO_NEW_PRIVS)) == 0 &&

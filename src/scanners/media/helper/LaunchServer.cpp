@@ -55,7 +55,7 @@ LaunchRole serveLaunchRequests(int control) {
         }
         // The helper's socket in its place, and nothing of the launcher's left open.
         if (socket != kDecoderSocket) {
-            if (::dup2(socket, kDecoderSocket) != kDecoderSocket) ::_exit(1);
+            if (::dup3(socket, kDecoderSocket, 0) != kDecoderSocket) ::_exit(1);
             ::close(socket);
         }
         if (control != kDecoderSocket) ::close(control);
