@@ -69,6 +69,6 @@ struct LaunchReply {
 };
 
 // Faults the test build of the helper injects on request.
-enum class DecoderTestFault : std::uint32_t { none = 0, crash = 1, hang = 2, flood = 3, openFile = 4 };
+enum class DecoderTestFault : std::uint32_t { none = 0, crash = 1, hang = 2, flood = 3, openFile = 4, startProcess = 5 };
 
 }  // namespace zentrel::scanners

@@ -71,8 +71,9 @@ TEST(DecoderHelpersTest, AHelperThatDiesIsReplacedAndTheReasonNamed) {
 #ifndef __SANITIZE_ADDRESS__  // a sanitized helper has no memory limit
         {DecoderTestFault::flood, SkipReason::tooLarge},
 #endif
-        // The system-call filter ends a helper that opens a file.
+        // The system-call filter ends a helper that opens a file or starts a process, even as the launcher does.
         {DecoderTestFault::openFile, SkipReason::crashed},
+        {DecoderTestFault::startProcess, SkipReason::crashed},
     };
     std::size_t deaths = 0;
     for (const auto& [fault, reason] : faults) {

@@ -60,6 +60,12 @@ constexpr std::array kAllowedCalls = {
 
 using Filter = std::unique_ptr<void, FilterFreer>;
 
+// Conditions on a call's first argument, built as the library's macros would in C.
+scmp_arg_cmp firstArgumentIs(scmp_datum_t value) { return {.arg = 0, .op = SCMP_CMP_EQ, .datum_a = value, .datum_b = 0}; }
+scmp_arg_cmp firstArgumentHasAll(scmp_datum_t bits) {
+    return {.arg = 0, .op = SCMP_CMP_MASKED_EQ, .datum_a = bits, .datum_b = bits};
+}
+
 // Kills the process on any call but those a helper needs; none when it cannot be built.
 Filter decoderFilter() {
     Filter filter(seccomp_init(SCMP_ACT_KILL_PROCESS));
@@ -69,7 +75,7 @@ Filter decoderFilter() {
     // Threads, never processes: a clone must share the memory and be a thread of this process. clone3's
     // arguments lie in memory a filter cannot read, so it is refused and the C library falls back to clone.
     if (seccomp_rule_add(filter.get(), SCMP_ACT_ALLOW, SCMP_SYS(clone), 1,
-                         SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD | CLONE_VM, CLONE_THREAD | CLONE_VM)) != 0 ||
+                         firstArgumentHasAll(CLONE_THREAD | CLONE_VM)) != 0 ||
         seccomp_rule_add(filter.get(), SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) != 0)
         return nullptr;
     return filter;
@@ -104,11 +110,11 @@ bool confineLauncherSystemCalls() {
     // the helpers' filter on top of this one.
     return filter &&
            seccomp_rule_add(filter.get(), SCMP_ACT_ALLOW, SCMP_SYS(clone), 1,
-                            SCMP_A0(SCMP_CMP_EQ, CLONE_PARENT | SIGCHLD)) == 0 &&
+                            firstArgumentIs(CLONE_PARENT | SIGCHLD)) == 0 &&
            seccomp_rule_add(filter.get(), SCMP_ACT_ALLOW, SCMP_SYS(dup3), 0) == 0 &&
            seccomp_rule_add(filter.get(), SCMP_ACT_ALLOW, SCMP_SYS(seccomp), 0) == 0 &&
            seccomp_rule_add(filter.get(), SCMP_ACT_ALLOW, SCMP_SYS(prctl), 1,
-                            SCMP_A0(SCMP_CMP_EQ, PR_SET_NO_NEW_PRIVS)) == 0 &&
+                            firstArgumentIs(PR_SET_NO_NEW_PRIVS)) == 0 &&
            seccomp_load(filter.get()) == 0;
 }
 

@@ -22,6 +22,11 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 #ifdef ZENTREL_DECODER_TEST_FAULTS
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <vector>
 
@@ -33,6 +38,10 @@ zentrel::scanners::DecodeReply misbehaveOrDecode(int fd, const zentrel::scanners
     switch (static_cast<DecoderTestFault>(request.testFault)) {
     case DecoderTestFault::none: return zentrel::scanners::handleDecodeRequest(fd, request);
     case DecoderTestFault::openFile: (void)::open("/etc/hostname", O_RDONLY); break;
+    case DecoderTestFault::startProcess:
+        // As the launcher starts a helper; a helper that could would answer as if nothing happened.
+        if (::syscall(SYS_clone, CLONE_PARENT | SIGCHLD, 0, 0, 0, 0) == 0) ::_exit(0);
+        return zentrel::scanners::handleDecodeRequest(fd, request);
     case DecoderTestFault::hang:
         for (;;) asm volatile("");
     case DecoderTestFault::flood:
