@@ -24,7 +24,7 @@ int runCookies(const Arguments& arguments) {
     for (const auto& profile : profiles) {
         if (profile.isBusy) {
             std::cout << model::rawValue(profile.browser) << "\t" << terminalText(profile.profileName) << "\t"
-                      << scanners::storeInUseNotice(profile.browser) << "\t" << terminalText(profile.storePath) << "\n";
+                      << scanners::storeInUseNotice(profile.browser, profile.busyOnHost) << "\t" << terminalText(profile.storePath) << "\n";
             continue;
         }
         std::cout << model::rawValue(profile.browser) << "\t" << terminalText(profile.profileName) << "\t"
