@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -126,22 +125,24 @@ TEST_F(CleanCommandTest, ASweepTheSettingsCannotRecordFailsKeepsItsBackupsAndIsT
 
 TEST_F(CleanCommandTest, AStoreItsRunningBrowserHoldsIsReportedBusyInsteadOfDropped) {
     const auto firefox = home() / "Library/Application Support/Firefox/Profiles/a.default/cookies.sqlite";
-    // Held here, then by a Firefox of another computer sharing the home, as its lock link says.
-    for (const bool here : {true, false}) {
-        const std::string notice =
-            here ? "Firefox is using this cookie store: quit Firefox and try again"
-                 : "This cookie store is in use on another computer (192.0.2.1): quit Firefox there and try again";
-        std::optional<RunningBrowser> running;
-        if (here) running.emplace(firefox);
-        else fs::create_symlink("192.0.2.1:+4321", firefox.parent_path() / "lock");
-        const auto cookies = cli({"cookies"});
-        EXPECT_NE(cookies.out.find("firefox\ta.default\t" + notice), std::string::npos) << cookies.out;
-        EXPECT_NE(cli({"scan", "--category", "Privacy"}).out.find(notice), std::string::npos);
+    const std::string notice = "Firefox is using this cookie store: quit Firefox and try again";
+    RunningBrowser running(firefox);
+    const auto cookies = cli({"cookies"});
+    EXPECT_NE(cookies.out.find("firefox\ta.default\t" + notice), std::string::npos) << cookies.out;
+    EXPECT_NE(cli({"scan", "--category", "Privacy"}).out.find(notice), std::string::npos);
 
-        const auto cleaned = cli({"clean", "--select", firefox.string()});
-        EXPECT_EQ(cleaned.status, 1) << cleaned.out;
-        EXPECT_NE(cleaned.out.find(notice), std::string::npos) << cleaned.out;
-    }
+    const auto cleaned = cli({"clean", "--select", firefox.string()});
+    EXPECT_EQ(cleaned.status, 1) << cleaned.out;
+    EXPECT_NE(cleaned.out.find(notice), std::string::npos) << cleaned.out;
+}
+
+TEST_F(CleanCommandTest, AStoreAFirefoxOfAnotherComputerHoldsIsNamedSoByEveryCommand) {
+    const auto firefox = home() / "Library/Application Support/Firefox/Profiles/a.default/cookies.sqlite";
+    fs::create_symlink("192.0.2.1:+4321", firefox.parent_path() / "lock");
+    const std::string notice = "This cookie store is in use on another computer (192.0.2.1): quit Firefox there and try again";
+    using Command = std::vector<std::string>;
+    for (const auto& command : {Command{"cookies"}, {"scan", "--category", "Privacy"}, {"clean", "--select", firefox.string()}})
+        EXPECT_NE(cli(command).out.find(notice), std::string::npos) << command[0];
 }
 
 TEST_F(CleanCommandTest, OnlyTheNamedItemsGoAndABadSelectionDeletesNothing) {

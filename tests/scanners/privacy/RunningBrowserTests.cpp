@@ -43,7 +43,6 @@ const std::vector<HoldCase>& holdCases() {
     static const char* flatpakLock = ".var/app/org.chromium.Chromium/config/chromium/SingletonLock";
     static const char* sandboxFirefoxStore = ".var/app/org.mozilla.firefox/.mozilla/firefox/abc.default/cookies.sqlite";
     static const char* sandboxFirefoxLock = ".var/app/org.mozilla.firefox/.mozilla/firefox/abc.default/lock";
-    const auto alive = [](auto& system, const auto&) { system.running.push_back(Record{7, "bash", {"bash"}}); };
     const auto nothing = [](testing::FakeProcessSystem&, const std::string&) {};
     static const std::vector<HoldCase> cases = {
         {"a pid no process of this system has", chromeStore, chromeLock, "desk-4242", nothing, false},
@@ -91,15 +90,11 @@ const std::vector<HoldCase>& holdCases() {
          },
          true},
         {"an older Firefox lock, its pid alive on this host's address", firefoxStore, firefoxLock, "10.0.0.5:7",
-         [](auto& system, const auto&) {
-             system.addresses = {"10.0.0.5"};
-             system.running.push_back(Record{7, "bash", {"bash"}});
-         },
-         true},
+         [](auto& system, const auto&) { system.addresses = {"10.0.0.5"}, system.running.push_back(Record{7, "bash", {"bash"}}); }, true},
         {"a Firefox lock of another computer", firefoxStore, firefoxLock, "10.9.8.7:+4321", nothing, true, "10.9.8.7"},
         {"an older Firefox lock of another computer", firefoxStore, firefoxLock, "10.9.8.7:4321", nothing, true, "10.9.8.7"},
         {"a sandboxed Firefox's lock, its pid one of the sandbox", sandboxFirefoxStore, sandboxFirefoxLock, "127.0.1.1:+7",
-         alive, false},
+         [](auto& system, const auto&) { system.running.push_back(Record{7, "bash", {"bash"}}); }, false},
         {"Firefox's lock is free, its pid unknown", firefoxStore, firefoxLock, "127.0.1.1:+4242",
          [](auto& system, const auto& home) {
              system.locks[home + "/.mozilla/firefox/abc.default/.parentlock"] = FileLockState::unlocked;
