@@ -1,7 +1,7 @@
 #pragma once
 // A fake /proc tree in a test folder: meminfo, stat and one folder per process
-// with stat, statm, comm, cmdline, environ, sessionid, cgroup, the ns/pid
-// link and the root link, in the kernel's formats.
+// with stat, statm, comm, cmdline, environ, sessionid, cgroup and the ns/pid
+// and root links, in the kernel's formats.
 
 #include "services/processes/ThisSession.hpp"
 

@@ -106,27 +106,21 @@ TEST(ThisSessionTest, AProcessInAPidNamespaceOfItsOwnIsThisSessionsByItsControlG
 TEST(ThisSessionTest, ADisplayIsTheSameSocketSeenThroughTheProcesssRoot) {
     testing::TempDir temp;
     FakeProcTree tree{temp / "proc"};
-    temp.write("desk/tmp/.X11-unix/X0", "");
-    temp.write("desk/run/user/7/wayland-0", "");
     temp.write("other/tmp/.X11-unix/X0", "");
-    temp.makeDirectory("box/tmp/.X11-unix");
-    temp.makeDirectory("box/run/user/7");
-    std::filesystem::create_hard_link(temp / "desk/tmp/.X11-unix/X0", temp / "box/tmp/.X11-unix/X99");
-    std::filesystem::create_hard_link(temp / "desk/run/user/7/wayland-0", temp / "box/run/user/7/wayland-1");
-    const auto environment = [](std::vector<std::string> variables) { return FakeProcTree::commandLineOf(variables); };
-    tree.addProcess({.pid = 2,
-                     .environment = environment({"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0", "XDG_RUNTIME_DIR=/run/user/7"}),
+    for (const auto& [own, mounted] : {std::pair{".X11-unix/X0", ".X11-unix/X99"}, {"wayland-0", "wayland-1"}}) {
+        std::filesystem::remove(temp.write(std::string("box/tmp/") + mounted, ""));
+        std::filesystem::create_hard_link(temp.write(std::string("desk/tmp/") + own, ""), temp / "box/tmp" / mounted);
+    }
+    tree.addProcess({.pid = 2, .environment = FakeProcTree::commandLineOf({"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0", "XDG_RUNTIME_DIR=/tmp"}),
                      .root = temp / "desk"});
     // Environment, its root, its pid namespace: this session's?
     const std::tuple<std::vector<std::string>, const char*, const char*, bool> cases[] = {
-        {{"DISPLAY=:99"}, "box", "pid:[9]", true},
-        {{"WAYLAND_DISPLAY=wayland-1", "XDG_RUNTIME_DIR=/run/user/7"}, "box", "pid:[9]", true},
-        {{"DISPLAY=:0"}, "other", "pid:[9]", false},
-        {{"DISPLAY=:0"}, "", "pid:[9]", false},
+        {{"DISPLAY=:99"}, "box", "pid:[9]", true},          {{"WAYLAND_DISPLAY=wayland-1", "XDG_RUNTIME_DIR=/tmp"}, "box", "pid:[9]", true},
+        {{"DISPLAY=:0"}, "other", "pid:[9]", false},        {{"DISPLAY=:0"}, "", "pid:[9]", false},
         {{"DISPLAY=:0"}, "", "pid:[4026531836]", true},
     };
     for (const auto& [variables, root, pidNamespace, ofThisSession] : cases) {
-        tree.addProcess({.pid = 3, .environment = environment(variables), .pidNamespace = pidNamespace,
+        tree.addProcess({.pid = 3, .environment = FakeProcTree::commandLineOf(variables), .pidNamespace = pidNamespace,
                          .root = *root ? temp / root : ""});
         auto session = ThisSession::ofProcess(tree.root().string(), 2);
         session.sessionId = session.sessionGroup = session.serviceManagerGroup = "";
