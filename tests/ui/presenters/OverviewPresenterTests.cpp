@@ -1,10 +1,14 @@
 #include "ui/presenters/OverviewPresenter.hpp"
 
+#include "ui/presenters/MenuBarPresenter.hpp"
+
 #include "viewmodels/ScanViewModelHarness.hpp"
 
 #include "doubles/TempDir.hpp"
 
 #include <gtest/gtest.h>
+
+#include <sys/statvfs.h>
 
 namespace zentrel::ui {
 namespace {
@@ -114,7 +118,7 @@ TEST(DiskInfoTest, UsageColoursAndTheRingStayWithinTheirBounds) {
         {100, 150, UsageColor::danger, 0},  {100, -20, UsageColor::danger, 100},
     };
     for (const auto& c : cases) {
-        const DiskInfo disk{c.total, c.free};
+        const DiskInfo disk{c.total, c.total - c.free, c.free};
         EXPECT_EQ(disk.usageColor(), c.color) << c.total << "/" << c.free;
         EXPECT_EQ(disk.usedPercent(), c.percent) << c.total << "/" << c.free;
     }
@@ -123,6 +127,37 @@ TEST(DiskInfoTest, UsageColoursAndTheRingStayWithinTheirBounds) {
     ASSERT_TRUE(volume);
     EXPECT_GT(volume->totalBytes, 0);
     EXPECT_FALSE(DiskInfo::current((folder / "missing").string()));
+}
+
+// Used is what files take (blocks less all free ones), free what the user
+// may write, the share used / (used + free) rounded up: the figures of `df`.
+TEST(DiskInfoTest, TheFiguresOfAVolumeAreThoseDfShows) {
+    struct Case {
+        unsigned long blockSize, fragmentSize, blocks, freeBlocks, availableBlocks;
+        std::int64_t used, free;
+        int percent;
+        const char* header;
+    };
+    const Case cases[] = {
+        // Blocks kept for the system are neither used nor free.
+        {4096, 4096, 66'052'000, 47'717'000, 6'868'000, 75'100'160'000, 28'131'328'000, 73, "Disk 75.1 GB used of 270.55 GB total"},
+        {4096, 4096, 100, 64, 64, 147'456, 262'144, 36, "Disk 147 KB used of 410 KB total"},
+        {4096, 0, 1000, 600, 550, 1'638'400, 2'252'800, 43, "Disk 1.6 MB used of 4.1 MB total"},
+        {4096, 4096, 100, 120, 100, 0, 409'600, 0, "Disk 0 KB used of 410 KB total"},
+    };
+    for (const auto& c : cases) {
+        struct statvfs volume {};
+        volume.f_bsize = c.blockSize;
+        volume.f_frsize = c.fragmentSize;
+        volume.f_blocks = c.blocks;
+        volume.f_bfree = c.freeBlocks;
+        volume.f_bavail = c.availableBlocks;
+        const auto disk = DiskInfo::ofVolume(volume);
+        EXPECT_EQ(disk.usedBytes, c.used) << c.header;
+        EXPECT_EQ(disk.freeBytes, c.free) << c.header;
+        EXPECT_EQ(disk.usedPercent(), c.percent) << c.header;
+        EXPECT_EQ(diskUsageHeader(disk).accessibleLabel, c.header);
+    }
 }
 
 TEST(CleaningHistoryTest, ShowsTheLastEightBarsScaledToTheLargestAndTotalsEveryRecord) {
