@@ -179,24 +179,23 @@ TEST(CleanFiguresCommandTest, TheScanAndTheCleanCountWhatTheDiskGetsBack) {
     for (const auto& [category, make] : cases) {
         TempDir d;
         make(d);
-        const std::vector<std::string> home = {"--home", (d / "home").string(), "--system-root", d.makeDirectory("sys").string()};
-        // Both names of the linked file are below the folder measured: only a file's last name frees it.
+        const auto cli = [&](std::vector<std::string> args) {
+            args.insert(args.end(), {"--home", (d / "home").string(), "--system-root", d.makeDirectory("sys").string()});
+            return runCli(args).out;
+        };
+        // Both names of a linked file lie below the folder measured.
         const auto du = [&] { return std::stod(runProgram("du", {"-sB1", d.path().string()}).out); };
         const auto before = du();
-        auto args = home;
-        args.insert(args.begin(), {"scan", "--json", "--category", category});
-        const auto scanned = runCli(args).out;
+        const auto scanned = cli({"scan", "--json", "--category", category});
         const std::regex size("\"sizeBytes\": ([0-9]+)");
         double listed = 0;
         for (std::sregex_iterator it(scanned.begin(), scanned.end(), size), end; it != end; ++it) listed += std::stod((*it)[1]);
-        args = home;
-        args.insert(args.begin(), {"clean", "--select", "category:" + category});
-        const auto cleaned = runCli(args).out;
-        std::smatch figure;
-        ASSERT_TRUE(std::regex_search(cleaned, figure, std::regex("Freed ([0-9.]+) (KB|MB)"))) << cleaned;
+        const auto cleaned = cli({"clean", "--select", "category:" + category});
+        std::smatch freed;
+        ASSERT_TRUE(std::regex_search(cleaned, freed, std::regex("Freed ([0-9.]+) (KB|MB)"))) << cleaned;
         const auto given = before - du();
         EXPECT_NEAR(listed, given, given / 100) << scanned;
-        EXPECT_NEAR(std::stod(figure[1]) * (figure[2] == "MB" ? 1e6 : 1e3), given, given / 100) << cleaned;
+        EXPECT_NEAR(std::stod(freed[1]) * (freed[2] == "MB" ? 1e6 : 1e3), given, given / 100) << cleaned;
     }
 }
 

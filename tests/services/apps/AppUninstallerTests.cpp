@@ -149,13 +149,9 @@ TEST_F(AppUninstallerTest, SizesCountWhatRemovingGivesBack) {
     dir.write("measure/.hidden", std::string(50000, 'h'));
     dir.write("measure/.git/objects/big", std::string(50000, 'g'));
     auto single = dir.write("single", std::string(1234, 's'));
-    auto blocks = [&](const std::filesystem::path& path) { return fileSystem.attributes(path.string())->allocatedSize; };
 
-    // Hidden entries go with the folder, and every file takes whole blocks.
-    EXPECT_EQ(uninstaller.measureSize(folder.string()),
-              blocks(folder) + blocks(folder / "a") + blocks(folder / ".hidden") + blocks(folder / ".git") +
-                  blocks(folder / ".git/objects") + blocks(folder / ".git/objects/big"));
-    EXPECT_EQ(uninstaller.measureSize(single.string()), blocks(single));
+    EXPECT_EQ(uninstaller.measureSize(folder.string()), fileSystem.diskUsage(folder.string())) << "hidden ones go too";
+    EXPECT_EQ(uninstaller.measureSize(single.string()), fileSystem.attributes(single.string())->allocatedSize);
     EXPECT_EQ(uninstaller.measureSize((dir / "missing").string()), 0);
 }
 

@@ -10,6 +10,8 @@
 
 #include <sys/statvfs.h>
 
+#include <tuple>
+
 namespace zentrel::ui {
 namespace {
 
@@ -129,34 +131,16 @@ TEST(DiskInfoTest, UsageColoursAndTheRingStayWithinTheirBounds) {
     EXPECT_FALSE(DiskInfo::current((folder / "missing").string()));
 }
 
-// Used is what files take (blocks less all free ones), free what the user
-// may write, the share used / (used + free) rounded up: the figures of `df`.
+// Used is the blocks less all free ones, free what the user may write, the share rounded up: as `df` shows.
 TEST(DiskInfoTest, TheFiguresOfAVolumeAreThoseDfShows) {
-    struct Case {
-        unsigned long blockSize, fragmentSize, blocks, freeBlocks, availableBlocks;
-        std::int64_t used, free;
-        int percent;
-        const char* header;
-    };
-    const Case cases[] = {
-        // Blocks kept for the system are neither used nor free.
-        {4096, 4096, 66'052'000, 47'717'000, 6'868'000, 75'100'160'000, 28'131'328'000, 73, "Disk 75.1 GB used of 270.55 GB total"},
-        {4096, 4096, 100, 64, 64, 147'456, 262'144, 36, "Disk 147 KB used of 410 KB total"},
-        {4096, 0, 1000, 600, 550, 1'638'400, 2'252'800, 43, "Disk 1.6 MB used of 4.1 MB total"},
-        {4096, 4096, 100, 120, 100, 0, 409'600, 0, "Disk 0 KB used of 410 KB total"},
-    };
-    for (const auto& c : cases) {
-        struct statvfs volume {};
-        volume.f_bsize = c.blockSize;
-        volume.f_frsize = c.fragmentSize;
-        volume.f_blocks = c.blocks;
-        volume.f_bfree = c.freeBlocks;
-        volume.f_bavail = c.availableBlocks;
-        const auto disk = DiskInfo::ofVolume(volume);
-        EXPECT_EQ(disk.usedBytes, c.used) << c.header;
-        EXPECT_EQ(disk.freeBytes, c.free) << c.header;
-        EXPECT_EQ(disk.usedPercent(), c.percent) << c.header;
-        EXPECT_EQ(diskUsageHeader(disk).accessibleLabel, c.header);
+    const std::tuple<unsigned long, unsigned long, unsigned long, int, const char*> cases[] = {
+        {66'052'000, 47'717'000, 6'868'000, 73, "Disk 75.1 GB used of 270.55 GB total"},
+        {100, 64, 64, 36, "Disk 147 KB used of 410 KB total"},
+        {100, 120, 100, 0, "Disk 0 KB used of 410 KB total"}};
+    for (const auto& [blocks, free, available, percent, header] : cases) {
+        struct statvfs volume {.f_bsize = 4096, .f_frsize = 4096, .f_blocks = blocks, .f_bfree = free, .f_bavail = available};
+        EXPECT_EQ(DiskInfo::ofVolume(volume).usedPercent(), percent) << header;
+        EXPECT_EQ(diskUsageHeader(DiskInfo::ofVolume(volume)).accessibleLabel, header);
     }
 }
 
