@@ -6,7 +6,6 @@
 #include "platform/text/Date.hpp"
 #include "platform/text/Localization.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,13 +49,14 @@ struct DuplicateMember {
     bool isKeeper = false;
     // The file has other names (hard links) than this one: removing it frees nothing.
     bool hasOtherLinks = false;
-    // The bytes its blocks take on disk, when known: less than its size for a sparse file.
+    // The bytes its blocks take on disk, when known: less than its size for
+    // a sparse file, a whole block for a small one.
     std::optional<std::int64_t> allocatedBytes;
 
     // What removing this member frees.
     [[nodiscard]] std::int64_t reclaimableBytes() const {
         if (hasOtherLinks) return 0;
-        return allocatedBytes ? std::min(sizeBytes, *allocatedBytes) : sizeBytes;
+        return allocatedBytes.value_or(sizeBytes);
     }
 
     bool operator==(const DuplicateMember&) const = default;

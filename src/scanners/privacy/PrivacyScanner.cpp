@@ -182,11 +182,8 @@ std::optional<model::PrivacyGroup> PrivacyScanner::pasteboardGroups() const {
 }
 
 std::int64_t PrivacyScanner::sizeOfItem(const std::string& path) const {
-    const auto attributes = fileSystem_.attributes(path);
-    if (!attributes) return 0;
-    // What the clean gives back, measured as it measures it: a folder's blocks, a file's bytes on disk.
-    if (attributes->isDirectory()) return fileSystem_.diskUsage(path);
-    return std::min(attributes->size, attributes->allocatedSize);
+    // What the clean gives back, measured as it measures it.
+    return fileSystem_.allocatedSize(path);
 }
 
 std::int64_t PrivacyScanner::contentBytes(const std::string& path) const {

@@ -401,17 +401,8 @@ UninstallResult AppUninstaller::uninstallItems(const std::vector<model::Uninstal
 }
 
 std::int64_t AppUninstaller::measureSize(const std::string& path) const {
-    auto attributes = fileSystem_.attributes(path);
-    if (!attributes) return 0;
-    if (!attributes->isDirectory()) return attributes->size;
-    auto walk = fileSystem_.walk(path, {.skipHiddenEntries = true});
-    std::int64_t total = 0;
-    while (walk) {
-        auto entry = walk->next();
-        if (!entry) break;
-        if (entry->attributes.isRegularFile()) total += entry->attributes.allocatedSize;
-    }
-    return total;
+    // What removing it gives back, hidden entries included.
+    return fileSystem_.allocatedSize(path);
 }
 
 bool AppUninstaller::isApplicationBundlePath(const std::string& path) const {

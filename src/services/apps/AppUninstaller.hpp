@@ -91,7 +91,7 @@ public:
     // are never candidates.
     [[nodiscard]] std::vector<LeftoverCandidate> candidatesFor(const std::string& bundleID, const std::string& appName,
                                                                const std::string& executable = {}) const;
-    // Bytes on disk of a file, or of the visible files inside a folder.
+    // What removing a file or a folder gives back (FileSystem::allocatedSize).
     [[nodiscard]] std::int64_t measureSize(const std::string& path) const;
 
 private:
