@@ -1,5 +1,6 @@
 #include "services/apps/DesktopEntryWalk.hpp"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -15,7 +16,13 @@ public:
         const auto attributes = fileSystem_.resolvedAttributes(path);
         if (!attributes || !attributes->isDirectory()) return;
         if (!folders_.insert({attributes->identity.device, attributes->identity.inode}).second) return;
-        for (const auto& entry : fileSystem_.contentsOfDirectory(path).value_or(std::vector<std::string>{})) {
+        auto entries = fileSystem_.contentsOfDirectory(path).value_or(std::vector<std::string>{});
+        // What lies here itself comes before a link to it, whose name is the second one.
+        std::stable_partition(entries.begin(), entries.end(), [&](const std::string& entry) {
+            const auto attributes = fileSystem_.attributes(path + "/" + entry);
+            return attributes && attributes->type != platform::FileType::symbolicLink;
+        });
+        for (const auto& entry : entries) {
             if (entry == "." || entry == "..") continue;
             const auto child = path + "/" + entry;
             if (auto stem = desktopEntryStem(entry); !stem.empty()) {

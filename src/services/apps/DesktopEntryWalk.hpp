@@ -5,7 +5,7 @@
 // "kde4-okular"); the first entry of an id wins and later ones are shadowed.
 // The walk ends on any tree: each folder is entered once (by device and
 // inode, however many links lead to it) and each file read once (by the
-// path it really has).
+// path it really has), under the name it has itself rather than a link's.
 
 #include "platform/files/FileSystem.hpp"
 

@@ -102,8 +102,10 @@ void EntryCommandClaimer::entry(const DesktopEntryKeys& keys, const std::string&
 void EntryCommandClaimer::setWorkingFolder(const std::string& written) {
     auto folder = expandedHome(written);
     if (!folder.starts_with('/')) {
-        if (folder.empty() || workingFolder_.empty()) return;
-        folder = workingFolder_ + "/" + folder;
+        // Relative to where the command already is, the home a launcher starts in at first.
+        const auto& base = workingFolder_.empty() ? table_.home : workingFolder_;
+        if (folder.empty() || base.empty()) return;
+        folder = base + "/" + folder;
     }
     workingFolder_ = normalised(folder);
     claimPath(workingFolder_);
