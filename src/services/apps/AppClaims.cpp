@@ -13,6 +13,8 @@ namespace zentrel::services {
 
 namespace {
 
+// The claims of the entry at `file`; nullopt when it is no application the
+// desktop would run (another type, or Hidden).
 std::optional<AppClaims> entryClaims(const DesktopEntryFile& file, const platform::HostTable& table,
                                      const platform::FileSystem& fileSystem, const EntryCommandClaimer::EntryLookup& lookup) {
     AppClaims claims{.entryPath = file.path, .id = file.id, .name = file.id};
@@ -118,11 +120,6 @@ std::optional<std::string> resolvedInHome(const std::string& path, const platfor
     if (*resolved == *home) return table.home;
     if (resolved->starts_with(*home + "/")) return table.home + resolved->substr(home->size());
     return resolved;
-}
-
-std::optional<AppClaims> claimsOfEntry(const DesktopEntryFile& file, const platform::HostTable& table,
-                                       const platform::FileSystem& fileSystem) {
-    return entryClaims(file, table, fileSystem, {});
 }
 
 std::vector<AppClaims> claimsOfAllEntries(const platform::HostTable& table, const platform::FileSystem& fileSystem) {

@@ -45,11 +45,6 @@ struct AppClaims {
     std::optional<std::string> reachableText;
 };
 
-// The claims of the entry at `file`; nullopt when it is no application the
-// desktop would run (another type, or Hidden).
-[[nodiscard]] std::optional<AppClaims> claimsOfEntry(const DesktopEntryFile& file, const platform::HostTable& table,
-                                                     const platform::FileSystem& fileSystem);
-
 // Every claimant's claims: the application entries, shadowed ones too (their
 // folders recursively), the autostart entries, the D-Bus services no entry
 // owns, then the user units.

@@ -72,7 +72,7 @@ const Names kOpaque = {"xdg-open", "kioclient", "kioclient5", "kioclient6", "exo
                        "dbus-send", "gdbus", "busctl", "flatpak-spawn", "bwrap", "xterm", "uxterm", "x-terminal-emulator",
                        "gnome-terminal", "konsole", "xfce4-terminal", "mate-terminal", "kitty", "alacritty", "tilix",
                        "terminator", "wezterm", "foot", "xargs", "watch", "timeout", "strace", "wine", "wine64",
-                       "flatpak", "snap", "gio"};
+                       "flatpak", "snap", "gio", "gapplication", "dbus-launch", "dbus-run-session"};
 
 // Programs whose name says nothing about the application they run.
 const Names kInterpreters = {"python", "python2", "python3", "perl", "ruby", "node", "lua", "php", "java"};

@@ -111,6 +111,10 @@ TEST(LeftoverOfferTest, WhatAnotherEntryClaimsStaysWithTheReason) {
          {{apps + "other.desktop", "Exec=gio launch ~/.local/opt/tool/tool.desktop"},
           {".local/opt/tool/tool.desktop", "[Desktop Entry]\nType=Application\nName=Tool\nExec=~/.local/bin/sketchbox"}},
          "", "PCDH"},
+        {"gtk-launch of an id",
+         {{apps + "other.desktop", "Exec=gtk-launch helper"},
+          {apps + "helper.desktop", "[Desktop Entry]\nType=Application\nName=Helper\nHidden=true\nExec=~/.local/bin/sketchbox"}},
+         "", "PCDH"},
         // Half understood is not understood.
         {"shell's $0", {{apps + "other.desktop", "Exec=sh -c 'exec \"$0\" --from-sh \"$@\"' ~/.local/bin/sketchbox"}}, "", "PCDH"},
         {"folder a shell line enters", {{apps + "other.desktop", "Exec=bash -lc \"cd ~/.local/opt/suite && ./start.sh\""}},
