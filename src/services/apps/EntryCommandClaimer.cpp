@@ -2,6 +2,7 @@
 
 #include "services/apps/CommandForms.hpp"
 #include "services/apps/KnownAppFolders.hpp"
+#include "services/apps/ShellText.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -21,7 +22,6 @@ constexpr int kDepthLimit = 8;
 constexpr int kLinkHopLimit = 16;
 // The programs of one folder an unknown claimant names: more are not listed.
 constexpr std::size_t kFolderProgramLimit = 4096;
-constexpr std::string_view kShellSpecials = ";|&<>`\n(){}";
 // Single-letter options of a shell that change nothing of what it runs.
 constexpr std::string_view kShellFlags = "abefhiklmnprtuvxBCEHPT";
 
@@ -39,37 +39,6 @@ std::string joined(const std::vector<std::string>& words) {
 
 std::vector<std::string> from(const std::vector<std::string>& words, std::size_t at) {
     return {words.begin() + static_cast<std::ptrdiff_t>(std::min(at, words.size())), words.end()};
-}
-
-bool isAssignment(const std::string& word) {
-    const auto equals = word.find('=');
-    if (equals == 0 || equals == std::string::npos) return false;
-    return std::all_of(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(equals),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
-}
-
-// "$0", "${1}"...: the positional word's number, or -1.
-int positionalNumber(std::string_view word) {
-    if (word.size() == 2 && word[0] == '$' && std::isdigit(static_cast<unsigned char>(word[1]))) return word[1] - '0';
-    if (word.size() == 4 && word.starts_with("${") && std::isdigit(static_cast<unsigned char>(word[2])) && word[3] == '}')
-        return word[2] - '0';
-    return -1;
-}
-
-// The words of a text an unknown claimant may use: paths, names, values.
-std::vector<std::string> looseWords(const std::string& text) {
-    std::vector<std::string> words;
-    std::string current;
-    for (const char c : text) {
-        if (std::isspace(static_cast<unsigned char>(c)) || std::string_view(";|&<>()`'\"=:,{}").find(c) != std::string_view::npos) {
-            if (!current.empty()) words.push_back(std::move(current));
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty()) words.push_back(std::move(current));
-    return words;
 }
 
 }  // namespace
@@ -100,7 +69,7 @@ void EntryCommandClaimer::entry(const DesktopEntryKeys& keys, const std::string&
 }
 
 void EntryCommandClaimer::setWorkingFolder(const std::string& written) {
-    auto folder = expandedHome(written);
+    auto folder = home(written);
     if (!folder.starts_with('/')) {
         // Relative to where the command already is, the home a launcher starts in at first.
         const auto& base = workingFolder_.empty() ? table_.home : workingFolder_;
@@ -153,14 +122,6 @@ std::vector<std::string> EntryCommandClaimer::programPaths(const std::string& pr
     return found;
 }
 
-std::string EntryCommandClaimer::expandedHome(std::string word) const {
-    if (table_.home.empty()) return word;
-    for (std::size_t at; (at = word.find("${HOME}")) != std::string::npos;) word.replace(at, 7, table_.home);
-    for (std::size_t at; (at = word.find("$HOME")) != std::string::npos;) word.replace(at, 5, table_.home);
-    if (word == "~" || word.starts_with("~/")) word.replace(0, 1, table_.home);
-    return word;
-}
-
 void EntryCommandClaimer::tryExec(const std::string& program) {
     if (program.empty()) return;
     addName(baseName(program));
@@ -205,7 +166,7 @@ void EntryCommandClaimer::unknown(const std::string& text, const std::vector<std
     std::vector<std::string> folders;
     if (!workingFolder_.empty()) folders.push_back(workingFolder_);
     for (std::size_t i = 0; i < words.size(); ++i) {
-        auto word = expandedHome(words[i]);
+        auto word = home(words[i]);
         const auto& base = workingFolder_.empty() ? table_.home : workingFolder_;
         if (i > 0 && words[i - 1] == "cd" && !word.starts_with('/') && !base.empty()) word = base + "/" + word;
         if (!word.starts_with('/')) continue;
@@ -222,7 +183,7 @@ void EntryCommandClaimer::unknown(const std::string& text, const std::vector<std
     }
     // The programs its positional words name ("sh -c '...' PROGRAM").
     for (const auto& word : positional) {
-        for (const auto& path : programPaths(expandedHome(word))) reach(path);
+        for (const auto& path : programPaths(home(word))) reach(path);
     }
     reaching_ = wasReaching;
 }
@@ -288,7 +249,7 @@ void EntryCommandClaimer::env(const std::vector<std::string>& words, bool main, 
 void EntryCommandClaimer::prefixed(const std::vector<std::string>& words, bool main, int depth) {
     const auto parsed = parseOptions(optionsOf(CommandForm::prefix, words[0]), words, 1);
     if (!parsed) return unknown(joined(words));
-    for (const auto& [option, value] : parsed->values) claimArgument(option + "=" + expandedHome(value));
+    for (const auto& [option, value] : parsed->values) claimArgument(option + "=" + home(value));
     auto next = parsed->next;
     // chrt [OPTIONS] PRIORITY COMMAND
     if (baseName(words[0]) == "chrt" && next < words.size() &&
@@ -309,7 +270,7 @@ void EntryCommandClaimer::shell(const std::vector<std::string>& words, bool main
         if (word == "--login" || word == "--noprofile" || word == "--norc" || word == "--posix" || word == "--noediting")
             continue;
         if (word == "--rcfile" || word == "--init-file") {
-            if (++i < words.size()) claimPath(expandedHome(words[i]));
+            if (++i < words.size()) claimPath(home(words[i]));
             continue;
         }
         if (word.size() < 2 || (word[0] != '-' && word[0] != '+') || word.starts_with("--")) {
@@ -330,7 +291,7 @@ void EntryCommandClaimer::shell(const std::vector<std::string>& words, bool main
     }
     // sh SCRIPT ARGS..., or a shell reading its commands from elsewhere.
     if (i >= words.size()) return unknown("sh " + joined(words));
-    for (const auto& path : programPaths(expandedHome(words[i]))) {
+    for (const auto& path : programPaths(home(words[i]))) {
         claimPath(path);
         script(path, main, depth, true);
     }
@@ -339,36 +300,11 @@ void EntryCommandClaimer::shell(const std::vector<std::string>& words, bool main
 
 void EntryCommandClaimer::shellLine(const std::string& line, const std::vector<std::string>& positional, bool main,
                                     int depth) {
-    for (const auto& word : positional) claimArgument(expandedHome(word));
-    // "${HOME}" and "${1}" are the plain variables; other braces are the shell's own code.
-    auto plain = line;
-    for (std::size_t at; (at = plain.find("${HOME}")) != std::string::npos;) plain.replace(at, 7, "$HOME");
-    for (std::size_t at = 0; (at = plain.find("${", at)) != std::string::npos; ++at) {
-        if (at + 3 < plain.size() && std::isdigit(static_cast<unsigned char>(plain[at + 2])) && plain[at + 3] == '}')
-            plain.replace(at, 4, std::string{'$', plain[at + 2]});
-    }
-    const auto words = plain.find_first_of(kShellSpecials) == std::string::npos ? shellWords(plain) : std::nullopt;
-    if (!words) return unknown(line, positional);
-    std::vector<std::string> expanded;
-    for (const auto& word : *words) {
-        if (word == "$@" || word == "$*") {
-            expanded.insert(expanded.end(), positional.begin() + std::min<std::ptrdiff_t>(1, std::ssize(positional)),
-                            positional.end());
-            continue;
-        }
-        if (const auto number = positionalNumber(word); number >= 0) {
-            if (static_cast<std::size_t>(number) < positional.size()) expanded.push_back(positional[number]);
-            continue;
-        }
-        auto plain = expandedHome(word);
-        if (plain.find('$') != std::string::npos) return unknown(line, positional);
-        expanded.push_back(std::move(plain));
-    }
-    std::size_t start = 0;
-    for (; start < expanded.size() && isAssignment(expanded[start]); ++start) claimArgument(expanded[start]);
-    if (start < expanded.size() && expanded[start] == "exec") ++start;
-    if (start < expanded.size() && expanded[start].starts_with('-')) return unknown(line, positional);  // exec -a NAME...
-    command(from(expanded, start), main, depth + 1);
+    for (const auto& word : positional) claimArgument(home(word));
+    const auto simple = simpleCommand(line, positional, table_.home);
+    if (!simple) return unknown(line, positional);
+    for (const auto& assignment : simple->assignments) claimArgument(assignment);
+    command(simple->words, main, depth + 1);
 }
 
 void EntryCommandClaimer::packageData(const std::string& folder, const std::string& name, bool main) {
@@ -390,7 +326,7 @@ void EntryCommandClaimer::flatpakRun(const std::vector<std::string>& words, bool
                 if (place.starts_with(std::string(prefix) + "/") && !base->empty())
                     place = *base + place.substr(prefix.size());
             }
-            claimPath(expandedHome(place));
+            claimPath(home(place));
         }
     }
     // APP, "APP//BRANCH" or "app/APP/ARCH/BRANCH".
@@ -419,7 +355,7 @@ void EntryCommandClaimer::desktopLauncher(const std::vector<std::string>& words,
     for (const auto& argument : from(words, at + 1)) claimArgument(argument);
     const auto& target = words[at];
     if (gio) {
-        const auto path = expandedHome(target);
+        const auto path = home(target);
         if (!path.starts_with('/')) return unknown(joined(words));
         claimPath(path);
         return followEntryFile(normalised(path), main, depth);
@@ -480,37 +416,13 @@ void EntryCommandClaimer::script(const std::string& path, bool main, int depth, 
     const auto text = fileSystem_.readFile(path, kScriptLimit);
     if (!text) return unknownAnything();
     if (!shellKnown && !text->starts_with("#!")) return;  // a program of its own
-    // Its lines, past comments; the last one runs the program.
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text->size();) {
-        auto end = text->find('\n', start);
-        if (end == std::string::npos) end = text->size();
-        const auto first = text->find_first_not_of(" \t\r", start);
-        if (first < end && (*text)[first] != '#')
-            lines.push_back(text->substr(first, text->find_last_not_of(" \t\r", end - 1) + 1 - first));
-        start = end + 1;
-    }
-    if (lines.empty() || !lines.back().starts_with("exec ")) return unknown(*text);
+    const auto simple = simpleScript(*text);
+    if (!simple) return unknown(*text);
     const auto savedFolder = workingFolder_;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        const auto words = lines[i].find_first_of(kShellSpecials) == std::string::npos ? shellWords(lines[i]) : std::nullopt;
-        if (!words || words->empty()) return unknown(*text);
-        const auto& first = (*words)[0];
-        const bool assignments = std::all_of(words->begin() + (first == "export" ? 1 : 0), words->end(), isAssignment);
-        const bool options = (first == "set" || first == "unset") && std::all_of(words->begin() + 1, words->end(), [](const auto& w) {
-                                 return w.starts_with('-') || w.starts_with('+') || isAssignment(w + "=");
-                             });
-        if (first == "cd" && words->size() == 2 && (*words)[1].find('$') == std::string::npos) {
-            setWorkingFolder((*words)[1]);
-        } else if (assignments && lines[i].find('$') == std::string::npos) {
-            for (const auto& word : *words) claimArgument(expandedHome(word));
-        } else if (!options) {
-            workingFolder_ = savedFolder;
-            return unknown(*text);
-        }
-    }
+    for (const auto& folder : simple->folders) setWorkingFolder(folder);
+    for (const auto& assignment : simple->assignments) claimArgument(home(assignment));
     const auto before = claims_.known;
-    shellLine(lines.back(), {path}, main, depth);
+    shellLine(simple->exec, {path}, main, depth);
     // What the script names beyond its last line: an unfollowed script says so.
     if (before && !claims_.known) unknown(*text);
     workingFolder_ = savedFolder;

@@ -16,6 +16,7 @@
 #include "platform/places/HostTable.hpp"
 #include "services/apps/AppClaims.hpp"
 #include "services/apps/DesktopEntryKeys.hpp"
+#include "services/apps/ShellText.hpp"
 
 #include <functional>
 #include <optional>
@@ -52,7 +53,8 @@ public:
 
 private:
     [[nodiscard]] std::vector<std::string> programPaths(const std::string& program) const;
-    [[nodiscard]] std::string expandedHome(std::string word) const;
+    // `word` with the home for $HOME and a leading "~".
+    [[nodiscard]] std::string home(const std::string& word) const { return withHome(word, table_.home); }
     void add(const std::string& path);
     void followLink(const std::string& link);
     // An argument naming a file: "/path", or "--option=/path" and "VAR=/a:/b".
