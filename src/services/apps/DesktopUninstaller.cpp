@@ -24,12 +24,6 @@ std::string trimmedName(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n\v\f") - first + 1);
 }
 
-std::optional<std::size_t> claimantAt(const ClaimIndex& index, const std::string& path) {
-    const auto& claims = index.claims();
-    const auto found = std::find_if(claims.begin(), claims.end(), [&](const AppClaims& c) { return c.entryPath == path; });
-    return found == claims.end() ? std::nullopt : std::optional(static_cast<std::size_t>(found - claims.begin()));
-}
-
 // "inkpad.desktop" or "inkpad-helper.desktop" for Inkpad.
 bool isNamedFor(const std::string& stem, const std::vector<std::string>& names) {
     return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
@@ -103,7 +97,7 @@ std::vector<LeftoverCandidate> DesktopUninstaller::candidatesFor(const std::stri
 DesktopUninstaller::Own DesktopUninstaller::ownClaimants(const ClaimIndex& index, const model::InstalledApp& app,
                                                          const std::string& name, const std::string& executable) const {
     Own mine;
-    if (const auto own = claimantAt(index, app.path)) mine.claimants.push_back(*own);
+    if (const auto own = index.claimantAt(app.path)) mine.claimants.push_back(*own);
     const auto& folder = table_.autostartFolder;
     if (folder.empty()) return mine;
     const auto names = leftoverNames(app.bundleID, executable, name);
@@ -113,7 +107,7 @@ DesktopUninstaller::Own DesktopUninstaller::ownClaimants(const ClaimIndex& index
         const auto stem = desktopEntryStem(entry);
         const auto path = folder + "/" + entry;
         if (stem.empty() || !isSafePathComponent(entry) || isSharedDesktopPlace(table_, path)) continue;
-        const auto claimant = claimantAt(index, path);
+        const auto claimant = index.claimantAt(path);
         // One named for it, or one that starts the application's own program.
         if (isNamedFor(stem, names) ||
             (claimant && !executable.empty() && index.claims()[*claimant].executable == executable)) {
@@ -142,7 +136,7 @@ AppLeftovers DesktopUninstaller::survey(const ClaimIndex& index, const model::In
         found.push_back({kind, path, match});
     };
 
-    const auto own = claimantAt(index, app.path);
+    const auto own = index.claimantAt(app.path);
     const AppClaims* claims = own ? &index.claims()[*own] : nullptr;
     const auto executable = claims ? claims->executable : std::string();
     // The application's files are named after its untranslated name.

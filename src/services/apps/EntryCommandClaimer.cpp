@@ -207,7 +207,7 @@ void EntryCommandClaimer::reach(const std::string& path) {
 
 void EntryCommandClaimer::add(const std::string& path) {
     auto& list = reaching_ ? claims_.reachable : claims_.paths;
-    if (std::find(list.begin(), list.end(), path) == list.end()) list.push_back(path);
+    if ((reaching_ ? reached_ : claimed_).insert(path).second) list.push_back(path);
 }
 
 void EntryCommandClaimer::followLink(const std::string& link) {

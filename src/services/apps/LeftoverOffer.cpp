@@ -25,6 +25,7 @@ bool isMine(const std::vector<std::size_t>& mine, std::size_t claimant) {
 ClaimIndex::ClaimIndex(std::vector<AppClaims> claims) : claims_(std::move(claims)) {
     for (std::size_t i = 0; i < claims_.size(); ++i) {
         const auto& claim = claims_[i];
+        byFile_.emplace(claim.entryPath, i);
         for (const auto& path : claim.paths) known_.emplace_back(platform::asciiLowercased(path), i);
         for (const auto& path : claim.reachable) reachable_.emplace_back(platform::asciiLowercased(path), i);
         for (const auto& name : claim.names) names_[platform::asciiLowercased(name)].push_back(i);
@@ -34,6 +35,11 @@ ClaimIndex::ClaimIndex(std::vector<AppClaims> claims) : claims_(std::move(claims
     }
     std::sort(known_.begin(), known_.end());
     std::sort(reachable_.begin(), reachable_.end());
+}
+
+std::optional<std::size_t> ClaimIndex::claimantAt(const std::string& path) const {
+    const auto found = byFile_.find(path);
+    return found == byFile_.end() ? std::nullopt : std::optional(found->second);
 }
 
 std::optional<std::size_t> ClaimIndex::claimantOf(const Paths& paths, const std::string& lowerPath,

@@ -33,6 +33,8 @@ public:
     explicit ClaimIndex(std::vector<AppClaims> claims);
 
     [[nodiscard]] const std::vector<AppClaims>& claims() const { return claims_; }
+    // The claimant whose file is at `path`.
+    [[nodiscard]] std::optional<std::size_t> claimantAt(const std::string& path) const;
     // Why `path` stays with the claimants other than `mine` (indexes into
     // claims()); nullopt when no other claims it.
     [[nodiscard]] std::optional<model::KeptBackItem> keptBack(const std::string& path, LeftoverMatch match,
@@ -48,6 +50,7 @@ private:
     Paths known_;
     Paths reachable_;
     std::unordered_map<std::string, std::vector<std::size_t>> names_;  // lower-case
+    std::unordered_map<std::string, std::size_t> byFile_;
     std::vector<std::pair<std::size_t, std::optional<std::string>>> unknowns_;  // lower-case text; none: anything
 };
 
