@@ -371,6 +371,8 @@ void EntryCommandClaimer::desktopLauncher(const std::vector<std::string>& words,
 void EntryCommandClaimer::followEntryFile(const std::string& path, bool main, int depth) {
     const auto real = fileSystem_.realPath(path).value_or(path);
     if (!followed_.insert(real).second) return;  // followed already: a loop adds nothing
+    // One that is not there runs nothing yet: whatever comes there may reach what its path names.
+    if (!fileSystem_.exists(path)) return unknown(path);
     const auto text = fileSystem_.readFile(path);
     if (!text) return unknownAnything();
     const auto keys = DesktopEntryKeys::parse(*text);
