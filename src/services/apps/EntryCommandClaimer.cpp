@@ -158,7 +158,8 @@ void EntryCommandClaimer::unknownAnything() {
 void EntryCommandClaimer::unknown(const std::string& text, const std::vector<std::string>& positional) {
     if (!claims_.known && !claims_.reachableText) return;  // already anything
     claims_.known = false;
-    claims_.reachableText = claims_.reachableText.value_or(std::string()) + "\n" + text;
+    // The positional words are its text too: "sh -c '...' PROGRAM" may run PROGRAM.
+    claims_.reachableText = claims_.reachableText.value_or(std::string()) + "\n" + text + " " + joined(positional);
     const bool wasReaching = reaching_;
     reaching_ = true;
     // The folders it names or enters, then what it names relative to them.
@@ -300,9 +301,9 @@ void EntryCommandClaimer::shell(const std::vector<std::string>& words, bool main
 
 void EntryCommandClaimer::shellLine(const std::string& line, const std::vector<std::string>& positional, bool main,
                                     int depth) {
-    for (const auto& word : positional) claimArgument(home(word));
     const auto simple = simpleCommand(line, positional, table_.home);
     if (!simple) return unknown(line, positional);
+    for (const auto& word : positional) claimArgument(home(word));
     for (const auto& assignment : simple->assignments) claimArgument(assignment);
     command(simple->words, main, depth + 1);
 }

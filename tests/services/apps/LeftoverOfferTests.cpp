@@ -117,6 +117,8 @@ TEST(LeftoverOfferTest, WhatAnotherEntryClaimsStaysWithTheReason) {
          "", "PCDH"},
         // Half understood is not understood.
         {"shell's $0", {{apps + "other.desktop", "Exec=sh -c 'exec \"$0\" --from-sh \"$@\"' ~/.local/bin/sketchbox"}}, "", "PCDH"},
+        {"compound line's positional program", {{apps + "other.desktop", "Exec=sh -c 'cd /tmp; \"$0\"' ~/.local/bin/sketchbox"}},
+         "", "PCDH", Reason::unknownClaimant},
         {"folder a shell line enters", {{apps + "other.desktop", "Exec=bash -lc \"cd ~/.local/opt/suite && ./start.sh\""}},
          "CDH", "E", Reason::unknownClaimant, "Exec=~/.local/opt/suite/engine"},
         {"unparsable entry of the same id",
