@@ -37,34 +37,60 @@ std::optional<std::string> ZentrelIMEInstaller::findInputSource() const {
     return std::string(kEngineName);
 }
 
-ZentrelIMEInstaller::SwitchOn ZentrelIMEInstaller::switchOn(std::optional<platform::InputSourceLists> before) {
-    removeUserCopy();
+ZentrelIMEInstaller::SwitchOn ZentrelIMEInstaller::switchOn(std::optional<InputMethodSwitchRecord> record) {
+    removeOlderVersion();
     // Only a name IBus resolves goes into its settings: its panel warns about any other.
-    if (!env_.status.isInstalled()) return {std::move(before), false};
-    const auto now = env_.sources.read();
-    if (!before) before = now;
-    if (now) (void)env_.sources.write(InputSourceChoice::withEngine(*now, std::string(kEngineName)));
+    if (!env_.status.isInstalled()) return {std::move(record), false};
+    const std::string engine(kEngineName);
     const auto current = env_.status.currentEngine();
-    if (!current) return {std::move(before), false, true};
-    if (*current == kEngineName) return {std::move(before), false};
-    return {std::move(before), selectInputSource()};
-}
-
-bool ZentrelIMEInstaller::selectInputSource() {
-    return env_.launch({"ibus", "engine", std::string(kEngineName)});
-}
-
-bool ZentrelIMEInstaller::switchOff(const std::optional<platform::InputSourceLists>& before) {
-    removeUserCopy();
     const auto now = env_.sources.read();
-    const auto lists = before ? before : now ? std::optional(InputSourceChoice::withoutEngine(*now, std::string(kEngineName)))
-                                             : std::nullopt;
-    if (lists && lists != now) (void)env_.sources.write(*lists);
-    if (!env_.status.isSelected()) return false;
-    return env_.launch({"ibus", "engine", lists ? InputSourceChoice::firstEngine(*lists) : "xkb:us::eng"});
+    // Never taken from what an earlier switch-on did: the engine it added
+    // stays added, and ours in use says nothing of the engine used before.
+    const bool listed = now && InputSourceChoice::holdsEngine(*now, engine);
+    const auto earlier = record ? record->previousEngine : std::nullopt;
+    record = InputMethodSwitchRecord{(record && record->added) || !listed,
+                                     current && *current != engine ? current : earlier};
+    if (now) {
+        const auto with = InputSourceChoice::withEngine(*now, engine);
+        if (with != *now) (void)env_.sources.write(with);
+    }
+    if (!current) return {std::move(record), false, true};
+    if (*current == engine) return {std::move(record), false};
+    return {std::move(record), selectInputSource()};
 }
 
-void ZentrelIMEInstaller::removeUserCopy() const {
+bool ZentrelIMEInstaller::selectInputSource() { return env_.status.selectEngine(std::string(kEngineName)); }
+
+bool ZentrelIMEInstaller::selectEngine(const std::string& engine) {
+    return env_.status.currentEngine() == engine || env_.status.selectEngine(engine);
+}
+
+ZentrelIMEInstaller::SwitchOff ZentrelIMEInstaller::switchOff(const std::optional<InputMethodSwitchRecord>& record) {
+    removeOlderVersion();
+    const std::string engine(kEngineName);
+    SwitchOff off;
+    auto lists = env_.sources.read();
+    if (lists && (!record || record->added)) {
+        auto without = InputSourceChoice::withoutEngine(*lists, engine);
+        if (without != *lists) off.listsChanged = env_.sources.write(without);
+        lists = std::move(without);
+    }
+    if (!env_.status.isSelected()) return off;
+    const auto& previous = record ? record->previousEngine : std::nullopt;
+    if (previous && lists && InputSourceChoice::holdsEngine(*lists, *previous)) {
+        off.giveBack = previous;
+    } else {
+        off.giveBack = lists ? InputSourceChoice::firstEngine(*lists, engine) : previous.value_or("xkb:us::eng");
+    }
+    return off;
+}
+
+bool ZentrelIMEInstaller::isListed() const {
+    const auto lists = env_.sources.read();
+    return lists && InputSourceChoice::holdsEngine(*lists, std::string(kEngineName));
+}
+
+void ZentrelIMEInstaller::removeOlderVersion() const {
     platform::XdgAutostartLoginItem autostart(env_.layout.configHome, {}, std::string(kEngineName));
     if (autostart.isRegistered()) (void)autostart.unregisterApp();
     // Through the folder, following no link: only a plain file of that name goes.

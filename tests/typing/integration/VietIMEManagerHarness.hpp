@@ -96,6 +96,15 @@ public:
         return ++questions, selected ? std::nullopt : engine;
     }
     [[nodiscard]] bool desktopKeepsInputSources() const override { return ++questions, keepsInputSources; }
+    // Recorded; taken at once only with `selectionsTake` (else the test says when IBus has it).
+    bool selectEngine(const std::string& name) const override {
+        selections.push_back(name);
+        if (selectionsTake) {
+            selected = name == "com.torvane.zentrel.ime";
+            if (!selected) engine = name;
+        }
+        return true;
+    }
     [[nodiscard]] platform::Subscription observeEngineChanges(std::function<void()> changed,
                                                               std::function<void()> listening) const override {
         auto announcements = std::make_shared<platform::Subscription>(engineChanged.subscribe(std::move(changed)));
@@ -107,8 +116,11 @@ public:
         });
     }
     bool installed = false;
-    bool selected = false;
-    std::optional<std::string> engine = "xkb:us::eng";  // the one in use while ours is not; none: IBus starts
+    mutable bool selected = false;
+    // The one in use while ours is not; none: IBus starts.
+    mutable std::optional<std::string> engine = "xkb:us::eng";
+    mutable std::vector<std::string> selections;
+    bool selectionsTake = false;
     bool running = false;
     bool keepsInputSources = false;
     // IBus announces another engine.

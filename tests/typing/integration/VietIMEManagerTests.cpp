@@ -1,6 +1,7 @@
 #include "typing/integration/VietIMEManager.hpp"
 
 #include "typing/integration/BuiltInInjectionRules.hpp"
+#include "typing/integration/InputSourceChoice.hpp"
 #include "typing/integration/VietIMEManagerHarness.hpp"
 
 #include "doubles/WarningCapture.hpp"
@@ -63,16 +64,16 @@ TEST_F(VietIMEManagerTest, AModeNotChosenIsAutomaticWhereIBusRunsAndAStoredOneIs
     }
 }
 
-TEST_F(VietIMEManagerTest, SwitchingOnAddsTheEngineToIBusListsAndSwitchingOffWritesThemBackWhateverIsInUse) {
+TEST_F(VietIMEManagerTest, SwitchingOnAddsTheEngineToIBusListsAndSwitchingOffTakesItOutWhateverIsInUse) {
     trust.trusted = inputMethod.running = inputMethod.installed = true;
     permissions->accessibility.set(true);
-    const platform::InputSourceLists before{{{"xkb:de::ger", "anthy"}, true}, {{"anthy"}, false}, {}};
+    const platform::InputSourceLists before{{{"xkb:de::ger", "anthy"}, true}, {{"anthy"}, true}, {}};
     sources.lists = before;
     reopen();
     manager->setEnabled(true);
     settle();
     EXPECT_NE(sources.lists, before);
-    EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"ibus", "engine", "com.torvane.zentrel.ime"}}));
+    EXPECT_EQ(inputMethod.selections, (std::vector<std::string>{"com.torvane.zentrel.ime"}));
     // The user picks German in IBus: obeyed by the tap, and by a new run.
     inputMethod.engine = "xkb:de::ger";
     inputMethod.engineChanged.emit();
@@ -83,7 +84,83 @@ TEST_F(VietIMEManagerTest, SwitchingOnAddsTheEngineToIBusListsAndSwitchingOffWri
     manager->setEnabled(false);
     settle();
     EXPECT_EQ(sources.lists, before);
-    EXPECT_EQ(launched.size(), 1U) << "German stays";
+    EXPECT_EQ(inputMethod.selections.size(), 1U) << "German stays";
+}
+
+// A Unikey user whose IBus takes each selection at once.
+class UnikeyUserTest : public VietIMEManagerTest {
+protected:
+    UnikeyUserTest() {
+        trust.trusted = inputMethod.running = inputMethod.installed = inputMethod.selectionsTake = true;
+        permissions->accessibility.set(true);
+        inputMethod.engine = "Unikey";
+        sources.lists = lists;
+        reopen();
+    }
+    // Every wait of a switch-off over.
+    void settleSwitch() {
+        for (const platform::Duration wait : {platform::Duration(VietIMEManager::kPanelSettle), platform::Duration(VietIMEManager::kGiveBackCheck), platform::Duration(3s)}) {
+            settle();
+            clock.advance(wait);
+        }
+        settle();
+    }
+    const platform::InputSourceLists lists{{{"xkb:us::eng", "Unikey"}, true}, {{"xkb:us::eng", "Unikey"}, true}, {}};
+};
+
+TEST_F(UnikeyUserTest, TwentyInterleavedPressesOfTwoClientsEndWithListsEngineAndSwitchAgreeing) {
+    for (const bool lastPress : {true, false, false, true}) {
+        SCOPED_TRACE(lastPress);
+        // The card's switch says what it shows; the menu flips the switch as last pressed.
+        for (int press = 0; press < 20; ++press) {
+            if (press % 2 == 0) manager->setEnabled(!manager->switchState());
+            if (press % 2 == 1) manager->setEnabled(press == 19 ? lastPress : !manager->isEnabled());
+            // IBus answers some presses before the next one and others after.
+            if (press % 3 == 0) ibusWorker.drain();
+            if (press % 4 == 0) main.drain();
+        }
+        settleSwitch();
+        EXPECT_EQ(manager->isEnabled(), lastPress);
+        EXPECT_EQ(manager->switchState(), lastPress);
+        EXPECT_EQ(InputSourceChoice::holdsEngine(*sources.lists, "com.torvane.zentrel.ime"), lastPress);
+        EXPECT_EQ(inputMethod.selected, lastPress);
+        if (!lastPress) {
+            EXPECT_EQ(sources.lists, lists);
+            EXPECT_EQ(inputMethod.engine, "Unikey");
+        }
+    }
+}
+
+TEST_F(UnikeyUserTest, SwitchingOffSelectsUnikeyAfterIBusPanelPickedAndOnceMoreWhereThePanelCameLater) {
+    for (const bool panelAnnounces : {true, false}) {
+        manager->setEnabled(true);
+        settleSwitch();
+        ASSERT_TRUE(inputMethod.selected);
+        const auto selections = inputMethod.selections.size();
+        manager->setEnabled(false);
+        settle();
+        EXPECT_EQ(inputMethod.selections.size(), selections) << "nothing selected before IBus's panel";
+        // The panel picks the first engine of the lists.
+        inputMethod.selectEngine("xkb:us::eng");
+        if (panelAnnounces) inputMethod.engineChanged.emit();
+        clock.advance(panelAnnounces ? 0ms : VietIMEManager::kPanelSettle);
+        settle();
+        EXPECT_EQ(inputMethod.engine, "Unikey");
+        // A second pick of the panel after ours: the check gives Unikey back once more.
+        inputMethod.selectEngine("xkb:us::eng");
+        settleSwitch();
+        EXPECT_EQ(inputMethod.engine, "Unikey");
+        EXPECT_EQ(inputMethod.selections.size(), selections + 4);
+    }
+}
+
+TEST_F(VietIMEManagerTest, AnOlderVersionsCopyAndItsAutostartEntryGoAtTheFirstStartWithTypingOff) {
+    const auto copy = dir.write(".local/share/zentrel/zentrel-ime", "older version");
+    const auto entry = dir.write(".config/autostart/com.torvane.zentrel.ime.desktop", "[Desktop Entry]");
+    reopen();
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_FALSE(std::filesystem::exists(entry));
+    EXPECT_FALSE(manager->isEnabled());
 }
 
 // Switched on before loading has heard from IBus: it goes the way loading decides, to the input method.
@@ -96,7 +173,7 @@ TEST_F(VietIMEManagerTest, SwitchedOnWhileLoadingTheInputMethodIsUsedOnceIBusHas
     manager->setEnabled(true);
     settle();
     EXPECT_EQ(manager->integrationMode(), VietIMEIntegrationMode::hybrid);
-    EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"ibus", "engine", "com.torvane.zentrel.ime"}}));
+    EXPECT_EQ(inputMethod.selections, (std::vector<std::string>{"com.torvane.zentrel.ime"}));
 }
 
 TEST_F(VietIMEManagerTest, SwitchedOnWhileIBusStartsTheEngineIsSelectedOnceItsPanelHasPickedOne) {
@@ -105,13 +182,13 @@ TEST_F(VietIMEManagerTest, SwitchedOnWhileIBusStartsTheEngineIsSelectedOnceItsPa
     reopen();
     manager->setEnabled(true);
     settle();
-    EXPECT_TRUE(launched.empty()) << "the panel's pick would undo it";
+    EXPECT_TRUE(inputMethod.selections.empty()) << "the panel's pick would undo it";
     inputMethod.engine = "xkb:us::eng";
     for (int announcement = 0; announcement < 2; ++announcement) {
         inputMethod.engineChanged.emit();
         settle();
     }
-    EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"ibus", "engine", "com.torvane.zentrel.ime"}}));
+    EXPECT_EQ(inputMethod.selections, (std::vector<std::string>{"com.torvane.zentrel.ime"}));
 }
 
 TEST_F(VietIMEManagerTest, AnEngineIBusCannotResolveIsNeverWrittenAndTheKeyTapTypes) {
@@ -121,7 +198,7 @@ TEST_F(VietIMEManagerTest, AnEngineIBusCannotResolveIsNeverWrittenAndTheKeyTapTy
     manager->setEnabled(true);
     settle();
     EXPECT_EQ(sources.lists, platform::InputSourceLists{});
-    EXPECT_TRUE(launched.empty());
+    EXPECT_TRUE(inputMethod.selections.empty());
     EXPECT_TRUE(tap.installed);
 }
 
@@ -133,18 +210,18 @@ TEST_F(VietIMEManagerTest, TurningTypingOnAndChangingTheModeAskIBusOnlyOnTheWork
     ASSERT_EQ(manager->integrationMode(), VietIMEIntegrationMode::hybrid);
     const auto expectNothingAskedUntilTheWorkerRuns = [&](const std::function<void()>& act) {
         const auto questions = inputMethod.questions;
-        const auto commands = launched.size();
+        const auto commands = inputMethod.selections.size();
         act();
         EXPECT_EQ(inputMethod.questions, questions) << "IBus is never asked on the calling thread";
-        EXPECT_EQ(launched.size(), commands);
+        EXPECT_EQ(inputMethod.selections.size(), commands);
         EXPECT_GT(ibusWorker.pendingCount(), 0U);
         ibusWorker.drain();
         EXPECT_GT(inputMethod.questions, questions);
     };
 
     expectNothingAskedUntilTheWorkerRuns([&] { manager->setEnabled(true); });
-    ASSERT_FALSE(launched.empty());
-    EXPECT_EQ(launched.back(), (std::vector<std::string>{"ibus", "engine", "com.torvane.zentrel.ime"}));
+    ASSERT_FALSE(inputMethod.selections.empty());
+    EXPECT_EQ(inputMethod.selections.back(), "com.torvane.zentrel.ime");
     EXPECT_FALSE(manager->isEnabled()) << "the answer is not applied before it is posted";
     main.drain();
     EXPECT_TRUE(manager->isEnabled());
@@ -159,9 +236,14 @@ TEST_F(VietIMEManagerTest, TurningTypingOnAndChangingTheModeAskIBusOnlyOnTheWork
         manager->leaveInputMethod();
         manager->setIntegrationMode(VietIMEIntegrationMode::cgEvent);
     });
-    EXPECT_EQ(launched.back(), (std::vector<std::string>{"ibus", "engine", "xkb:de::ger"}));
+    settle();
+    EXPECT_EQ(inputMethod.selections.back(), "com.torvane.zentrel.ime") << "not before IBus's panel settled";
+    clock.advance(VietIMEManager::kPanelSettle);
+    settle();
+    EXPECT_EQ(inputMethod.selections.back(), "xkb:de::ger");
     inputMethod.selected = false;
     EXPECT_TRUE(manager->imkitSelected()) << "until IBus's answer is posted";
+    clock.advance(VietIMEManager::kGiveBackCheck);
     settle();
     EXPECT_FALSE(manager->imkitSelected());
 }
@@ -185,7 +267,7 @@ TEST_F(VietIMEManagerTest, AnIBusThatDoesNotAnswerLeavesTheKeyTapTypingAndItsLat
     // IBus comes back: its answers to questions given up on are dropped; its announcement counts.
     ibusHangs = false;
     settle();
-    EXPECT_EQ(launched.back(), (std::vector<std::string>{"ibus", "engine", "com.torvane.zentrel.ime"}));
+    EXPECT_EQ(inputMethod.selections.back(), "com.torvane.zentrel.ime");
     EXPECT_TRUE(tap.installed);
     inputMethod.selected = true;
     inputMethod.engineChanged.emit();

@@ -23,8 +23,8 @@ protected:
         permissions->accessibility.set(trusted);
         settle();
     }
-    [[nodiscard]] bool launchedSelection() const {
-        return std::ranges::any_of(launched, [](const auto& command) { return command.size() > 1 && command[1] == "engine"; });
+    [[nodiscard]] bool askedToSelect() const {
+        return !inputMethod.selections.empty();
     }
 
     std::unique_ptr<VietnameseIMECardPresenter> card;
@@ -83,10 +83,10 @@ TEST_F(VietnameseIMECardTest, LeavingTheInputMethodSelectsTheEngineUsedBeforeAnd
     settle();
     EXPECT_EQ(card->state().typingPath, "Typing through the Zentrel input method in IBus");
 
-    launched.clear();
+    inputMethod.selections.clear();
     card->chooseIntegrationMode(VietIMEIntegrationMode::cgEvent);
     settle();
-    EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"ibus", "engine", "xkb:de::ger"}}));
+    EXPECT_EQ(inputMethod.selections, (std::vector<std::string>{"xkb:de::ger"}));
     EXPECT_FALSE(tap.installed) << "while our engine is still selected the tap stays off";
     inputMethod.selected = false;
     manager->refreshIMKitStatus();
@@ -108,10 +108,10 @@ TEST_F(VietnameseIMECardTest, LeavingTheInputMethodSelectsTheEngineUsedBeforeAnd
     bringToFront("gedit");
     EXPECT_FALSE(card->state().offersInputMethod);
 
-    launched.clear();
+    inputMethod.selections.clear();
     card->chooseIntegrationMode(VietIMEIntegrationMode::cgEvent);
     settle();
-    EXPECT_TRUE(launched.empty()) << "another engine in use is left alone";
+    EXPECT_TRUE(inputMethod.selections.empty()) << "another engine in use is left alone";
     card->chooseIntegrationMode(VietIMEIntegrationMode::imkit);
     settle();
     EXPECT_EQ(card->state().typingPath, "Not typing yet: select Zentrel in IBus");
@@ -127,11 +127,11 @@ TEST_F(VietnameseIMECardTest, WhereTheTapCannotTypeOneClickTurnsTypingToTheInput
     elements.readsKeysThroughInputMethod = true;
     bringToFront("gtk4-demo");
     ASSERT_TRUE(card->state().offersInputMethod);
-    launched.clear();
+    inputMethod.selections.clear();
     card->typeThroughInputMethod();
     settle();
     EXPECT_EQ(manager->integrationMode(), VietIMEIntegrationMode::hybrid);
-    EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"ibus", "engine", "com.torvane.zentrel.ime"}}));
+    EXPECT_EQ(inputMethod.selections, (std::vector<std::string>{"com.torvane.zentrel.ime"}));
     inputMethod.selected = true;
     manager->refreshIMKitStatus();
     settle();
@@ -218,7 +218,7 @@ TEST_F(VietnameseIMECardTest, AFailedInstallShowsItsMessageAndTheNextAttemptClea
     card->install();
     settle();
     EXPECT_EQ(card->state().installError, std::nullopt);
-    EXPECT_TRUE(launchedSelection());
+    EXPECT_TRUE(askedToSelect());
     const auto s = card->state();
     EXPECT_EQ(s.installRow, (StatusRow{"checkmark.circle.fill", true, "IME đã cài trong ~/Library/Input Methods"}));
     EXPECT_EQ(s.selectionRow, (StatusRow{"keyboard", false, "Chưa chọn Zentrel trong menu input"}));
@@ -232,7 +232,7 @@ TEST_F(VietnameseIMECardTest, InstallingWhereAPackageProvidesTheEngineSaysSo) {
     EXPECT_FALSE(card->state().installError);
     EXPECT_EQ(card->state().installNote,
               "The installed Zentrel package already provides the input method: it is selected in IBus");
-    EXPECT_TRUE(launchedSelection());
+    EXPECT_TRUE(askedToSelect());
 }
 
 TEST_F(VietnameseIMECardTest, AnInstallIBusDoesNotAnswerInTimeSaysSoAndTheNextAttemptClearsIt) {
@@ -273,12 +273,12 @@ TEST_F(VietnameseIMECardTest, SelectingDoesNothingUntilIBusListsTheEngine) {
     inputMethod.running = true;
     card->selectInputMethod();
     settle();
-    EXPECT_FALSE(launchedSelection());
+    EXPECT_FALSE(askedToSelect());
 
     inputMethod.installed = true;
     card->selectInputMethod();
     settle();
-    EXPECT_TRUE(launchedSelection());
+    EXPECT_TRUE(askedToSelect());
     inputMethod.selected = true;
     clock.advance(1s);
     settle();
