@@ -20,6 +20,7 @@ std::optional<InputMethodSwitchRecord> fromJson(const nlohmann::json& json) {
     InputMethodSwitchRecord record{added->get<bool>(), std::nullopt};
     const auto previous = json.find("previousEngine");
     if (previous != json.end() && previous->is_string()) record.previousEngine = previous->get<std::string>();
+    record.settling = json.value("settling", false);
     return record;
 }
 
@@ -45,13 +46,10 @@ std::optional<InputMethodSwitchRecord> InputMethodSwitchRecord::load(platform::D
     return record;
 }
 
-bool InputMethodSwitchRecord::isStored(const platform::DefaultsStore& defaults) {
-    return defaults.contains(kRecordKey) || defaults.contains(kListsBeforeKey);
-}
-
 void InputMethodSwitchRecord::store(platform::DefaultsStore& defaults) const {
     nlohmann::json json{{"added", added}};
     if (previousEngine) json["previousEngine"] = *previousEngine;
+    if (settling) json["settling"] = true;
     defaults.setData(kRecordKey, platform::bytesOf(json.dump()));
 }
 

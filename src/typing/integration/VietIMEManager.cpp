@@ -395,9 +395,14 @@ void VietIMEManager::applyIMKitStatus(const std::optional<platform::InputMethodR
         imkitSelected.set(reading->selected);
         desktopKeepsInputSources.set(reading->desktopKeepsInputSources);
         otherEngine.set(reading->otherEngine);
+        inputMethodListed.set(reading->listed);
     }
     // Selected, or IBus not answering: the tap no longer waits for it.
     if (!reading || imkitSelected()) selectingInputMethod_ = selectAfterPanelPick_ = false;
+    if (switchOnUnanswered_ && reading && reading->running) {
+        switchOnUnanswered_ = false;
+        if (reading->listed && !reading->selected) selectForTurn(std::string(ZentrelIMEInstaller::kEngineName), false, false);
+    }
     // IBus's panel picked its engine at its start, from lists read before the switch-on wrote them.
     if (selectAfterPanelPick_ && reading && reading->otherEngine) {
         selectAfterPanelPick_ = false;
@@ -434,6 +439,7 @@ struct InputMethodUse {
     bool used = false;
     bool selecting = false;
     bool awaitingPanel = false;
+    bool selectOncePanelSettled = false;
     std::optional<std::string> error;
 };
 
@@ -444,10 +450,13 @@ InputMethodUse useInputMethodNow(ZentrelIMEInstaller& installer, const platform:
     if (!status.isRunning()) return {};
     const auto result = installer.install();
     if (const auto* error = std::get_if<ZentrelIMEInstaller::InstallError>(&result))
-        return {false, false, false, error->description()};
-    const auto switched = installer.switchOn(InputMethodSwitchRecord::load(defaults));
-    if (switched.record) switched.record->store(defaults);
-    return {true, switched.selecting, switched.awaitingPanel, std::nullopt};
+        return {false, false, false, false, error->description()};
+    auto switched = installer.switchOn(InputMethodSwitchRecord::load(defaults));
+    if (switched.record) {
+        switched.record->settling = switched.selectOncePanelSettled;
+        switched.record->store(defaults);
+    }
+    return {true, switched.selecting, switched.awaitingPanel, switched.selectOncePanelSettled, std::nullopt};
 }
 
 }  // namespace
@@ -458,9 +467,7 @@ void VietIMEManager::useInputMethod(std::function<void(VietIMEManager&)> then) {
         if (then) then(*this);
         return;
     }
-    const auto turn = ++inputMethodTurn_;
-    giveBack_.reset();
-    giveBackTimer_.cancel();
+    const auto turn = beginInputMethodTurn();
     // The tap waits while IBus is asked to switch.
     selectingInputMethod_ = true;
     applyTypingPath();
@@ -471,10 +478,15 @@ void VietIMEManager::useInputMethod(std::function<void(VietIMEManager&)> then) {
         [this, then, turn](std::optional<InputMethodUse> use) {
             // A later turn decides what the tap waits for.
             if (turn == inputMethodTurn_) {
-                selectingInputMethod_ = use && (use->selecting || use->awaitingPanel);
+                selectingInputMethod_ = use && (use->selecting || use->awaitingPanel || use->selectOncePanelSettled);
                 selectAfterPanelPick_ = use && use->awaitingPanel;
+                if (use && use->selectOncePanelSettled)
+                    selectForTurn(std::string(ZentrelIMEInstaller::kEngineName), false, true);
                 // An IBus that did not answer counts as not running until it does: the tap types.
                 if (!use) ibusRunning_ = false;
+                // Read again after the switch-on, whenever IBus gets to it.
+                switchOnUnanswered_ = !use;
+                if (!use) refreshIMKitStatus();
                 if (use && use->error) platform::warn(*use->error);
                 if (use && use->used) {
                     refreshIMKitStatusWithFollowUps();
@@ -492,9 +504,7 @@ void VietIMEManager::leaveInputMethod(bool onlyAfterSwitchOn) {
     selectingInputMethod_ = selectAfterPanelPick_ = false;
     auto* installer = services_.installer;
     if (installer == nullptr) return;
-    const auto turn = ++inputMethodTurn_;
-    giveBack_.reset();
-    giveBackTimer_.cancel();
+    const auto turn = beginInputMethodTurn();
     auto& defaults = services_.prefs.defaults();
     ibus_.ask<ZentrelIMEInstaller::SwitchOff>(
         [installer, &defaults, onlyAfterSwitchOn] {
@@ -503,7 +513,7 @@ void VietIMEManager::leaveInputMethod(bool onlyAfterSwitchOn) {
             const auto off = installer->switchOff(record);
             // Until the engine used before is back, a switch-on meanwhile still knows it.
             if (off.giveBack) {
-                InputMethodSwitchRecord{false, record ? record->previousEngine : std::nullopt}.store(defaults);
+                InputMethodSwitchRecord{false, record ? record->previousEngine : std::nullopt, true}.store(defaults);
             } else {
                 InputMethodSwitchRecord::clear(defaults);
             }
@@ -511,39 +521,60 @@ void VietIMEManager::leaveInputMethod(bool onlyAfterSwitchOn) {
         },
         [this, turn](std::optional<ZentrelIMEInstaller::SwitchOff> off) {
             if (!off || turn != inputMethodTurn_) return;
-            if (off->giveBack) {
-                giveBack_ = GiveBack{*off->giveBack, turn};
-                if (off->listsChanged) {
-                    giveBackTimer_ = services_.timers.scheduleOnce(
-                        kPanelSettle, [this] { later([](VietIMEManager& m) { m.giveBackEngine(); }); });
-                } else {
-                    giveBackEngine();
-                }
-            }
+            if (off->giveBack) selectForTurn(*off->giveBack, true, off->listsChanged);
             if (off->giveBack || off->listsChanged) refreshIMKitStatusWithFollowUps();
         });
 }
 
 void VietIMEManager::engineAnnounced() {
+    ++announcements_;
     refreshIMKitStatus();
-    if (giveBack_ && !giveBack_->selected) giveBackEngine();
+    if (pendingSelection_ && !pendingSelection_->selected) selectPending();
 }
 
-void VietIMEManager::giveBackEngine() {
-    if (!giveBack_ || giveBack_->turn != inputMethodTurn_) return;
-    giveBackTimer_.cancel();
+std::uint64_t VietIMEManager::beginInputMethodTurn() {
+    pendingSelection_.reset();
+    selectionTimer_.cancel();
+    announcementsAtTurn_ = announcements_;
+    switchOnUnanswered_ = false;
+    return ++inputMethodTurn_;
+}
+
+void VietIMEManager::selectForTurn(std::string engine, bool givesBack, bool afterPanel) {
+    pendingSelection_ = PendingSelection{std::move(engine), inputMethodTurn_, givesBack};
+    // An announcement since the turn began: the panel has picked already.
+    if (!afterPanel || announcements_ > announcementsAtTurn_) {
+        selectPending();
+        return;
+    }
+    selectionTimer_ = services_.timers.scheduleOnce(kPanelSettle,
+                                                    [this] { later([](VietIMEManager& m) { m.selectPending(); }); });
+}
+
+void VietIMEManager::selectPending() {
+    if (!pendingSelection_ || pendingSelection_->turn != inputMethodTurn_) return;
+    selectionTimer_.cancel();
     auto* installer = services_.installer;
-    const auto engine = giveBack_->engine;
+    const auto engine = pendingSelection_->engine;
     // Selected again only where IBus no longer uses it by the check.
     ibus_.tell([installer, engine] { (void)installer->selectEngine(engine); });
-    if (std::exchange(giveBack_->selected, true)) {
-        giveBack_.reset();
-        ibus_.tell([&defaults = services_.prefs.defaults()] { InputMethodSwitchRecord::clear(defaults); });
+    if (std::exchange(pendingSelection_->selected, true)) {
+        // Settled: a switch-off's record ends, a switch-on's holds on.
+        ibus_.tell([&defaults = services_.prefs.defaults(), givesBack = pendingSelection_->givesBack] {
+            auto record = InputMethodSwitchRecord::load(defaults);
+            if (givesBack || !record) {
+                InputMethodSwitchRecord::clear(defaults);
+            } else {
+                record->settling = false;
+                record->store(defaults);
+            }
+        });
+        pendingSelection_.reset();
         refreshIMKitStatus();
         return;
     }
-    giveBackTimer_ = services_.timers.scheduleOnce(kGiveBackCheck,
-                                                   [this] { later([](VietIMEManager& m) { m.giveBackEngine(); }); });
+    selectionTimer_ = services_.timers.scheduleOnce(kSelectionCheck,
+                                                    [this] { later([](VietIMEManager& m) { m.selectPending(); }); });
 }
 
 void VietIMEManager::installInputMethod(

@@ -77,12 +77,12 @@ public:
     // An IBus that has not answered by then counts as not answering: what
     // was known stays, and the key tap no longer waits for a selection.
     static constexpr auto kInputMethodAnswerLimit = std::chrono::seconds(3);
-    // Switching off writes IBus's lists, from which its panel picks an
-    // engine at once: the engine used before is given back after the
-    // panel's announcement, or after this wait where none comes, and
-    // checked once after `kGiveBackCheck`.
+    // Switching on or off writes IBus's lists, from which its panel picks
+    // an engine at once: the engine wanted (ours, or the one used before)
+    // is selected after the panel's announcement, or after this wait where
+    // none comes, and checked once after `kSelectionCheck`.
     static constexpr auto kPanelSettle = std::chrono::milliseconds(500);
-    static constexpr auto kGiveBackCheck = std::chrono::seconds(1);
+    static constexpr auto kSelectionCheck = std::chrono::seconds(1);
 
     explicit VietIMEManager(VietIMEManagerServices services);
     VietIMEManager(const VietIMEManager&) = delete;
@@ -101,6 +101,8 @@ public:
     platform::AnnouncedValue<bool> desktopKeepsInputSources{false};
     // The name IBus shows for the engine in use while it is not this one.
     platform::AnnouncedValue<std::optional<std::string>> otherEngine;
+    // The engine is in IBus's lists (the user did not remove it in IBus's preferences).
+    platform::AnnouncedValue<bool> inputMethodListed{false};
     platform::AnnouncedValue<std::optional<std::string>> frontmostBundleID;
     platform::AnnouncedValue<std::optional<std::string>> frontmostWindowTitle;
     platform::AnnouncedValue<std::optional<std::string>> focusedElementLabel;
@@ -200,10 +202,15 @@ private:
     void applyIMKitStatus(const std::optional<platform::InputMethodReading>& reading);
     // The tap runs or stops as the typing path now says.
     void applyTypingPath();
-    // IBus announced another engine (or its panel settled): a give-back waiting for it goes.
+    // IBus announced another engine: a selection waiting for its panel goes.
     void engineAnnounced();
-    // Selects the engine given back and checks once, later, that IBus kept it.
-    void giveBackEngine();
+    // A new turn to or from the input method: what an earlier one waited for is dropped.
+    std::uint64_t beginInputMethodTurn();
+    // Selects `engine` for this turn; `afterPanel`: once IBus's panel has
+    // settled on the lists just written.
+    void selectForTurn(std::string engine, bool givesBack, bool afterPanel);
+    // Selects the engine waiting, and later checks once that IBus kept it.
+    void selectPending();
     // Runs `action` on the main thread later, while this manager exists.
     void later(std::function<void(VietIMEManager&)> action);
 
@@ -231,13 +238,21 @@ private:
     std::uint64_t enabling_ = 0;
     // Each turn to or from the input method; a give-back belongs to the last.
     std::uint64_t inputMethodTurn_ = 0;
-    struct GiveBack {
+    struct PendingSelection {
         std::string engine;
         std::uint64_t turn = 0;
-        bool selected = false;  // selected once, and waiting for the check
+        bool givesBack = false;  // the engine used before: the switch's record ends with it
+        bool selected = false;   // selected once, and waiting for the check
     };
-    std::optional<GiveBack> giveBack_;
-    platform::Timer giveBackTimer_;
+    std::optional<PendingSelection> pendingSelection_;
+    // IBus's announcements so far, and when the last turn began: one since
+    // then may be its panel's pick, made before the turn's answer came back.
+    std::uint64_t announcements_ = 0;
+    std::uint64_t announcementsAtTurn_ = 0;
+    // The last switch-on's answer did not come in time: where IBus lists the
+    // engine but uses another at its next reading, the switch-on selects it then.
+    bool switchOnUnanswered_ = false;
+    platform::Timer selectionTimer_;
     // Loading asks IBus first: typing switched on meanwhile goes the way loading decides once it has.
     bool loading_ = false;
     bool enabledWhileLoading_ = false;

@@ -44,18 +44,22 @@ ZentrelIMEInstaller::SwitchOn ZentrelIMEInstaller::switchOn(std::optional<InputM
     const std::string engine(kEngineName);
     const auto current = env_.status.currentEngine();
     const auto now = env_.sources.read();
-    // Never taken from what an earlier switch-on did: the engine it added
-    // stays added, and ours in use says nothing of the engine used before.
+    // Never taken from what an earlier switch-on (or a switch-off not yet
+    // settled) did: the engine it added stays added, and the engine it found
+    // in use stays the one to give back, whatever IBus's panel picked meanwhile.
     const bool listed = now && InputSourceChoice::holdsEngine(*now, engine);
     const auto earlier = record ? record->previousEngine : std::nullopt;
     record = InputMethodSwitchRecord{(record && record->added) || !listed,
-                                     current && *current != engine ? current : earlier};
+                                     earlier ? earlier : current == engine ? std::nullopt : current};
+    bool written = false;
     if (now) {
         const auto with = InputSourceChoice::withEngine(*now, engine);
-        if (with != *now) (void)env_.sources.write(with);
+        written = with != *now && env_.sources.write(with);
     }
     if (!current) return {std::move(record), false, true};
     if (*current == engine) return {std::move(record), false};
+    // IBus's panel picks from lists just written, maybe after a selection made now: the caller selects once it has.
+    if (written) return {std::move(record), false, false, true};
     return {std::move(record), selectInputSource()};
 }
 
@@ -68,6 +72,9 @@ bool ZentrelIMEInstaller::selectEngine(const std::string& engine) {
 ZentrelIMEInstaller::SwitchOff ZentrelIMEInstaller::switchOff(const std::optional<InputMethodSwitchRecord>& record) {
     removeOlderVersion();
     const std::string engine(kEngineName);
+    // Asked first: once the lists are written, IBus's panel may already have
+    // picked another engine; so it may have while a switch has not settled.
+    const bool inUse = env_.status.isSelected() || (record && record->settling);
     SwitchOff off;
     auto lists = env_.sources.read();
     if (lists && (!record || record->added)) {
@@ -75,8 +82,8 @@ ZentrelIMEInstaller::SwitchOff ZentrelIMEInstaller::switchOff(const std::optiona
         if (without != *lists) off.listsChanged = env_.sources.write(without);
         lists = std::move(without);
     }
-    if (!env_.status.isSelected()) return off;
-    const auto& previous = record ? record->previousEngine : std::nullopt;
+    if (!inUse) return off;
+    const auto previous = record ? record->previousEngine : std::nullopt;
     if (previous && lists && InputSourceChoice::holdsEngine(*lists, *previous)) {
         off.giveBack = previous;
     } else {

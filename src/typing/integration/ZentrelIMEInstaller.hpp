@@ -70,6 +70,9 @@ public:
         // IBus uses no engine yet: its panel is starting and picks one from
         // the lists; selecting now would be undone by that pick.
         bool awaitingPanel = false;
+        // The lists were written, and IBus's panel picks its engine from
+        // them first: the caller selects this one once it has.
+        bool selectOncePanelSettled = false;
     };
     // Adds the engine to the lists and selects it, where IBus resolves it.
     // `record`: what an earlier switch-on not yet undone took on; the engine

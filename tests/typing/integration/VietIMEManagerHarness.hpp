@@ -96,7 +96,7 @@ public:
         return ++questions, selected ? std::nullopt : engine;
     }
     [[nodiscard]] bool desktopKeepsInputSources() const override { return ++questions, keepsInputSources; }
-    // Recorded; taken at once only with `selectionsTake` (else the test says when IBus has it).
+    // Recorded, and taken at once unless `selectionsTake` is off (then the test says when IBus has it).
     bool selectEngine(const std::string& name) const override {
         selections.push_back(name);
         if (selectionsTake) {
@@ -120,7 +120,7 @@ public:
     // The one in use while ours is not; none: IBus starts.
     mutable std::optional<std::string> engine = "xkb:us::eng";
     mutable std::vector<std::string> selections;
-    bool selectionsTake = false;
+    bool selectionsTake = true;
     bool running = false;
     bool keepsInputSources = false;
     // IBus announces another engine.
@@ -167,6 +167,15 @@ public:
 
     VietIMEManagerHarness() {
         permissions = makePermissions();
+        settle();
+    }
+    // Also the waits of a selection after IBus's lists changed: its panel's settle, then the check.
+    void settleSelection() {
+        for (const platform::Duration wait : {platform::Duration(typing::VietIMEManager::kPanelSettle),
+                                              platform::Duration(typing::VietIMEManager::kSelectionCheck)}) {
+            settle();
+            clock.advance(wait);
+        }
         settle();
     }
     // Runs the workers and the main-thread jobs they post; IBus's worker

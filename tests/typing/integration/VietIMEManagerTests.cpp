@@ -71,10 +71,11 @@ TEST_F(VietIMEManagerTest, SwitchingOnAddsTheEngineToIBusListsAndSwitchingOffTak
     sources.lists = before;
     reopen();
     manager->setEnabled(true);
-    settle();
+    settleSelection();
     EXPECT_NE(sources.lists, before);
     EXPECT_EQ(inputMethod.selections, (std::vector<std::string>{"com.torvane.zentrel.ime"}));
     // The user picks German in IBus: obeyed by the tap, and by a new run.
+    inputMethod.selected = false;
     inputMethod.engine = "xkb:de::ger";
     inputMethod.engineChanged.emit();
     clock.advance(3s);
@@ -91,18 +92,21 @@ TEST_F(VietIMEManagerTest, SwitchingOnAddsTheEngineToIBusListsAndSwitchingOffTak
 class UnikeyUserTest : public VietIMEManagerTest {
 protected:
     UnikeyUserTest() {
-        trust.trusted = inputMethod.running = inputMethod.installed = inputMethod.selectionsTake = true;
+        trust.trusted = inputMethod.running = inputMethod.installed = true;
         permissions->accessibility.set(true);
         inputMethod.engine = "Unikey";
         sources.lists = lists;
+        // Where the lists no longer hold the engine in use, IBus's panel picks their first.
+        sources.panel = [this](const platform::InputSourceLists& written) {
+            if (!InputSourceChoice::holdsEngine(written, *inputMethod.currentEngine()))
+                inputMethod.selectEngine(InputSourceChoice::firstEngine(written, {}));
+        };
         reopen();
     }
-    // Every wait of a switch-off over.
+    // Every wait of a switch over, the status follow-ups too.
     void settleSwitch() {
-        for (const platform::Duration wait : {platform::Duration(VietIMEManager::kPanelSettle), platform::Duration(VietIMEManager::kGiveBackCheck), platform::Duration(3s)}) {
-            settle();
-            clock.advance(wait);
-        }
+        settleSelection();
+        clock.advance(3s);
         settle();
     }
     const platform::InputSourceLists lists{{{"xkb:us::eng", "Unikey"}, true}, {{"xkb:us::eng", "Unikey"}, true}, {}};
@@ -136,12 +140,9 @@ TEST_F(UnikeyUserTest, SwitchingOffSelectsUnikeyAfterIBusPanelPickedAndOnceMoreW
         manager->setEnabled(true);
         settleSwitch();
         ASSERT_TRUE(inputMethod.selected);
-        const auto selections = inputMethod.selections.size();
         manager->setEnabled(false);
         settle();
-        EXPECT_EQ(inputMethod.selections.size(), selections) << "nothing selected before IBus's panel";
-        // The panel picks the first engine of the lists.
-        inputMethod.selectEngine("xkb:us::eng");
+        EXPECT_EQ(inputMethod.engine, "xkb:us::eng") << "the panel's pick; Unikey comes after it";
         if (panelAnnounces) inputMethod.engineChanged.emit();
         clock.advance(panelAnnounces ? 0ms : VietIMEManager::kPanelSettle);
         settle();
@@ -150,7 +151,6 @@ TEST_F(UnikeyUserTest, SwitchingOffSelectsUnikeyAfterIBusPanelPickedAndOnceMoreW
         inputMethod.selectEngine("xkb:us::eng");
         settleSwitch();
         EXPECT_EQ(inputMethod.engine, "Unikey");
-        EXPECT_EQ(inputMethod.selections.size(), selections + 4);
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(VietIMEManagerTest, SwitchedOnWhileLoadingTheInputMethodIsUsedOnceIBusHas
     makeManager();
     manager->loadSettings();
     manager->setEnabled(true);
-    settle();
+    settleSelection();
     EXPECT_EQ(manager->integrationMode(), VietIMEIntegrationMode::hybrid);
     EXPECT_EQ(inputMethod.selections, (std::vector<std::string>{"com.torvane.zentrel.ime"}));
 }
@@ -220,15 +220,14 @@ TEST_F(VietIMEManagerTest, TurningTypingOnAndChangingTheModeAskIBusOnlyOnTheWork
     };
 
     expectNothingAskedUntilTheWorkerRuns([&] { manager->setEnabled(true); });
-    ASSERT_FALSE(inputMethod.selections.empty());
-    EXPECT_EQ(inputMethod.selections.back(), "com.torvane.zentrel.ime");
     EXPECT_FALSE(manager->isEnabled()) << "the answer is not applied before it is posted";
     main.drain();
     EXPECT_TRUE(manager->isEnabled());
     EXPECT_FALSE(tap.installed) << "no tap while IBus switches to the input method";
     EXPECT_TRUE(pages.opened.empty());
-    inputMethod.selected = true;
-    settle();
+    EXPECT_TRUE(inputMethod.selections.empty()) << "not before IBus's panel settled on the new lists";
+    settleSelection();
+    EXPECT_EQ(inputMethod.selections, (std::vector<std::string>{"com.torvane.zentrel.ime"}));
     EXPECT_TRUE(manager->imkitSelected());
 
     // The card's way to the key tap: the engine used before is given back.
@@ -243,13 +242,14 @@ TEST_F(VietIMEManagerTest, TurningTypingOnAndChangingTheModeAskIBusOnlyOnTheWork
     EXPECT_EQ(inputMethod.selections.back(), "xkb:de::ger");
     inputMethod.selected = false;
     EXPECT_TRUE(manager->imkitSelected()) << "until IBus's answer is posted";
-    clock.advance(VietIMEManager::kGiveBackCheck);
+    clock.advance(VietIMEManager::kSelectionCheck);
     settle();
     EXPECT_FALSE(manager->imkitSelected());
 }
 
 TEST_F(VietIMEManagerTest, AnIBusThatDoesNotAnswerLeavesTheKeyTapTypingAndItsLateAnswerChangesNothing) {
     trust.trusted = true;
+    inputMethod.selectionsTake = false;
     permissions->accessibility.set(true);
     inputMethod.running = inputMethod.installed = true;
     reopen();
@@ -264,11 +264,11 @@ TEST_F(VietIMEManagerTest, AnIBusThatDoesNotAnswerLeavesTheKeyTapTypingAndItsLat
     EXPECT_TRUE(manager->isEnabled());
     EXPECT_TRUE(tap.installed) << "IBus did not select the engine: the tap types";
 
-    // IBus comes back: its answers to questions given up on are dropped; its announcement counts.
+    // IBus comes back: its answers to questions given up on are dropped; read
+    // again, it lists the engine, which is selected; its announcement counts.
     ibusHangs = false;
     settle();
     EXPECT_EQ(inputMethod.selections.back(), "com.torvane.zentrel.ime");
-    EXPECT_TRUE(tap.installed);
     inputMethod.selected = true;
     inputMethod.engineChanged.emit();
     settle();

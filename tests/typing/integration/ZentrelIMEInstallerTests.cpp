@@ -71,7 +71,7 @@ TEST_F(ZentrelIMEInstallerTest, TheEngineIsAddedAsIBusToolsAddOneAndTheOldPerUse
         const auto switched = installer().switchOn(std::nullopt);
         EXPECT_EQ(sources.lists, row.after);
         EXPECT_EQ(switched.record, (InputMethodSwitchRecord{!InputSourceChoice::holdsEngine(row.before, kEngine), "anthy"}));
-        EXPECT_TRUE(switched.selecting);
+        EXPECT_TRUE(switched.selectOncePanelSettled) << "IBus's panel picks from the new lists first";
         EXPECT_FALSE(fs::exists(dir / "home/.local/share/zentrel/zentrel-ime"));
         EXPECT_FALSE(fs::exists(dir / "home/.config/autostart/com.torvane.zentrel.ime.desktop"));
         // Pressed again: what the first switch-on found stays the record.
@@ -126,6 +126,7 @@ TEST_F(ZentrelIMEInstallerTest, SwitchingOffTakesOutOnlyWhatSwitchingOnAddedWhat
         sources.lists = row.atSwitchOn;
         status.current = "anthy";
         const auto record = installer().switchOn(std::nullopt).record;
+        status.current = kEngine;  // selected once the panel settled
         row.change(*sources.lists);
         if (row.picked) status.current = row.picked;
         const auto off = installer().switchOff(record);
@@ -144,7 +145,7 @@ TEST_F(ZentrelIMEInstallerTest, AnOlderVersionsListsAreReadOnceForTheEngineUsedA
     EXPECT_FALSE(defaults.contains("vietIMEInputSourcesBefore"));
     EXPECT_EQ(InputMethodSwitchRecord::load(defaults), learnt);
     InputMethodSwitchRecord::clear(defaults);
-    EXPECT_FALSE(InputMethodSwitchRecord::isStored(defaults));
+    EXPECT_EQ(InputMethodSwitchRecord::load(defaults), std::nullopt);
 
     // Without a record (an older version kept none), the engine is taken out.
     status.current = kEngine;

@@ -71,6 +71,7 @@ TEST_F(VietnameseIMECardTest, TheModeDecidesTheNoticeAndTheInstallSection) {
 
 TEST_F(VietnameseIMECardTest, LeavingTheInputMethodSelectsTheEngineUsedBeforeAndTheCardSaysWhichPathTypes) {
     trustAccessibility(true);
+    inputMethod.selectionsTake = false;
     inputMethod.installed = true;
     inputMethod.engine = "xkb:de::ger";
     sources.lists = platform::InputSourceLists{{{"xkb:de::ger"}, true}, {}, {}};
@@ -129,7 +130,7 @@ TEST_F(VietnameseIMECardTest, WhereTheTapCannotTypeOneClickTurnsTypingToTheInput
     ASSERT_TRUE(card->state().offersInputMethod);
     inputMethod.selections.clear();
     card->typeThroughInputMethod();
-    settle();
+    settleSelection();
     EXPECT_EQ(manager->integrationMode(), VietIMEIntegrationMode::hybrid);
     EXPECT_EQ(inputMethod.selections, (std::vector<std::string>{"com.torvane.zentrel.ime"}));
     inputMethod.selected = true;
@@ -137,6 +138,28 @@ TEST_F(VietnameseIMECardTest, WhereTheTapCannotTypeOneClickTurnsTypingToTheInput
     settle();
     EXPECT_EQ(card->state().typingPath, "Typing through the Zentrel input method in IBus");
     EXPECT_FALSE(card->state().offersInputMethod);
+}
+
+TEST_F(VietnameseIMECardTest, AfterTheEngineIsRemovedInIBusTheCardSaysWhereToAddItAndItsButtonAddsIt) {
+    trustAccessibility(true);
+    inputMethod.running = inputMethod.installed = true;
+    card->chooseIntegrationMode(VietIMEIntegrationMode::hybrid);
+    card->setEnabled(true);
+    settleSelection();
+    EXPECT_FALSE(card->state().showsInstallButton) << "installed and in use";
+    // In IBus's preferences: the engine removed, English picked.
+    sources.lists = platform::InputSourceLists{{{"xkb:us::eng"}, true}, {{"xkb:us::eng"}, true}, {}};
+    inputMethod.selectEngine("xkb:us::eng");
+    inputMethod.engineChanged.emit();
+    settle();
+    EXPECT_EQ(card->state().typingPath, "You removed Zentrel Vietnamese from IBus and type with xkb:us::eng: add it "
+                                        "again in IBus Preferences › Input Method, or press “Type through the input "
+                                        "method”");
+    ASSERT_TRUE(card->state().offersInputMethod);
+    card->typeThroughInputMethod();
+    settleSelection();
+    EXPECT_EQ(sources.lists->preloadEngines.entries, (std::vector<std::string>{"xkb:us::eng", "com.torvane.zentrel.ime"}));
+    EXPECT_EQ(card->state().typingPath, "Typing through the Zentrel input method in IBus");
 }
 
 TEST_F(VietnameseIMECardTest, TheMethodDescriptionShowsOnlyWhileTypingIsOn) {
@@ -215,8 +238,9 @@ TEST_F(VietnameseIMECardTest, AFailedInstallShowsItsMessageAndTheNextAttemptClea
 
     // Once IBus resolves the engine (the package installed, IBus restarted), it is selected.
     inputMethod.installed = inputMethod.running = true;
+    inputMethod.selectionsTake = false;
     card->install();
-    settle();
+    settleSelection();
     EXPECT_EQ(card->state().installError, std::nullopt);
     EXPECT_TRUE(askedToSelect());
     const auto s = card->state();
@@ -228,7 +252,7 @@ TEST_F(VietnameseIMECardTest, AFailedInstallShowsItsMessageAndTheNextAttemptClea
 TEST_F(VietnameseIMECardTest, InstallingWhereAPackageProvidesTheEngineSaysSo) {
     inputMethod.installed = inputMethod.running = true;
     card->install();
-    settle();
+    settleSelection();
     EXPECT_FALSE(card->state().installError);
     EXPECT_EQ(card->state().installNote,
               "The installed Zentrel package already provides the input method: it is selected in IBus");
@@ -277,7 +301,7 @@ TEST_F(VietnameseIMECardTest, SelectingDoesNothingUntilIBusListsTheEngine) {
 
     inputMethod.installed = true;
     card->selectInputMethod();
-    settle();
+    settleSelection();
     EXPECT_TRUE(askedToSelect());
     inputMethod.selected = true;
     clock.advance(1s);
