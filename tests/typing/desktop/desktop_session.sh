@@ -3,7 +3,7 @@
 # before anything starts, so that nothing sees the real one), a private
 # session bus, Xvfb on a free display, and with "ime" an IBus daemon of its
 # own with a component folder of its own ($ZENTREL_IME's; "panel" adds IBus's panel,
-# "unikey" the panel and the Unikey engine). Never the real display, bus, IBus
+# "unikey" the panel and the machine's Unikey engine). Never the real display, bus, IBus
 # or other engines installed on the machine. Exits 77 (skipped, with the
 # reason printed) where a piece cannot start or the test skipped itself.
 #   desktop_session.sh tap|ime|panel|unikey TEST_PROGRAM [ARGS...]

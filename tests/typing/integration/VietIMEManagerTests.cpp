@@ -25,9 +25,13 @@ protected:
     }
 };
 
-TEST_F(VietIMEManagerTest, AFirstStartWritesTheSettingsBackAndLeavesTypingOff) {
+TEST_F(VietIMEManagerTest, AFirstStartWritesTheSettingsBackLeavesTypingOffAndRemovesAnOlderVersionsCopy) {
+    const auto copy = dir.write(".local/share/zentrel/zentrel-ime", "older version");
+    const auto entry = dir.write(".config/autostart/com.torvane.zentrel.ime.desktop", "[Desktop Entry]");
     makeManager();
     manager->loadSettings();
+    settle();
+    EXPECT_FALSE(std::filesystem::exists(copy) || std::filesystem::exists(entry));
     EXPECT_EQ(standard().string("vietIMEMethod"), "Telex");
     EXPECT_FALSE(standard().contains("vietIMEIntegrationMode")) << "not chosen: each session decides";
     EXPECT_EQ(standard().value("vietIMERuleEngineEnabled"), platform::DefaultsValue(true));
@@ -152,15 +156,6 @@ TEST_F(UnikeyUserTest, SwitchingOffSelectsUnikeyAfterIBusPanelPickedAndOnceMoreW
         settleSwitch();
         EXPECT_EQ(inputMethod.engine, "Unikey");
     }
-}
-
-TEST_F(VietIMEManagerTest, AnOlderVersionsCopyAndItsAutostartEntryGoAtTheFirstStartWithTypingOff) {
-    const auto copy = dir.write(".local/share/zentrel/zentrel-ime", "older version");
-    const auto entry = dir.write(".config/autostart/com.torvane.zentrel.ime.desktop", "[Desktop Entry]");
-    reopen();
-    EXPECT_FALSE(std::filesystem::exists(copy));
-    EXPECT_FALSE(std::filesystem::exists(entry));
-    EXPECT_FALSE(manager->isEnabled());
 }
 
 // Switched on before loading has heard from IBus: it goes the way loading decides, to the input method.
