@@ -234,7 +234,7 @@ void ZentrelApp::runContentStartup() {
 
 void ZentrelApp::toggleTyping() {
     auto& typing = *services_->typing;
-    typing.setEnabled(!typing.isEnabled());
+    typing.setEnabled(!typing.switchState());
 }
 
 void ZentrelApp::showPreferences() { panels_->showSettingsWindow(window_.get()); }

@@ -108,6 +108,13 @@ bool IBusInputMethodStatus::isRunning() const {
     return engines != nullptr;
 }
 
+bool IBusInputMethodStatus::selectEngine(const std::string& name) const {
+    // As `ibus engine NAME` asks, but answered before the next step runs.
+    GVariant* reply = callDaemon(IBUS_INTERFACE_IBUS, "SetGlobalEngine", g_variant_new("(s)", name.c_str()), nullptr);
+    if (reply != nullptr) g_variant_unref(reply);
+    return reply != nullptr;
+}
+
 bool IBusInputMethodStatus::desktopKeepsInputSources() const {
     const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
     return desktops != nullptr && std::strstr(desktops, "GNOME") != nullptr;

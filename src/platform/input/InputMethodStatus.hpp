@@ -16,6 +16,9 @@ struct InputMethodReading {
     bool installed = false;
     bool selected = false;
     bool desktopKeepsInputSources = false;
+    // The engine is in the lists the desktop picks its engines from (the
+    // reader of those lists fills it in; the framework alone does not know).
+    bool listed = false;
     // The name shown for the engine in use ("English (US)"), where it is not this one.
     std::optional<std::string> otherEngine;
     bool operator==(const InputMethodReading&) const = default;
@@ -34,6 +37,9 @@ public:
     [[nodiscard]] virtual std::optional<std::string> currentEngineTitle() const { return std::nullopt; }
     // Whether the framework runs in this session.
     [[nodiscard]] virtual bool isRunning() const { return false; }
+    // Makes `name` the input method in use and returns once the framework
+    // has it (or has not answered in time); false where it refused or is absent.
+    virtual bool selectEngine(const std::string& /*name*/) const { return false; }
     // The desktop keeps its own list of input sources and selects among them
     // itself, so that only the user can select the engine there.
     [[nodiscard]] virtual bool desktopKeepsInputSources() const { return false; }
@@ -48,7 +54,7 @@ public:
     }
 
     [[nodiscard]] InputMethodReading reading() const {
-        InputMethodReading reading{isRunning(), isInstalled(), isSelected(), desktopKeepsInputSources(), {}};
+        InputMethodReading reading{isRunning(), isInstalled(), isSelected(), desktopKeepsInputSources(), false, {}};
         if (reading.running && !reading.selected) reading.otherEngine = currentEngineTitle();
         return reading;
     }
@@ -64,6 +70,7 @@ public:
     [[nodiscard]] bool isSelected() const override;
     [[nodiscard]] std::optional<std::string> currentEngine() const override;
     [[nodiscard]] bool isRunning() const override;
+    bool selectEngine(const std::string& name) const override;
     [[nodiscard]] std::optional<std::string> currentEngineTitle() const override;
     [[nodiscard]] bool desktopKeepsInputSources() const override;
     // Follows the daemon's GlobalEngineChanged signal, and the daemon again

@@ -29,11 +29,6 @@ void remove(platform::StoredList<Entry>& list, const Entry& entry) {
 }
 
 template <typename Entry>
-nlohmann::json listJson(const platform::StoredList<Entry>& list) {
-    return {{"entries", list.entries}, {"userSet", list.userSet}};
-}
-
-template <typename Entry>
 std::optional<platform::StoredList<Entry>> listFromJson(const nlohmann::json& json, const char* key) {
     const auto found = json.find(key);
     if (found == json.end() || !found->is_object()) return std::nullopt;
@@ -63,17 +58,17 @@ platform::InputSourceLists withoutEngine(platform::InputSourceLists lists, const
     return lists;
 }
 
-std::string firstEngine(const platform::InputSourceLists& lists) {
-    for (const auto& name : lists.enginesOrder.entries)
-        if (holds(lists.preloadEngines, name)) return name;
-    return lists.preloadEngines.entries.empty() ? kPlainKeyboard : lists.preloadEngines.entries.front();
+bool holdsEngine(const platform::InputSourceLists& lists, const std::string& engine) {
+    return holds(lists.preloadEngines, engine) ||
+           (lists.desktopSources && holds(*lists.desktopSources, platform::DesktopInputSource(kDesktopKind, engine)));
 }
 
-nlohmann::json toJson(const platform::InputSourceLists& lists) {
-    nlohmann::json json{{"preloadEngines", listJson(lists.preloadEngines)},
-                        {"enginesOrder", listJson(lists.enginesOrder)}};
-    if (lists.desktopSources) json["desktopSources"] = listJson(*lists.desktopSources);
-    return json;
+std::string firstEngine(const platform::InputSourceLists& lists, const std::string& except) {
+    for (const auto& name : lists.enginesOrder.entries)
+        if (name != except && holds(lists.preloadEngines, name)) return name;
+    for (const auto& name : lists.preloadEngines.entries)
+        if (name != except) return name;
+    return kPlainKeyboard;
 }
 
 std::optional<platform::InputSourceLists> fromJson(const nlohmann::json& json) {

@@ -2,8 +2,8 @@
 // What switching typing on and off does to the desktop's input-source lists:
 // the engine is added as ibus-setup and GNOME Settings add one (last of the
 // preload engines and of GNOME's sources) and put first in IBus's engine
-// order, which IBus's panel follows at its start; switching off writes back
-// the lists as they were before, kept meanwhile in the app's settings.
+// order, which IBus's panel follows at its start; switching off takes it out
+// of each list again and leaves every other entry as it is then.
 
 #include "platform/input/InputSourceSettings.hpp"
 
@@ -15,15 +15,15 @@
 namespace zentrel::typing::InputSourceChoice {
 
 [[nodiscard]] platform::InputSourceLists withEngine(platform::InputSourceLists lists, const std::string& engine);
-// Where no lists from before were kept (an older switch-on): the engine taken out of each.
 [[nodiscard]] platform::InputSourceLists withoutEngine(platform::InputSourceLists lists, const std::string& engine);
-// The engine IBus's panel starts with for these lists: the first of the
-// order among the preload engines, else the first preload engine, else the
-// plain US keyboard.
-[[nodiscard]] std::string firstEngine(const platform::InputSourceLists& lists);
+// Among the preload engines, or among GNOME's input sources where it keeps them.
+[[nodiscard]] bool holdsEngine(const platform::InputSourceLists& lists, const std::string& engine);
+// The engine IBus's panel starts with for these lists, `except` left out:
+// the first of the order among the preload engines, else the first preload
+// engine, else the plain US keyboard.
+[[nodiscard]] std::string firstEngine(const platform::InputSourceLists& lists, const std::string& except);
 
-[[nodiscard]] nlohmann::json toJson(const platform::InputSourceLists& lists);
-// None for data that is not such lists.
+// The lists an older version kept while typing was on; none for data that is not such lists.
 [[nodiscard]] std::optional<platform::InputSourceLists> fromJson(const nlohmann::json& json);
 
 }  // namespace zentrel::typing::InputSourceChoice

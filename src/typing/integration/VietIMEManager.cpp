@@ -4,8 +4,8 @@
 #include "platform/text/Warnings.hpp"
 #include "typing/engine/VietIMESharedSettings.hpp"
 #include "typing/integration/BuiltInInjectionRules.hpp"
-#include "typing/integration/InputSourceChoice.hpp"
 #include "typing/integration/InjectionRuleCatalog.hpp"
+#include "typing/integration/InputMethodSwitchRecord.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -20,8 +20,6 @@ constexpr std::string_view kMethodKey = "vietIMEMethod";
 constexpr std::string_view kExcludedAppsKey = "vietIMEExcludedApps";
 constexpr std::string_view kRuleEngineEnabledKey = "vietIMERuleEngineEnabled";
 constexpr std::string_view kIntegrationModeKey = "vietIMEIntegrationMode";
-// IBus's lists as they were before typing went to the input method, until it is switched off.
-constexpr std::string_view kInputSourcesBeforeKey = "vietIMEInputSourcesBefore";
 
 // A list of texts stored as JSON data; empty when absent or unreadable.
 std::vector<std::string> storedTexts(const platform::DefaultsStore& defaults, std::string_view key) {
@@ -31,6 +29,13 @@ std::vector<std::string> storedTexts(const platform::DefaultsStore& defaults, st
     for (const auto& entry : *parsed)
         if (entry.is_string()) texts.push_back(entry.get<std::string>());
     return texts;
+}
+
+// IBus's status, and whether its lists hold the engine where the installer reads them.
+platform::InputMethodReading readStatus(const platform::InputMethodStatus& status, const ZentrelIMEInstaller* installer) {
+    auto reading = status.reading();
+    reading.listed = installer != nullptr && installer->isListed();
+    return reading;
 }
 
 }  // namespace
@@ -61,12 +66,17 @@ VietIMEManager::VietIMEManager(VietIMEManagerServices services)
     // An engine picked from outside (IBus's own menu, `ibus engine`) stops or starts the tap at once; one
     // picked before the watch listens (or while IBus restarts) is read once it does.
     auto& main = services_.main;
+    const auto announced = [weak, &main] {
+        main.post([weak] {
+            if (auto self = weak.lock()) (*self)->engineAnnounced();
+        });
+    };
     const auto refresh = [weak, &main] {
         main.post([weak] {
             if (auto self = weak.lock()) (*self)->refreshIMKitStatus();
         });
     };
-    engineChanges_ = services_.inputMethodStatus.observeEngineChanges(refresh, refresh);
+    engineChanges_ = services_.inputMethodStatus.observeEngineChanges(announced, refresh);
 }
 
 void VietIMEManager::later(std::function<void(VietIMEManager&)> action) {
@@ -139,8 +149,11 @@ void VietIMEManager::loadSettings() {
     setExcludedApps(storedTexts(prefs.defaults(), kExcludedAppsKey));
     setRuleEngineEnabled(prefs.vietIMERuleEngineEnabled());
     const auto& status = services_.inputMethodStatus;
+    auto* installer = services_.installer;
+    // What an older version left for this user goes at the first start after the upgrade.
+    if (installer != nullptr) ibus_.tell([installer] { installer->removeOlderVersion(); });
     loading_ = true;
-    ibus_.ask<platform::InputMethodReading>([&status] { return status.reading(); },
+    ibus_.ask<platform::InputMethodReading>([&status, installer] { return readStatus(status, installer); },
                                             [this](std::optional<platform::InputMethodReading> reading) {
                                                 applyIMKitStatus(reading);
                                                 finishLoading(reading && reading->running);
@@ -368,8 +381,9 @@ void VietIMEManager::removeExcludedApp(const std::string& bundleID) {
 
 void VietIMEManager::refreshIMKitStatus() {
     const auto& status = services_.inputMethodStatus;
+    const auto* installer = services_.installer;
     ibus_.ask<platform::InputMethodReading>(
-        [&status] { return status.reading(); },
+        [&status, installer] { return readStatus(status, installer); },
         [this](std::optional<platform::InputMethodReading> reading) { applyIMKitStatus(reading); });
 }
 
@@ -381,9 +395,14 @@ void VietIMEManager::applyIMKitStatus(const std::optional<platform::InputMethodR
         imkitSelected.set(reading->selected);
         desktopKeepsInputSources.set(reading->desktopKeepsInputSources);
         otherEngine.set(reading->otherEngine);
+        inputMethodListed.set(reading->listed);
     }
     // Selected, or IBus not answering: the tap no longer waits for it.
     if (!reading || imkitSelected()) selectingInputMethod_ = selectAfterPanelPick_ = false;
+    if (switchOnUnanswered_ && reading && reading->running) {
+        switchOnUnanswered_ = false;
+        if (reading->listed && !reading->selected) selectForTurn(std::string(ZentrelIMEInstaller::kEngineName), false, false);
+    }
     // IBus's panel picked its engine at its start, from lists read before the switch-on wrote them.
     if (selectAfterPanelPick_ && reading && reading->otherEngine) {
         selectAfterPanelPick_ = false;
@@ -413,11 +432,6 @@ void VietIMEManager::refreshIMKitStatusWithFollowUps() {
     }
 }
 
-std::optional<platform::InputSourceLists> VietIMEManager::inputSourcesBefore() const {
-    const auto stored = model::storedJson(services_.prefs.defaults(), kInputSourcesBeforeKey);
-    return stored ? InputSourceChoice::fromJson(*stored) : std::nullopt;
-}
-
 namespace {
 
 // What turning to the input method did on the worker.
@@ -425,18 +439,24 @@ struct InputMethodUse {
     bool used = false;
     bool selecting = false;
     bool awaitingPanel = false;
+    bool selectOncePanelSettled = false;
     std::optional<std::string> error;
-    std::optional<platform::InputSourceLists> before;
 };
 
+// The switch's record is read and written here, on the worker, so that each
+// turn sees what the turns before it did.
 InputMethodUse useInputMethodNow(ZentrelIMEInstaller& installer, const platform::InputMethodStatus& status,
-                                 std::optional<platform::InputSourceLists> before) {
+                                 platform::DefaultsStore& defaults) {
     if (!status.isRunning()) return {};
     const auto result = installer.install();
     if (const auto* error = std::get_if<ZentrelIMEInstaller::InstallError>(&result))
-        return {false, false, false, error->description(), std::move(before)};
-    auto switched = installer.switchOn(std::move(before));
-    return {true, switched.selecting, switched.awaitingPanel, std::nullopt, std::move(switched.before)};
+        return {false, false, false, false, error->description()};
+    auto switched = installer.switchOn(InputMethodSwitchRecord::load(defaults));
+    if (switched.record) {
+        switched.record->settling = switched.selectOncePanelSettled;
+        switched.record->store(defaults);
+    }
+    return {true, switched.selecting, switched.awaitingPanel, switched.selectOncePanelSettled, std::nullopt};
 }
 
 }  // namespace
@@ -447,40 +467,114 @@ void VietIMEManager::useInputMethod(std::function<void(VietIMEManager&)> then) {
         if (then) then(*this);
         return;
     }
+    const auto turn = beginInputMethodTurn();
     // The tap waits while IBus is asked to switch.
     selectingInputMethod_ = true;
     applyTypingPath();
     const auto& status = services_.inputMethodStatus;
+    auto& defaults = services_.prefs.defaults();
     ibus_.ask<InputMethodUse>(
-        [installer, &status, before = inputSourcesBefore()] { return useInputMethodNow(*installer, status, before); },
-        [this, then](std::optional<InputMethodUse> use) {
-            selectingInputMethod_ = use && (use->selecting || use->awaitingPanel);
-            selectAfterPanelPick_ = use && use->awaitingPanel;
-            // An IBus that did not answer counts as not running until it does: the tap types.
-            if (!use) ibusRunning_ = false;
-            if (use && use->error) platform::warn(*use->error);
-            if (use && use->before)
-                services_.prefs.defaults().setData(kInputSourcesBeforeKey,
-                                                    platform::bytesOf(InputSourceChoice::toJson(*use->before).dump()));
-            if (use && use->used) {
-                refreshIMKitStatusWithFollowUps();
-            } else {
-                applyTypingPath();
+        [installer, &status, &defaults] { return useInputMethodNow(*installer, status, defaults); },
+        [this, then, turn](std::optional<InputMethodUse> use) {
+            // A later turn decides what the tap waits for.
+            if (turn == inputMethodTurn_) {
+                selectingInputMethod_ = use && (use->selecting || use->awaitingPanel || use->selectOncePanelSettled);
+                selectAfterPanelPick_ = use && use->awaitingPanel;
+                if (use && use->selectOncePanelSettled)
+                    selectForTurn(std::string(ZentrelIMEInstaller::kEngineName), false, true);
+                // An IBus that did not answer counts as not running until it does: the tap types.
+                if (!use) ibusRunning_ = false;
+                // Read again after the switch-on, whenever IBus gets to it.
+                switchOnUnanswered_ = !use;
+                if (!use) refreshIMKitStatus();
+                if (use && use->error) platform::warn(*use->error);
+                if (use && use->used) {
+                    refreshIMKitStatusWithFollowUps();
+                } else {
+                    applyTypingPath();
+                }
             }
             if (then) then(*this);
         });
 }
 
-void VietIMEManager::leaveInputMethod() {
-    selectingInputMethod_ = false;
+void VietIMEManager::leaveInputMethod() { leaveInputMethod(false); }
+
+void VietIMEManager::leaveInputMethod(bool onlyAfterSwitchOn) {
+    selectingInputMethod_ = selectAfterPanelPick_ = false;
     auto* installer = services_.installer;
     if (installer == nullptr) return;
-    ibus_.ask<bool>([installer, before = inputSourcesBefore()] { return installer->switchOff(before); },
-                    [this](std::optional<bool> restored) {
-                        // Written back: the next switch-on reads the lists afresh.
-                        if (restored) services_.prefs.defaults().remove(kInputSourcesBeforeKey);
-                        if (restored.value_or(false)) refreshIMKitStatusWithFollowUps();
-                    });
+    const auto turn = beginInputMethodTurn();
+    auto& defaults = services_.prefs.defaults();
+    ibus_.ask<ZentrelIMEInstaller::SwitchOff>(
+        [installer, &defaults, onlyAfterSwitchOn] {
+            const auto record = InputMethodSwitchRecord::load(defaults);
+            if (!record && onlyAfterSwitchOn) return ZentrelIMEInstaller::SwitchOff{};
+            const auto off = installer->switchOff(record);
+            // Until the engine used before is back, a switch-on meanwhile still knows it.
+            if (off.giveBack) {
+                InputMethodSwitchRecord{false, record ? record->previousEngine : std::nullopt, true}.store(defaults);
+            } else {
+                InputMethodSwitchRecord::clear(defaults);
+            }
+            return off;
+        },
+        [this, turn](std::optional<ZentrelIMEInstaller::SwitchOff> off) {
+            if (!off || turn != inputMethodTurn_) return;
+            if (off->giveBack) selectForTurn(*off->giveBack, true, off->listsChanged);
+            if (off->giveBack || off->listsChanged) refreshIMKitStatusWithFollowUps();
+        });
+}
+
+void VietIMEManager::engineAnnounced() {
+    ++announcements_;
+    refreshIMKitStatus();
+    if (pendingSelection_ && !pendingSelection_->selected) selectPending();
+}
+
+std::uint64_t VietIMEManager::beginInputMethodTurn() {
+    pendingSelection_.reset();
+    selectionTimer_.cancel();
+    announcementsAtTurn_ = announcements_;
+    switchOnUnanswered_ = false;
+    return ++inputMethodTurn_;
+}
+
+void VietIMEManager::selectForTurn(std::string engine, bool givesBack, bool afterPanel) {
+    pendingSelection_ = PendingSelection{std::move(engine), inputMethodTurn_, givesBack};
+    // An announcement since the turn began: the panel has picked already.
+    if (!afterPanel || announcements_ > announcementsAtTurn_) {
+        selectPending();
+        return;
+    }
+    selectionTimer_ = services_.timers.scheduleOnce(kPanelSettle,
+                                                    [this] { later([](VietIMEManager& m) { m.selectPending(); }); });
+}
+
+void VietIMEManager::selectPending() {
+    if (!pendingSelection_ || pendingSelection_->turn != inputMethodTurn_) return;
+    selectionTimer_.cancel();
+    auto* installer = services_.installer;
+    const auto engine = pendingSelection_->engine;
+    // Selected again only where IBus no longer uses it by the check.
+    ibus_.tell([installer, engine] { (void)installer->selectEngine(engine); });
+    if (std::exchange(pendingSelection_->selected, true)) {
+        // Settled: a switch-off's record ends, a switch-on's holds on.
+        ibus_.tell([&defaults = services_.prefs.defaults(), givesBack = pendingSelection_->givesBack] {
+            auto record = InputMethodSwitchRecord::load(defaults);
+            if (givesBack || !record) {
+                InputMethodSwitchRecord::clear(defaults);
+            } else {
+                record->settling = false;
+                record->store(defaults);
+            }
+        });
+        pendingSelection_.reset();
+        refreshIMKitStatus();
+        return;
+    }
+    selectionTimer_ = services_.timers.scheduleOnce(kSelectionCheck,
+                                                    [this] { later([](VietIMEManager& m) { m.selectPending(); }); });
 }
 
 void VietIMEManager::installInputMethod(
@@ -519,17 +613,22 @@ void VietIMEManager::accessibilityTrustChanged(bool trusted) {
 void VietIMEManager::setEnabled(bool enabled) {
     if (loading_) enabledWhileLoading_ = enabled;
     const auto request = ++enableRequest_;
+    enabling_ = 0;
     if (!enabled) {
         setIsEnabled(false);
-        if (integrationMode() != VietIMEIntegrationMode::cgEvent || inputSourcesBefore()) leaveInputMethod();
+        // The key tap's mode turns nothing to IBus: only what a switch-on there did is undone.
+        leaveInputMethod(integrationMode() == VietIMEIntegrationMode::cgEvent);
         return;
     }
     if (integrationMode() == VietIMEIntegrationMode::cgEvent) {
         continueEnabling();
         return;
     }
+    enabling_ = request;
     useInputMethod([request](VietIMEManager& m) {
-        if (request == m.enableRequest_) m.continueEnabling();
+        if (request != m.enableRequest_) return;
+        m.enabling_ = 0;
+        m.continueEnabling();
     });
 }
 

@@ -77,6 +77,12 @@ public:
     // An IBus that has not answered by then counts as not answering: what
     // was known stays, and the key tap no longer waits for a selection.
     static constexpr auto kInputMethodAnswerLimit = std::chrono::seconds(3);
+    // Switching on or off writes IBus's lists, from which its panel picks
+    // an engine at once: the engine wanted (ours, or the one used before)
+    // is selected after the panel's announcement, or after this wait where
+    // none comes, and checked once after `kSelectionCheck`.
+    static constexpr auto kPanelSettle = std::chrono::milliseconds(500);
+    static constexpr auto kSelectionCheck = std::chrono::seconds(1);
 
     explicit VietIMEManager(VietIMEManagerServices services);
     VietIMEManager(const VietIMEManager&) = delete;
@@ -95,6 +101,8 @@ public:
     platform::AnnouncedValue<bool> desktopKeepsInputSources{false};
     // The name IBus shows for the engine in use while it is not this one.
     platform::AnnouncedValue<std::optional<std::string>> otherEngine;
+    // The engine is in IBus's lists (the user did not remove it in IBus's preferences).
+    platform::AnnouncedValue<bool> inputMethodListed{false};
     platform::AnnouncedValue<std::optional<std::string>> frontmostBundleID;
     platform::AnnouncedValue<std::optional<std::string>> frontmostWindowTitle;
     platform::AnnouncedValue<std::optional<std::string>> focusedElementLabel;
@@ -124,8 +132,11 @@ public:
     // follows its answer.
     void loadSettings();
     // The user's switch, with the permission flow; where typing may go
-    // through the input method, once IBus answered.
+    // through the input method, once IBus answered. Presses reach IBus in
+    // the order they were made, and the last one decides.
     void setEnabled(bool enabled);
+    // The switch as last pressed: on while a switch-on waits for IBus.
+    [[nodiscard]] bool switchState() const { return enabling_ != 0 || isEnabled(); }
     void publishSharedSnapshot();
     void applyStateToBridge();
     // Reads IBus's status again; applied when it answers.
@@ -136,9 +147,9 @@ public:
     // IBus's lists and selected; the key tap waits meanwhile. Nothing where
     // no IBus runs, it failed or did not answer. `then` runs after the answer.
     void useInputMethod(std::function<void(VietIMEManager&)> then = {});
-    // Typing no longer goes through the input method: IBus's lists are
-    // written back as they were before, and IBus selects the engine they
-    // start with.
+    // Typing no longer goes through the input method: the engine is taken
+    // out of IBus's lists where switching on added it, and while it is in
+    // use, the engine used before is given back once IBus's panel settled.
     void leaveInputMethod();
     // The installer's steps for the typing card and the permission
     // checklist, on the same worker. `done` gets the install's result, or
@@ -181,6 +192,8 @@ private:
     void startContextPolling();
     void applyInjectionRules();
     void installObservers();
+    // `onlyAfterSwitchOn`: nothing where no switch-on through IBus is recorded.
+    void leaveInputMethod(bool onlyAfterSwitchOn);
     // The rest of `setEnabled(true)`, once the path is known.
     void continueEnabling();
     // The rest of `loadSettings()`, once IBus's status is known.
@@ -189,8 +202,15 @@ private:
     void applyIMKitStatus(const std::optional<platform::InputMethodReading>& reading);
     // The tap runs or stops as the typing path now says.
     void applyTypingPath();
-    // IBus's lists as they were before the input method was switched on.
-    [[nodiscard]] std::optional<platform::InputSourceLists> inputSourcesBefore() const;
+    // IBus announced another engine: a selection waiting for its panel goes.
+    void engineAnnounced();
+    // A new turn to or from the input method: what an earlier one waited for is dropped.
+    std::uint64_t beginInputMethodTurn();
+    // Selects `engine` for this turn; `afterPanel`: once IBus's panel has
+    // settled on the lists just written.
+    void selectForTurn(std::string engine, bool givesBack, bool afterPanel);
+    // Selects the engine waiting, and later checks once that IBus kept it.
+    void selectPending();
     // Runs `action` on the main thread later, while this manager exists.
     void later(std::function<void(VietIMEManager&)> action);
 
@@ -214,6 +234,25 @@ private:
     bool ibusRunning_ = false;
     // Turning typing on that waits for IBus; a newer switch supersedes it.
     std::uint64_t enableRequest_ = 0;
+    // The switch-on waiting for IBus (its request), none: 0.
+    std::uint64_t enabling_ = 0;
+    // Each turn to or from the input method; a give-back belongs to the last.
+    std::uint64_t inputMethodTurn_ = 0;
+    struct PendingSelection {
+        std::string engine;
+        std::uint64_t turn = 0;
+        bool givesBack = false;  // the engine used before: the switch's record ends with it
+        bool selected = false;   // selected once, and waiting for the check
+    };
+    std::optional<PendingSelection> pendingSelection_;
+    // IBus's announcements so far, and when the last turn began: one since
+    // then may be its panel's pick, made before the turn's answer came back.
+    std::uint64_t announcements_ = 0;
+    std::uint64_t announcementsAtTurn_ = 0;
+    // The last switch-on's answer did not come in time: where IBus lists the
+    // engine but uses another at its next reading, the switch-on selects it then.
+    bool switchOnUnanswered_ = false;
+    platform::Timer selectionTimer_;
     // Loading asks IBus first: typing switched on meanwhile goes the way loading decides once it has.
     bool loading_ = false;
     bool enabledWhileLoading_ = false;

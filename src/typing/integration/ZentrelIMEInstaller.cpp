@@ -37,34 +37,67 @@ std::optional<std::string> ZentrelIMEInstaller::findInputSource() const {
     return std::string(kEngineName);
 }
 
-ZentrelIMEInstaller::SwitchOn ZentrelIMEInstaller::switchOn(std::optional<platform::InputSourceLists> before) {
-    removeUserCopy();
+ZentrelIMEInstaller::SwitchOn ZentrelIMEInstaller::switchOn(std::optional<InputMethodSwitchRecord> record) {
+    removeOlderVersion();
     // Only a name IBus resolves goes into its settings: its panel warns about any other.
-    if (!env_.status.isInstalled()) return {std::move(before), false};
-    const auto now = env_.sources.read();
-    if (!before) before = now;
-    if (now) (void)env_.sources.write(InputSourceChoice::withEngine(*now, std::string(kEngineName)));
+    if (!env_.status.isInstalled()) return {std::move(record), false};
+    const std::string engine(kEngineName);
     const auto current = env_.status.currentEngine();
-    if (!current) return {std::move(before), false, true};
-    if (*current == kEngineName) return {std::move(before), false};
-    return {std::move(before), selectInputSource()};
-}
-
-bool ZentrelIMEInstaller::selectInputSource() {
-    return env_.launch({"ibus", "engine", std::string(kEngineName)});
-}
-
-bool ZentrelIMEInstaller::switchOff(const std::optional<platform::InputSourceLists>& before) {
-    removeUserCopy();
     const auto now = env_.sources.read();
-    const auto lists = before ? before : now ? std::optional(InputSourceChoice::withoutEngine(*now, std::string(kEngineName)))
-                                             : std::nullopt;
-    if (lists && lists != now) (void)env_.sources.write(*lists);
-    if (!env_.status.isSelected()) return false;
-    return env_.launch({"ibus", "engine", lists ? InputSourceChoice::firstEngine(*lists) : "xkb:us::eng"});
+    // Never taken from what an earlier switch-on (or a switch-off not yet
+    // settled) did: the engine it added stays added, and the engine it found
+    // in use stays the one to give back, whatever IBus's panel picked meanwhile.
+    const bool listed = now && InputSourceChoice::holdsEngine(*now, engine);
+    const auto earlier = record ? record->previousEngine : std::nullopt;
+    record = InputMethodSwitchRecord{(record && record->added) || !listed,
+                                     earlier ? earlier : current == engine ? std::nullopt : current};
+    bool written = false;
+    if (now) {
+        const auto with = InputSourceChoice::withEngine(*now, engine);
+        written = with != *now && env_.sources.write(with);
+    }
+    if (!current) return {std::move(record), false, true};
+    if (*current == engine) return {std::move(record), false};
+    // IBus's panel picks from lists just written, maybe after a selection made now: the caller selects once it has.
+    if (written) return {std::move(record), false, false, true};
+    return {std::move(record), selectInputSource()};
 }
 
-void ZentrelIMEInstaller::removeUserCopy() const {
+bool ZentrelIMEInstaller::selectInputSource() { return env_.status.selectEngine(std::string(kEngineName)); }
+
+bool ZentrelIMEInstaller::selectEngine(const std::string& engine) {
+    return env_.status.currentEngine() == engine || env_.status.selectEngine(engine);
+}
+
+ZentrelIMEInstaller::SwitchOff ZentrelIMEInstaller::switchOff(const std::optional<InputMethodSwitchRecord>& record) {
+    removeOlderVersion();
+    const std::string engine(kEngineName);
+    // Asked first: once the lists are written, IBus's panel may already have
+    // picked another engine; so it may have while a switch has not settled.
+    const bool inUse = env_.status.isSelected() || (record && record->settling);
+    SwitchOff off;
+    auto lists = env_.sources.read();
+    if (lists && (!record || record->added)) {
+        auto without = InputSourceChoice::withoutEngine(*lists, engine);
+        if (without != *lists) off.listsChanged = env_.sources.write(without);
+        lists = std::move(without);
+    }
+    if (!inUse) return off;
+    const auto previous = record ? record->previousEngine : std::nullopt;
+    if (previous && lists && InputSourceChoice::holdsEngine(*lists, *previous)) {
+        off.giveBack = previous;
+    } else {
+        off.giveBack = lists ? InputSourceChoice::firstEngine(*lists, engine) : previous.value_or("xkb:us::eng");
+    }
+    return off;
+}
+
+bool ZentrelIMEInstaller::isListed() const {
+    const auto lists = env_.sources.read();
+    return lists && InputSourceChoice::holdsEngine(*lists, std::string(kEngineName));
+}
+
+void ZentrelIMEInstaller::removeOlderVersion() const {
     platform::XdgAutostartLoginItem autostart(env_.layout.configHome, {}, std::string(kEngineName));
     if (autostart.isRegistered()) (void)autostart.unregisterApp();
     // Through the folder, following no link: only a plain file of that name goes.

@@ -5,12 +5,14 @@
 // into its settings, so that its panel never warns about it. Switching on
 // adds the engine to IBus's lists (and to GNOME's input sources where GNOME
 // Shell picks the engine) and selects it once; IBus's panel then keeps the
-// choice through restarts and logins. Switching off writes the lists back
-// as they were before. Each call may wait on IBus: the worker's calls.
+// choice through restarts and logins. Switching off takes out only what
+// switching on added, whatever the user changed meanwhile. Each call may
+// wait on IBus: the worker's calls.
 
 #include "platform/input/InputMethodStatus.hpp"
 #include "platform/input/InputSourceSettings.hpp"
 #include "platform/places/HostLayout.hpp"
+#include "typing/integration/InputMethodSwitchRecord.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -54,7 +56,7 @@ public:
     [[nodiscard]] static Environment programEnvironment(platform::HostLayout layout,
                                                         const platform::InputMethodStatus& status);
 
-    // Where IBus resolves the engine, switches to it (`switchOn()` with no lists from before).
+    // Whether IBus resolves the engine: then nothing needs copying, and the caller switches to it.
     [[nodiscard]] InstallResult install();
     [[nodiscard]] bool isInstalled() const { return env_.status.isInstalled(); }
     // The engine's name when IBus resolves it.
@@ -62,31 +64,48 @@ public:
     [[nodiscard]] bool isSelected() const { return env_.status.isSelected(); }
 
     struct SwitchOn {
-        // The lists to write back at switch-off: `before` when given, else as read now.
-        std::optional<platform::InputSourceLists> before;
+        // What this switch-on and those before it took on.
+        std::optional<InputMethodSwitchRecord> record;
         bool selecting = false;  // IBus was asked to select the engine
         // IBus uses no engine yet: its panel is starting and picks one from
         // the lists; selecting now would be undone by that pick.
         bool awaitingPanel = false;
+        // The lists were written, and IBus's panel picks its engine from
+        // them first: the caller selects this one once it has.
+        bool selectOncePanelSettled = false;
     };
     // Adds the engine to the lists and selects it, where IBus resolves it.
-    // Removes what an older version installed for this user.
-    [[nodiscard]] SwitchOn switchOn(std::optional<platform::InputSourceLists> before);
+    // `record`: what an earlier switch-on not yet undone took on; the engine
+    // it added stays this app's, and while ours is in use, the engine it
+    // found in use stays the one to give back.
+    [[nodiscard]] SwitchOn switchOn(std::optional<InputMethodSwitchRecord> record);
     // Makes the engine IBus's current one (the typing card's select call).
-    // False when IBus's command could not be started.
+    // False when IBus did not take it.
     bool selectInputSource();
-    // Writes the lists back (without them, takes the engine out of them),
-    // selects the engine they start with while this one is current, and
-    // removes what an older version installed for this user. False when
-    // nothing was asked of IBus.
-    bool switchOff(const std::optional<platform::InputSourceLists>& before);
+    // Makes `engine` IBus's current one unless it already is; false when IBus did not take it.
+    bool selectEngine(const std::string& engine);
+
+    struct SwitchOff {
+        // The engine to give back while this one is in use: the one used
+        // before the switch-on where the lists still hold it, else their first.
+        std::optional<std::string> giveBack;
+        // The lists were written: IBus's panel picks an engine from them first.
+        bool listsChanged = false;
+        bool operator==(const SwitchOff&) const = default;
+    };
+    // Takes the engine out of the lists where the switch-on added it (no
+    // record: an older version added it) and nothing else. Selects nothing:
+    // the caller gives `giveBack` once the panel has settled.
+    [[nodiscard]] SwitchOff switchOff(const std::optional<InputMethodSwitchRecord>& record);
+    // The engine is among IBus's lists (or GNOME's sources).
+    [[nodiscard]] bool isListed() const;
+    // The per-user copy and its autostart entry that older versions made;
+    // at each start and each switch.
+    void removeOlderVersion() const;
     // IBus's preferences, where the engine can be added by hand.
     void openInputSourcesSettings();
 
 private:
-    // The per-user copy and its autostart entry that older versions made.
-    void removeUserCopy() const;
-
     Environment env_;
 };
 

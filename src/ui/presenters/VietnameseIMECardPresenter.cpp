@@ -87,12 +87,19 @@ TypingCardState VietnameseIMECardPresenter::state() const {
         const bool userSelects = s.integrationMode != VietIMEIntegrationMode::cgEvent && m.desktopKeepsInputSources();
         const auto limit = tapLimitIn(m);
         s.typingPath = platform::localized(typingPathText(m.usesEventTap(), m.imkitSelected(), userSelects, limit));
-        // The user picked another engine in IBus: say which, and that it is obeyed.
-        if (s.integrationMode == VietIMEIntegrationMode::hybrid && m.otherEngineChosen() && m.otherEngine())
-            s.typingPath = platform::localizedFormat(
-                "You switched to %@ in IBus: its keys stay as typed until you choose Zentrel Vietnamese again",
-                {*m.otherEngine()});
-        s.offersInputMethod = limit != TapLimit::none;
+        // The user picked another engine in IBus: say which, that it is obeyed, and how to come back.
+        const bool otherChosen = s.integrationMode == VietIMEIntegrationMode::hybrid && m.otherEngineChosen();
+        if (otherChosen && m.otherEngine())
+            s.typingPath = m.inputMethodListed()
+                               ? platform::localizedFormat("You switched to %@ in IBus: its keys stay as typed until you "
+                                                           "choose Zentrel Vietnamese again",
+                                                           {*m.otherEngine()})
+                               : platform::localizedFormat(
+                                     "You removed Zentrel Vietnamese from IBus and type with %@: add it again in IBus "
+                                     "Preferences › Input Method, or press “Type through the input method”",
+                                     {*m.otherEngine()});
+        // Where the engine is no longer in IBus's lists, the button adds it again.
+        s.offersInputMethod = limit != TapLimit::none || (otherChosen && !m.inputMethodListed());
     }
 
     s.showsInstallSection = s.integrationMode != VietIMEIntegrationMode::cgEvent && s.isEnabled;
@@ -106,6 +113,7 @@ TypingCardState VietnameseIMECardPresenter::state() const {
                              : StatusRow{"keyboard", false, platform::localized("Chưa chọn Zentrel trong menu input")};
     }
     s.showsSelectButton = installed;
+    s.showsInstallButton = !(installed && m.imkitSelected());
     s.installError = installError_();
     s.installNote = installNote_();
 
@@ -155,6 +163,7 @@ platform::Subscription VietnameseIMECardPresenter::observe(std::function<void()>
     subscriptions->push_back(installNote_.observe(any));
     subscriptions->push_back(m.desktopKeepsInputSources.observe(any));
     subscriptions->push_back(m.otherEngine.observe(any));
+    subscriptions->push_back(m.inputMethodListed.observe(any));
     return platform::Subscription([subscriptions] { subscriptions->clear(); });
 }
 

@@ -71,6 +71,8 @@ struct TypingCardState {
     StatusRow installRow;
     std::optional<StatusRow> selectionRow;
     bool showsSelectButton = false;
+    // None while IBus resolves the engine and uses it: there is nothing to install.
+    bool showsInstallButton = true;
     std::optional<std::string> installError;
     // What the last install did instead of installing.
     std::optional<std::string> installNote;

@@ -199,7 +199,8 @@ QWidget* VietnameseIMEFeatureCard::installSection(QWidget* parent) {
     stack->addWidget(selectionRow_);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
-    buttons->addWidget(smallButton(N_("Cài IME…"), section, [this] { presenter_.install(); }));
+    installButton_ = smallButton(N_("Cài IME…"), section, [this] { presenter_.install(); });
+    buttons->addWidget(installButton_);
     buttons->addWidget(smallButton(N_("Cài đặt Bàn phím…"), section, [this] { presenter_.openInputSourcesSettings(); }));
     selectButton_ = new PrimaryButton(localizedText("Chọn IME"), std::nullopt, PrimaryButton::Variant::accent, false,
                                       [this] { presenter_.selectInputMethod(); }, section);
@@ -400,6 +401,7 @@ void VietnameseIMEFeatureCard::refreshInstallSection(const TypingCardState& stat
     selectionRow_->setVisible(state.selectionRow.has_value());
     if (state.selectionRow) showStatus(selectionSymbol_, selectionText_, *state.selectionRow);
     selectButton_->setVisible(state.showsSelectButton);
+    installButton_->setVisible(state.showsInstallButton);
     installError_->setVisible(state.installError.has_value());
     installError_->setText(text(state.installError.value_or("")));
     installNote_->setVisible(state.installNote.has_value());

@@ -91,6 +91,7 @@ private:
     QLabel* selectionSymbol_ = nullptr;
     QLabel* selectionText_ = nullptr;
     QPushButton* selectButton_ = nullptr;
+    QPushButton* installButton_ = nullptr;
     QLabel* installError_ = nullptr;
     QLabel* installNote_ = nullptr;
     QButtonGroup* methods_ = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/desktop/SessionBusNotificationWatch.hpp"
 #include "platform/input/InputSourceSettings.hpp"
 #include "platform/input/SpareCodeMarks.hpp"
+#include "platform/settings/JsonFileDefaultsStore.hpp"
 #include "platform/input/X11ActiveWindowWatch.hpp"
 #include "platform/input/X11FrontmostApplication.hpp"
 #include "platform/input/X11Session.hpp"
@@ -21,6 +22,7 @@
 #include "typing/engine/VietText.hpp"
 #include "typing/integration/DefaultsInjectionRuleStore.hpp"
 #include "typing/integration/DesktopTypingBackends.hpp"
+#include "typing/integration/InputSourceChoice.hpp"
 #include "typing/integration/VietIMEManager.hpp"
 #include "typing/integration/ZentrelIMEInstaller.hpp"
 
@@ -63,7 +65,7 @@ const std::filesystem::path kWindowProgram = ZENTREL_TEST_WINDOW_PATH;
 bool accessibilityBusReachable() { return platform::SessionBus::fromEnvironment().canReach("org.a11y.Bus"); }
 
 // Runs the loop until `done` or the limit (a guard against a hung test, not a timing).
-bool runUntil(platform::MainLoop& loop, const std::function<bool()>& done, std::chrono::seconds limit = 20s) {
+bool runUntil(platform::MainLoop& loop, const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     auto tick = loop.scheduleRepeating(20ms, [] {});
     loop.runUntil([&] { return done() || std::chrono::steady_clock::now() > deadline; });
@@ -613,7 +615,8 @@ struct InputMethodTyping : testing::PermissionsDoubles {
     platform::MemoryClipboard clipboard;
     IMEEventBridge bridge{desktop.poster, clipboard, desktop.accessibility};
     platform::HostLayout layout = platform::HostLayout::fromEnvironment();
-    testing::InMemoryDefaultsStore standard;
+    // Read and written on the IBus worker too, as the app's are.
+    platform::JsonFileDefaultsStore standard{layout.defaultsFile(platform::kStandardSuite)};
     testing::InMemoryDefaultsStore suite;
     model::SharedEcosystemState shared{&suite, standard};
     model::UserPreferences prefs{standard, clock, shared};
@@ -759,9 +762,53 @@ TEST_F(DesktopTypingTest, TheEngineStaysIBusChoiceThroughRestartsAndAnEngineTheU
 
     typing.manager->setEnabled(false);
     runUntil(typing.loop, [] { return false; }, 2s);  // the panel follows the lists
-    EXPECT_EQ(sources.read(), before);
+    // Only the engine goes: the engine order it was put first in stays the user's now.
+    const auto after = sources.read().value();
+    EXPECT_EQ(after.preloadEngines, before->preloadEngines);
+    EXPECT_FALSE(std::ranges::count(after.enginesOrder.entries, ZentrelIMEInstaller::kEngineName));
     EXPECT_EQ(typing.inputMethod.currentEngine(), "xkb:us::eng");
     stop(daemon);
+}
+
+// Run through desktop_session.sh unikey: IBus with its panel and the Unikey
+// engine, whose panel picks the first engine of the lists once ours is out.
+TEST_F(DesktopTypingTest, SwitchingOffGivesUnikeyBackEveryTimeAndQuickPressesOfTwoClientsEndAgreeing) {
+    if (std::getenv("ZENTREL_IBUS_UNIKEY") == nullptr) GTEST_SKIP() << "No Unikey engine in the session's IBus";
+    InputMethodTyping typing(true);
+    platform::GSettingsInputSources sources;
+    const std::string ours(ZentrelIMEInstaller::kEngineName);
+    ASSERT_TRUE(runUntil(typing.loop, [&] { return typing.inputMethod.isInstalled() && typing.inputMethod.currentEngine(); }, 30s));
+    platform::InputSourceLists lists{{{"xkb:us::eng", "Unikey"}, true}, {{"xkb:us::eng", "Unikey"}, true}, {}};
+    ASSERT_TRUE(sources.write(lists));
+    ASSERT_TRUE(runUntil(typing.loop, [&] { return typing.inputMethod.selectEngine("Unikey"); }));
+    const auto settled = [&] { runUntil(typing.loop, [] { return false; }, 2500ms); };
+    int unikeyBack = 0;
+    for (int round = 0; round < 20; ++round) {
+        typing.manager->setEnabled(true);
+        EXPECT_TRUE(runUntil(typing.loop, [&] { return typing.inputMethod.isSelected(); }))
+            << round << ": IBus uses " << typing.inputMethod.currentEngine().value_or("nothing");
+        typing.manager->setEnabled(false);
+        settled();
+        unikeyBack += typing.inputMethod.currentEngine() == "Unikey";
+    }
+    EXPECT_EQ(unikeyBack, 20);
+    // IBus's panel keeps the engine in use first of the order; nothing else moved.
+    const auto after = sources.read().value();
+    EXPECT_EQ(after.preloadEngines, lists.preloadEngines);
+    EXPECT_EQ(after.enginesOrder.entries, (std::vector<std::string>{"Unikey", "xkb:us::eng"}));
+
+    // The card's switch says what it shows; the menu flips the switch as last pressed.
+    for (int press = 0; press < 20; ++press) {
+        auto& m = *typing.manager;
+        m.setEnabled(press % 2 == 0 ? !m.switchState() : !m.isEnabled());
+        runUntil(typing.loop, [] { return false; }, std::chrono::milliseconds(10 * (press % 4)));
+    }
+    settled();
+    const bool on = typing.manager->isEnabled();
+    EXPECT_EQ(typing.manager->switchState(), on);
+    EXPECT_EQ(InputSourceChoice::holdsEngine(sources.read().value(), ours), on);
+    EXPECT_EQ(typing.inputMethod.isSelected(), on);
+    EXPECT_EQ(typing.inputMethod.currentEngine(), on ? ours : "Unikey");
 }
 
 }  // namespace

@@ -2,10 +2,11 @@
 # Runs a desktop typing test in a session of its own: a temporary HOME (set
 # before anything starts, so that nothing sees the real one), a private
 # session bus, Xvfb on a free display, and with "ime" an IBus daemon of its
-# own with a component folder of its own ($ZENTREL_IME's; "panel" adds IBus's panel). Never the real display, bus, IBus
-# or the engines installed on the machine. Exits 77 (skipped, with the
+# own with a component folder of its own ($ZENTREL_IME's; "panel" adds IBus's panel,
+# "unikey" the panel and the machine's Unikey engine). Never the real display, bus, IBus
+# or other engines installed on the machine. Exits 77 (skipped, with the
 # reason printed) where a piece cannot start or the test skipped itself.
-#   desktop_session.sh tap|ime|panel TEST_PROGRAM [ARGS...]
+#   desktop_session.sh tap|ime|panel|unikey TEST_PROGRAM [ARGS...]
 set -euo pipefail
 mode=$1
 shift
@@ -15,8 +16,12 @@ if [ -z "${ZENTREL_DESKTOP_SCRATCH:-}" ]; then
     command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
   done
   if { [ "$mode" != tap ] && ! command -v ibus-daemon >/dev/null; } ||
-    { [ "$mode" = panel ] && [ ! -x /usr/libexec/ibus-ui-gtk3 ]; }; then
+    { [ "$mode" != ime ] && [ "$mode" != tap ] && [ ! -x /usr/libexec/ibus-ui-gtk3 ]; }; then
     echo "SKIPPED: ibus-daemon or its panel (ibus-ui-gtk3) is not installed"
+    exit 77
+  fi
+  if [ "$mode" = unikey ] && [ ! -f /usr/share/ibus/component/unikey.xml ]; then
+    echo "SKIPPED: the Unikey engine (ibus-unikey) is not installed"
     exit 77
   fi
   scratch=$(mktemp -d)
@@ -26,7 +31,7 @@ if [ -z "${ZENTREL_DESKTOP_SCRATCH:-}" ]; then
   export XDG_CACHE_HOME="$scratch/home/.cache" XDG_RUNTIME_DIR="$scratch/run" GSETTINGS_BACKEND=keyfile
   unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE IBUS_ADDRESS QT_IM_MODULE GTK_IM_MODULE XMODIFIERS
   # IBus's panel and the window share IBus's settings as on a desktop: through dconf, in the temporary HOME.
-  [ "$mode" = panel ] && export GSETTINGS_BACKEND=dconf
+  [ "$mode" = panel ] || [ "$mode" = unikey ] && export GSETTINGS_BACKEND=dconf
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
   set +e
@@ -74,7 +79,8 @@ if [ "$mode" != tap ]; then
   export IBUS_COMPONENT_PATH="$scratch/components"
   [ -z "${ZENTREL_IME:-}" ] || "$ZENTREL_IME" --xml >"$scratch/components/zentrel.xml"
   panel=disable
-  [ "$mode" != panel ] || { panel=default && cp /usr/share/ibus/component/{simple,gtkpanel}.xml "$scratch/components/"; }
+  case "$mode" in panel | unikey) panel=default && cp /usr/share/ibus/component/{simple,gtkpanel}.xml "$scratch/components/" ;; esac
+  [ "$mode" != unikey ] || { cp /usr/share/ibus/component/unikey.xml "$scratch/components/" && export ZENTREL_IBUS_UNIKEY=1; }
   export IBUS_ADDRESS="unix:path=$scratch/ibus.socket"
   # The test starts the same daemon again, as a new session would.
   export ZENTREL_IBUS_DAEMON="ibus-daemon --address=$IBUS_ADDRESS --panel=$panel --emoji-extension=disable --config=disable --cache=none"

@@ -96,6 +96,15 @@ public:
         return ++questions, selected ? std::nullopt : engine;
     }
     [[nodiscard]] bool desktopKeepsInputSources() const override { return ++questions, keepsInputSources; }
+    // Recorded, and taken at once unless `selectionsTake` is off (then the test says when IBus has it).
+    bool selectEngine(const std::string& name) const override {
+        selections.push_back(name);
+        if (selectionsTake) {
+            selected = name == "com.torvane.zentrel.ime";
+            if (!selected) engine = name;
+        }
+        return true;
+    }
     [[nodiscard]] platform::Subscription observeEngineChanges(std::function<void()> changed,
                                                               std::function<void()> listening) const override {
         auto announcements = std::make_shared<platform::Subscription>(engineChanged.subscribe(std::move(changed)));
@@ -107,8 +116,11 @@ public:
         });
     }
     bool installed = false;
-    bool selected = false;
-    std::optional<std::string> engine = "xkb:us::eng";  // the one in use while ours is not; none: IBus starts
+    mutable bool selected = false;
+    // The one in use while ours is not; none: IBus starts.
+    mutable std::optional<std::string> engine = "xkb:us::eng";
+    mutable std::vector<std::string> selections;
+    bool selectionsTake = true;
     bool running = false;
     bool keepsInputSources = false;
     // IBus announces another engine.
@@ -155,6 +167,15 @@ public:
 
     VietIMEManagerHarness() {
         permissions = makePermissions();
+        settle();
+    }
+    // Also the waits of a selection after IBus's lists changed: its panel's settle, then the check.
+    void settleSelection() {
+        for (const platform::Duration wait : {platform::Duration(typing::VietIMEManager::kPanelSettle),
+                                              platform::Duration(typing::VietIMEManager::kSelectionCheck)}) {
+            settle();
+            clock.advance(wait);
+        }
         settle();
     }
     // Runs the workers and the main-thread jobs they post; IBus's worker

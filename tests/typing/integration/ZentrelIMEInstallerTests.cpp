@@ -2,6 +2,7 @@
 
 #include "typing/integration/InputSourceChoice.hpp"
 
+#include "doubles/InMemoryDefaultsStore.hpp"
 #include "doubles/MemoryInputSourceSettings.hpp"
 #include "doubles/TempDir.hpp"
 
@@ -19,12 +20,16 @@ constexpr const char* kEngine = "com.torvane.zentrel.ime";
 class ScriptedStatus final : public platform::InputMethodStatus {
 public:
     [[nodiscard]] bool isInstalled() const override { return installed; }
-    [[nodiscard]] bool isSelected() const override { return selected; }
-    [[nodiscard]] std::optional<std::string> currentEngine() const override {
-        return selected ? kEngine : "xkb:us::eng";
+    [[nodiscard]] bool isSelected() const override { return current == kEngine; }
+    [[nodiscard]] std::optional<std::string> currentEngine() const override { return current; }
+    bool selectEngine(const std::string& name) const override {
+        selections.push_back(name);
+        current = name;
+        return true;
     }
     bool installed = false;
-    bool selected = false;
+    mutable std::optional<std::string> current = "xkb:us::eng";
+    mutable Names selections;
 };
 
 class ZentrelIMEInstallerTest : public ::testing::Test {
@@ -62,37 +67,91 @@ TEST_F(ZentrelIMEInstallerTest, TheEngineIsAddedAsIBusToolsAddOneAndTheOldPerUse
         dir.write("home/.local/share/zentrel/zentrel-ime", "older version");
         dir.write("home/.config/autostart/com.torvane.zentrel.ime.desktop", "[Desktop Entry]");
         sources.lists = row.before;
+        status.current = "anthy";
         const auto switched = installer().switchOn(std::nullopt);
         EXPECT_EQ(sources.lists, row.after);
-        EXPECT_EQ(switched.before, row.before);
-        EXPECT_TRUE(switched.selecting);
+        EXPECT_EQ(switched.record, (InputMethodSwitchRecord{!InputSourceChoice::holdsEngine(row.before, kEngine), "anthy"}));
+        EXPECT_TRUE(switched.selectOncePanelSettled) << "IBus's panel picks from the new lists first";
         EXPECT_FALSE(fs::exists(dir / "home/.local/share/zentrel/zentrel-ime"));
         EXPECT_FALSE(fs::exists(dir / "home/.config/autostart/com.torvane.zentrel.ime.desktop"));
+        // Pressed again: what the first switch-on found stays the record.
+        EXPECT_EQ(installer().switchOn(switched.record).record, switched.record);
     }
-    EXPECT_EQ(launched.back(), (Names{"ibus", "engine", kEngine}));
-    EXPECT_EQ(launched.size(), 3U) << "no restart of IBus";
+    EXPECT_EQ(status.selections, Names(3, kEngine));
+    EXPECT_TRUE(launched.empty()) << "no restart of IBus";
 }
 
-TEST_F(ZentrelIMEInstallerTest, SwitchingOffWritesTheListsBackAndSelectsTheirFirstEngineOnlyWhileThisOneIsInUse) {
-    status.installed = status.selected = true;
-    const InputSourceLists before{{{"xkb:us::eng", "anthy"}, true}, {{"anthy", "xkb:us::eng"}, false}, {}};
-    sources.lists = before;
-    const auto switched = installer().switchOn(std::nullopt);
-    EXPECT_TRUE(installer().switchOff(switched.before));
-    EXPECT_EQ(sources.lists, before);
-    EXPECT_EQ(launched.back(), (Names{"ibus", "engine", "anthy"}));
+TEST_F(ZentrelIMEInstallerTest, SwitchingOffTakesOutOnlyWhatSwitchingOnAddedWhateverTheUserChangedMeanwhile) {
+    using Change = std::function<void(InputSourceLists&)>;
+    const auto add = [](const char* engine) {
+        return [engine](InputSourceLists& l) {
+            l.preloadEngines.entries.push_back(engine);
+            l.enginesOrder.entries.push_back(engine);
+        };
+    };
+    const auto drop = [](const char* engine) {
+        return [engine](InputSourceLists& l) {
+            std::erase(l.preloadEngines.entries, engine);
+            std::erase(l.enginesOrder.entries, engine);
+        };
+    };
+    struct Row {
+        const char* what;
+        InputSourceLists atSwitchOn;
+        Change change;
+        std::optional<std::string> picked;  // the engine the user picked meanwhile
+        InputSourceLists afterOff;
+        std::optional<std::string> giveBack;
+    };
+    const InputSourceLists usAnthy{{{"xkb:us::eng", "anthy"}, true}, {{"anthy", "xkb:us::eng"}, true}, {}};
+    const std::optional<platform::StoredList<platform::DesktopInputSource>> gnome{{{{"xkb", "us"}}, true}};
+    const Row rows[] = {
+        {"nothing changed", usAnthy, [](auto&) {}, {}, usAnthy, "anthy"},
+        {"Unikey added", usAnthy, add("Unikey"), {},
+         {{{"xkb:us::eng", "anthy", "Unikey"}, true}, {{"anthy", "xkb:us::eng", "Unikey"}, true}, {}}, "anthy"},
+        {"ours removed, Unikey added and picked", usAnthy,
+         [&](InputSourceLists& l) { drop(kEngine)(l); add("Unikey")(l); }, "Unikey",
+         {{{"xkb:us::eng", "anthy", "Unikey"}, true}, {{"anthy", "xkb:us::eng", "Unikey"}, true}, {}}, std::nullopt},
+        {"reordered", usAnthy, [](InputSourceLists& l) { std::ranges::reverse(l.enginesOrder.entries); }, {},
+         {{{"xkb:us::eng", "anthy"}, true}, {{"xkb:us::eng", "anthy"}, true}, {}}, "anthy"},
+        {"the engine used before removed", usAnthy, drop("anthy"), {},
+         {{{"xkb:us::eng"}, true}, {{"xkb:us::eng"}, true}, {}}, "xkb:us::eng"},
+        {"ours listed by the user before", {{{"xkb:us::eng", "anthy", kEngine}, true}, {}, {}}, [](auto&) {}, {},
+         {{{"xkb:us::eng", "anthy", kEngine}, true}, {{kEngine}, true}, {}}, "anthy"},
+        {"GNOME's sources", {{}, {}, gnome}, [](auto&) {}, {}, {{{}, true}, {{}, true}, gnome}, "xkb:us::eng"},
+    };
+    status.installed = true;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        sources.lists = row.atSwitchOn;
+        status.current = "anthy";
+        const auto record = installer().switchOn(std::nullopt).record;
+        status.current = kEngine;  // selected once the panel settled
+        row.change(*sources.lists);
+        if (row.picked) status.current = row.picked;
+        const auto off = installer().switchOff(record);
+        EXPECT_EQ(sources.lists, row.afterOff);
+        EXPECT_EQ(off.giveBack, row.giveBack);
+    }
+}
 
-    // Switched on by an older version, no lists kept, another engine in use: the engine is only taken out.
-    status.selected = false;
+TEST_F(ZentrelIMEInstallerTest, AnOlderVersionsListsAreReadOnceForTheEngineUsedAndWhetherOursWasAdded) {
+    testing::InMemoryDefaultsStore defaults;
+    defaults.setData("vietIMEInputSourcesBefore", platform::bytesOf(R"({
+        "preloadEngines": {"entries": ["xkb:us::eng", "Unikey"], "userSet": true},
+        "enginesOrder": {"entries": ["Unikey", "xkb:us::eng"], "userSet": true}})"));
+    const InputMethodSwitchRecord learnt{true, "Unikey"};
+    EXPECT_EQ(InputMethodSwitchRecord::load(defaults), learnt);
+    EXPECT_FALSE(defaults.contains("vietIMEInputSourcesBefore"));
+    EXPECT_EQ(InputMethodSwitchRecord::load(defaults), learnt);
+    InputMethodSwitchRecord::clear(defaults);
+    EXPECT_EQ(InputMethodSwitchRecord::load(defaults), std::nullopt);
+
+    // Without a record (an older version kept none), the engine is taken out.
+    status.current = kEngine;
     sources.lists = InputSourceLists{{{"xkb:us::eng", kEngine}, true}, {{kEngine}, true}, {}};
-    EXPECT_FALSE(installer().switchOff(std::nullopt));
+    EXPECT_EQ(installer().switchOff(std::nullopt), (ZentrelIMEInstaller::SwitchOff{"xkb:us::eng", true}));
     EXPECT_EQ(sources.lists, (InputSourceLists{{{"xkb:us::eng"}, true}, {{}, true}, {}}));
-}
-
-TEST_F(ZentrelIMEInstallerTest, TheListsKeptMeanwhileComeBackFromTheirJsonAndBadDataIsNone) {
-    const InputSourceLists lists{{{"a"}, true}, {{}, false}, {{{{"xkb", "de"}}, true}}};
-    EXPECT_EQ(InputSourceChoice::fromJson(InputSourceChoice::toJson(lists)), lists);
-    EXPECT_EQ(InputSourceChoice::fromJson(nlohmann::json::parse(R"({"preloadEngines": {"entries": 3}})")), std::nullopt);
 }
 
 }  // namespace

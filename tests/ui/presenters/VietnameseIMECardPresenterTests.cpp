@@ -23,8 +23,8 @@ protected:
         permissions->accessibility.set(trusted);
         settle();
     }
-    [[nodiscard]] bool launchedSelection() const {
-        return std::ranges::any_of(launched, [](const auto& command) { return command.size() > 1 && command[1] == "engine"; });
+    [[nodiscard]] bool askedToSelect() const {
+        return !inputMethod.selections.empty();
     }
 
     std::unique_ptr<VietnameseIMECardPresenter> card;
@@ -71,6 +71,7 @@ TEST_F(VietnameseIMECardTest, TheModeDecidesTheNoticeAndTheInstallSection) {
 
 TEST_F(VietnameseIMECardTest, LeavingTheInputMethodSelectsTheEngineUsedBeforeAndTheCardSaysWhichPathTypes) {
     trustAccessibility(true);
+    inputMethod.selectionsTake = false;
     inputMethod.installed = true;
     inputMethod.engine = "xkb:de::ger";
     sources.lists = platform::InputSourceLists{{{"xkb:de::ger"}, true}, {}, {}};
@@ -83,10 +84,10 @@ TEST_F(VietnameseIMECardTest, LeavingTheInputMethodSelectsTheEngineUsedBeforeAnd
     settle();
     EXPECT_EQ(card->state().typingPath, "Typing through the Zentrel input method in IBus");
 
-    launched.clear();
+    inputMethod.selections.clear();
     card->chooseIntegrationMode(VietIMEIntegrationMode::cgEvent);
     settle();
-    EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"ibus", "engine", "xkb:de::ger"}}));
+    EXPECT_EQ(inputMethod.selections, (std::vector<std::string>{"xkb:de::ger"}));
     EXPECT_FALSE(tap.installed) << "while our engine is still selected the tap stays off";
     inputMethod.selected = false;
     manager->refreshIMKitStatus();
@@ -108,10 +109,10 @@ TEST_F(VietnameseIMECardTest, LeavingTheInputMethodSelectsTheEngineUsedBeforeAnd
     bringToFront("gedit");
     EXPECT_FALSE(card->state().offersInputMethod);
 
-    launched.clear();
+    inputMethod.selections.clear();
     card->chooseIntegrationMode(VietIMEIntegrationMode::cgEvent);
     settle();
-    EXPECT_TRUE(launched.empty()) << "another engine in use is left alone";
+    EXPECT_TRUE(inputMethod.selections.empty()) << "another engine in use is left alone";
     card->chooseIntegrationMode(VietIMEIntegrationMode::imkit);
     settle();
     EXPECT_EQ(card->state().typingPath, "Not typing yet: select Zentrel in IBus");
@@ -127,16 +128,38 @@ TEST_F(VietnameseIMECardTest, WhereTheTapCannotTypeOneClickTurnsTypingToTheInput
     elements.readsKeysThroughInputMethod = true;
     bringToFront("gtk4-demo");
     ASSERT_TRUE(card->state().offersInputMethod);
-    launched.clear();
+    inputMethod.selections.clear();
     card->typeThroughInputMethod();
-    settle();
+    settleSelection();
     EXPECT_EQ(manager->integrationMode(), VietIMEIntegrationMode::hybrid);
-    EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"ibus", "engine", "com.torvane.zentrel.ime"}}));
+    EXPECT_EQ(inputMethod.selections, (std::vector<std::string>{"com.torvane.zentrel.ime"}));
     inputMethod.selected = true;
     manager->refreshIMKitStatus();
     settle();
     EXPECT_EQ(card->state().typingPath, "Typing through the Zentrel input method in IBus");
     EXPECT_FALSE(card->state().offersInputMethod);
+}
+
+TEST_F(VietnameseIMECardTest, AfterTheEngineIsRemovedInIBusTheCardSaysWhereToAddItAndItsButtonAddsIt) {
+    trustAccessibility(true);
+    inputMethod.running = inputMethod.installed = true;
+    card->chooseIntegrationMode(VietIMEIntegrationMode::hybrid);
+    card->setEnabled(true);
+    settleSelection();
+    EXPECT_FALSE(card->state().showsInstallButton) << "installed and in use";
+    // In IBus's preferences: the engine removed, English picked.
+    sources.lists = platform::InputSourceLists{{{"xkb:us::eng"}, true}, {{"xkb:us::eng"}, true}, {}};
+    inputMethod.selectEngine("xkb:us::eng");
+    inputMethod.engineChanged.emit();
+    settle();
+    EXPECT_EQ(card->state().typingPath, "You removed Zentrel Vietnamese from IBus and type with xkb:us::eng: add it "
+                                        "again in IBus Preferences › Input Method, or press “Type through the input "
+                                        "method”");
+    ASSERT_TRUE(card->state().offersInputMethod);
+    card->typeThroughInputMethod();
+    settleSelection();
+    EXPECT_EQ(sources.lists->preloadEngines.entries, (std::vector<std::string>{"xkb:us::eng", "com.torvane.zentrel.ime"}));
+    EXPECT_EQ(card->state().typingPath, "Typing through the Zentrel input method in IBus");
 }
 
 TEST_F(VietnameseIMECardTest, TheMethodDescriptionShowsOnlyWhileTypingIsOn) {
@@ -215,10 +238,11 @@ TEST_F(VietnameseIMECardTest, AFailedInstallShowsItsMessageAndTheNextAttemptClea
 
     // Once IBus resolves the engine (the package installed, IBus restarted), it is selected.
     inputMethod.installed = inputMethod.running = true;
+    inputMethod.selectionsTake = false;
     card->install();
-    settle();
+    settleSelection();
     EXPECT_EQ(card->state().installError, std::nullopt);
-    EXPECT_TRUE(launchedSelection());
+    EXPECT_TRUE(askedToSelect());
     const auto s = card->state();
     EXPECT_EQ(s.installRow, (StatusRow{"checkmark.circle.fill", true, "IME đã cài trong ~/Library/Input Methods"}));
     EXPECT_EQ(s.selectionRow, (StatusRow{"keyboard", false, "Chưa chọn Zentrel trong menu input"}));
@@ -228,11 +252,11 @@ TEST_F(VietnameseIMECardTest, AFailedInstallShowsItsMessageAndTheNextAttemptClea
 TEST_F(VietnameseIMECardTest, InstallingWhereAPackageProvidesTheEngineSaysSo) {
     inputMethod.installed = inputMethod.running = true;
     card->install();
-    settle();
+    settleSelection();
     EXPECT_FALSE(card->state().installError);
     EXPECT_EQ(card->state().installNote,
               "The installed Zentrel package already provides the input method: it is selected in IBus");
-    EXPECT_TRUE(launchedSelection());
+    EXPECT_TRUE(askedToSelect());
 }
 
 TEST_F(VietnameseIMECardTest, AnInstallIBusDoesNotAnswerInTimeSaysSoAndTheNextAttemptClearsIt) {
@@ -273,12 +297,12 @@ TEST_F(VietnameseIMECardTest, SelectingDoesNothingUntilIBusListsTheEngine) {
     inputMethod.running = true;
     card->selectInputMethod();
     settle();
-    EXPECT_FALSE(launchedSelection());
+    EXPECT_FALSE(askedToSelect());
 
     inputMethod.installed = true;
     card->selectInputMethod();
-    settle();
-    EXPECT_TRUE(launchedSelection());
+    settleSelection();
+    EXPECT_TRUE(askedToSelect());
     inputMethod.selected = true;
     clock.advance(1s);
     settle();
