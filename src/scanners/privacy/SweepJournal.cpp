@@ -430,7 +430,7 @@ void SweepJournal::noteSweptState(const std::string& backupPath) {
     }
 }
 
-std::string SweepJournal::backupPasteboard(const std::string& text, const platform::Uuid& sweepID) {
+std::string SweepJournal::backupClipboard(const std::string& text, const platform::Uuid& sweepID) {
     const auto file = createSweepFolder(sweepID) / kPasteboardName;
     platform::writeFileAtomicallyOrThrow(file, platform::prefixOfCharacters(text, kClipboardCharacterLimit));
     restrictToOwner(file);

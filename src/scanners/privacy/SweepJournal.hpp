@@ -85,7 +85,7 @@ public:
     // so that an undo can tell whether anything changed it since. Never fails.
     void noteSweptState(const std::string& backupPath);
     // Saves clipboard text (cut to 4000 characters) as "pasteboard.txt".
-    [[nodiscard]] std::string backupPasteboard(const std::string& text, const platform::Uuid& sweepID);
+    [[nodiscard]] std::string backupClipboard(const std::string& text, const platform::Uuid& sweepID);
 
     // Puts one action back. A clipboard action's text goes to `clipboard`
     // (cleared first, so an empty saved text leaves it empty). A copy goes
