@@ -117,7 +117,7 @@ private:
                 succeed(deleteItem(item()));
             } catch (const PartialDirectoryClearError& error) {
                 result_.freed += error.freedBytes;
-                noteFreed(0);
+                noteItemDone();
                 fail(error.what(), "Partial clear for ");
             } catch (const std::exception& error) {
                 fail(describe(error), "Could not delete ");
@@ -134,7 +134,7 @@ private:
 
     void succeed(std::int64_t bytes) {
         result_.freed += bytes;
-        noteFreed(0);
+        noteItemDone();
         report(CleaningProgressEvent::Kind::succeeded);
     }
 
@@ -146,10 +146,15 @@ private:
         report(CleaningProgressEvent::Kind::failed, message);
     }
 
-    // What the run has freed, with `pending` more of the item under way, in
-    // the ledger: at once after an item, every few hundred entries within one.
-    void noteFreed(std::int64_t pending) {
-        if (auto* ledger = engine_.cleanLedger()) ledger->noteFreed(result_.freed + pending, pending == 0);
+    // What the run has freed in the ledger: at once after an item, and with
+    // `pending` more of the item under way every few megabytes or a quarter
+    // second within one, so that a run cut short inside a folder still tells
+    // what went.
+    void noteItemDone() {
+        if (auto* ledger = engine_.cleanLedger()) ledger->noteItemDone(result_.freed, services_.clock.now());
+    }
+    void notePartway(std::int64_t pending) {
+        if (auto* ledger = engine_.cleanLedger()) ledger->noteFreed(result_.freed + pending, services_.clock.now());
     }
 
     void finish() {
@@ -233,7 +238,12 @@ private:
                 const auto backup = services_.journal.backupFile(item.path, sweep_.id());
                 sweep_.record(newAction(SweepActionKind::recentsCleared, item.name, item.path, backup, item.path));
             }
-            if (auto error = fileSystem.removeItem(item.path)) {
+            std::int64_t inside = 0;  // what has gone inside a folder so far
+            const auto progress = [&](std::int64_t gone) {
+                inside += gone;
+                notePartway(std::min(inside, bytes));
+            };
+            if (auto error = fileSystem.removeItem(item.path, progress)) {
                 if (backedUp && freedBeforeFailing(item.path, bytes) < 1) sweep_.forgetLast();
                 failPartway(item, bytes, error);
             }
@@ -296,11 +306,20 @@ private:
         int failures = 0;
         for (const auto& folder : folders) {
             std::map<std::string, std::int64_t> sizes;
-            std::int64_t removing = 0;  // the entries of this folder gone so far, failures aside
+            std::int64_t begun = 0;    // the entries of this folder before the current one, failures aside
+            std::int64_t current = 0;  // what the current entry takes
+            std::int64_t inside = 0;   // what has gone of it so far
             const auto removal = fileSystem.removeContents(
-                folder, {.skipHiddenEntries = isTrash && !keepsFolders}, [&](const std::string& entry) {
-                    noteFreed(freed + removing);
-                    removing += sizes[entry] = freedByRemoving(entry);
+                folder, {.skipHiddenEntries = isTrash && !keepsFolders},
+                [&](const std::string& entry) {
+                    begun += current;
+                    notePartway(freed + begun);
+                    current = sizes[entry] = freedByRemoving(entry);
+                    inside = 0;
+                },
+                [&](std::int64_t gone) {
+                    inside += gone;
+                    notePartway(freed + begun + std::min(inside, current));
                 });
             if (!removal.listed) {
                 throw CleanFailure(platform::localizedFormat("\u201C%@\u201D could not be read.", {fileName(folder)}));
@@ -330,7 +349,8 @@ private:
         const auto message = removalMessage(item.path, error);
         if (freed < 1) throw CleanFailure(message);
         int left = 0;
-        if (auto walk = services_.fileSystem.walk(item.path, {})) {
+        // A quit leaves no time to count what stays.
+        if (auto walk = platform::cancellationRequested() ? nullptr : services_.fileSystem.walk(item.path, {})) {
             while (auto entry = walk->next()) left += entry->attributes.isDirectory() ? 0 : 1;
         }
         throw PartialDirectoryClearError(freed, std::max(left, 1), message);

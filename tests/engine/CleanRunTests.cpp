@@ -524,13 +524,14 @@ TEST_F(CleanRunTest, TheLedgerKeepsWhatARunFreedWhetherItEndedOrWasStopped) {
                                    itemAt(caches + "b", CategoryType::appCaches, 1, DeletionMethod::clearDirectoryContents()),
                                    itemAt(caches + "c", CategoryType::trash, 1)}, {}, {});
         while (harness.pool.runAll() + harness.main.drain() > 0) continue;
-        const auto entry = ledger.take();
+        const auto entry = ledger.read();
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->finished, !stopped);
         EXPECT_EQ(entry->freedBytes, stopped ? 4096 : 3 * 4096);
         EXPECT_EQ(entry->categories, (std::vector{CategoryType::appCaches, CategoryType::trash}));
         EXPECT_EQ(fileSystem.exists(caches + "c"), stopped);
-        EXPECT_FALSE(ledger.take()) << "taken once";
+        ledger.forget();
+        EXPECT_FALSE(ledger.read()) << "gone once forgotten";
     }
 }
 

@@ -46,7 +46,7 @@ public:
                     std::function<void(engine::DeleteResult)> done) override {
         cleans.push_back({std::move(items), std::move(progress), std::move(done)});
     }
-    void takeUnrecordedClean(std::function<void(std::optional<engine::LedgerEntry>)> done) override {
+    void readUnrecordedClean(std::function<void(std::optional<engine::LedgerEntry>)> done) override {
         done(std::exchange(unrecordedClean, std::nullopt));
     }
     std::optional<scanners::CandidateLimitStop> duplicateWalkStop() const override { return walkStop; }

@@ -459,9 +459,10 @@ namespace {
 // A clean a quit, kill or crash stopped is in the history at the next start; its categories' figures go.
 TEST_F(ScanViewModelTest, ACleanAnEarlierRunLeftUnrecordedIsFoldedInAtTheNextStart) {
     scanTo(twoCategories());
-    const auto started = h.clock.now();
     h.prefs.setViewMode(model::ViewMode::advanced);
     for (const bool finished : {false, true}) {
+        h.clock.advance(std::chrono::minutes(1));
+        const auto started = h.clock.now();
         h.engine.unrecordedClean = engine::LedgerEntry{started, 11'900'000, {CategoryType::systemCaches}, finished};
         auto restarted = h.make();
         const auto history = h.prefs.cleaningHistory();

@@ -31,6 +31,10 @@
 // the sweep, and whose other actions are all undone, goes back byte for
 // byte. A store its browser holds is left alone, and the browser to quit is
 // named, as the clean does.
+// Every copy, the folders that name it and the journal's files are on the
+// disk (fsync) before the clean changes the original, and what an undo puts
+// back is on the disk before it replaces what is there, so that a power cut
+// never leaves a backup or a restored file empty or short.
 // Synchronous: the engine runs it on a serial executor; the clipboard is the
 // caller's to reach on the main thread.
 
