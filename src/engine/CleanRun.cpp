@@ -244,8 +244,9 @@ private:
                 notePartway(std::min(inside, bytes));
             };
             if (auto error = fileSystem.removeItem(item.path, progress)) {
-                if (backedUp && freedBeforeFailing(item.path, bytes) < 1) sweep_.forgetLast();
-                failPartway(item, bytes, error);
+                const auto freed = freedBeforeFailing(item.path, bytes, error, inside);
+                if (backedUp && freed < 1) sweep_.forgetLast();
+                failPartway(item, freed, error);
             }
             return bytes;
         }
@@ -326,7 +327,8 @@ private:
             }
             for (const auto& entry : removal.removed) freed += sizes[entry];
             for (const auto& [entry, error] : removal.failures) {
-                freed += freedBeforeFailing(entry, sizes[entry]);
+                // Only the last entry begun can have stopped part-way on a quit.
+                freed += freedBeforeFailing(entry, sizes[entry], error, inside);
                 platform::warn("Could not delete item " + entry + ": " + removalMessage(entry, error));
             }
             failures += static_cast<int>(removal.failures.size());
@@ -337,15 +339,17 @@ private:
     }
 
     // What a removal that failed part-way still freed of a folder that held
-    // `sizeBefore` bytes.
-    [[nodiscard]] std::int64_t freedBeforeFailing(const std::string& path, std::int64_t sizeBefore) const {
+    // `sizeBefore` bytes. A quit stops the removal and any walk with it: what
+    // went is then what the removal told as it went (`told`).
+    [[nodiscard]] std::int64_t freedBeforeFailing(const std::string& path, std::int64_t sizeBefore,
+                                                  std::error_code error, std::int64_t told) const {
+        if (error == std::errc::operation_canceled) return std::min(told, sizeBefore);
         return std::max<std::int64_t>(sizeBefore - engine_.allocatedSizeOfPath(path), 0);
     }
 
     // A folder whose removal stopped at entries that would not go: what went
-    // counts, and the entries left are the ones that failed.
-    [[noreturn]] void failPartway(const CleanItem& item, std::int64_t sizeBefore, std::error_code error) const {
-        const auto freed = freedBeforeFailing(item.path, sizeBefore);
+    // (`freed`) counts, and the entries left are the ones that failed.
+    [[noreturn]] void failPartway(const CleanItem& item, std::int64_t freed, std::error_code error) const {
         const auto message = removalMessage(item.path, error);
         if (freed < 1) throw CleanFailure(message);
         int left = 0;

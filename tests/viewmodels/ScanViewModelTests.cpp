@@ -479,5 +479,55 @@ TEST_F(ScanViewModelTest, ACleanAnEarlierRunLeftUnrecordedIsFoldedInAtTheNextSta
     EXPECT_TRUE(h.prefs.categoriesToScanAgain().empty());
 }
 
+// A history the settings cannot take is said plainly, instead of "All clean",
+// and the clean's ledger stays for the next start; a saved one lets it go.
+TEST_F(ScanViewModelTest, ACleanWhoseRecordCannotBeSavedSaysSoAndKeepsItsLedger) {
+    const std::string lead = "18.2 MB freed; Zentrel could not save this clean in its history: ";
+    const std::vector<std::pair<std::errc, std::string>> table = {
+        {std::errc::no_space_on_device, "the disk is full"},
+        {std::errc::read_only_file_system, "the settings folder is read-only"},
+        {std::errc::permission_denied, "the settings folder is read-only"},
+        {std::errc{}, ""},
+    };
+    for (const auto& [failure, reason] : table) {
+        vm->resetScan(true);
+        scanTo(twoCategories());
+        h.standard.failWrites(std::make_error_code(failure));
+        h.engine.forgotten.clear();
+        vm->startClean(std::nullopt, false);
+        h.engine.cleans.back().done({18'200'000, {}, {}, std::nullopt});
+        if (reason.empty()) {
+            EXPECT_EQ(vm->scanState(), model::ScanState(state::Cleaned{18'200'000, std::nullopt, 0}));
+            EXPECT_EQ(h.engine.forgotten, (std::vector<std::optional<platform::Date>>{std::nullopt}));
+            continue;
+        }
+        EXPECT_EQ(vm->scanState(), model::ScanState(state::Error{lead + reason}));
+        EXPECT_TRUE(h.engine.forgotten.empty()) << reason;
+    }
+}
+
+// The start that folds a ledger in keeps it while the history cannot take it,
+// and a ledger the history holds already is let go without a second record.
+TEST_F(ScanViewModelTest, AFoldedLedgerGoesOnlyOnceTheHistoryHoldsItAndIsNeverToldTwice) {
+    const auto started = h.clock.now();
+    const engine::LedgerEntry left{started, 7'000'000, {CategoryType::systemCaches}, false};
+    const auto foldAtStart = [&](std::errc failure) {
+        h.standard.failWrites(std::make_error_code(failure));
+        h.engine.unrecordedClean = left;
+        h.engine.forgotten.clear();
+        h.standard.restart();
+        (void)h.make();
+        return h.engine.forgotten;
+    };
+    EXPECT_TRUE(foldAtStart(std::errc::no_space_on_device).empty()) << "kept for a start that can save it";
+    EXPECT_TRUE(foldAtStart(std::errc::read_only_file_system).empty());
+    EXPECT_EQ(foldAtStart({}), (std::vector<std::optional<platform::Date>>{started}));
+    const auto history = h.prefs.cleaningHistory();
+    EXPECT_EQ(history.back(), (model::CleaningRecord{started, 7'000'000, true}));
+    // A stop between the record and the ledger's removal: the next start lets it go.
+    EXPECT_EQ(foldAtStart({}), (std::vector<std::optional<platform::Date>>{started}));
+    EXPECT_EQ(h.prefs.cleaningHistory(), history) << "not told twice";
+}
+
 }  // namespace
 }  // namespace zentrel::viewmodels
