@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -153,6 +155,75 @@ TEST_F(CleanCommandTest, OnlyTheNamedItemsGoAndABadSelectionDeletesNothing) {
     expected.erase(".Trash/old.zip");
     EXPECT_EQ(tree(home()), expected);
     EXPECT_EQ(cli({"undo"}).out, "No privacy sweep can be undone.\n");
+}
+
+// The clean goes on when its record cannot be saved, and says so instead of
+// leaving it to standard error; once the settings can be written it is saved.
+TEST_F(CleanCommandTest, ACleanTheHistoryCannotTakeSaysSoAndExitsOne) {
+    const auto settings = dir.makeDirectory("home/.config/zentrel");
+    fs::permissions(settings, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    auto args = std::vector<std::string>{"clean", "--home", home().string(), "--system-root", (dir / "sys").string(),
+                                         "--layout", "macos", "--select", (home() / ".Trash").string()};
+    const auto cleaned = runCli(args, {.permissionsBite = true});
+    fs::permissions(settings, fs::perms::owner_all, fs::perm_options::replace);
+    EXPECT_EQ(cleaned.status, 1) << cleaned.out;
+    EXPECT_FALSE(fs::exists(home() / ".Trash/old.zip"));
+    EXPECT_NE(cleaned.err.find("KB freed; Zentrel could not save this clean in its history: the settings folder is read-only"),
+              std::string::npos)
+        << cleaned.err;
+
+    args.back() = (home() / "Library/Logs").string();
+    EXPECT_EQ(runCli(args).status, 0);
+    std::ifstream saved(settings / "com.torvane.zentrel.json");
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(saved), {}).find("cleaningHistory"), std::string::npos);
+}
+
+// What a power cut would find: the traced calls of a privacy clean put the
+// backup copy, its folder and the journal on the disk before the original
+// goes, and those of its undo put the copy there before it takes its place.
+TEST(CleanDurabilityTest, BackupsAndWhatAnUndoPutsBackAreOnTheDiskFirst) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs strace";
+    TempDir dir;
+    const auto recents = dir.write("home/.local/share/recently-used.xbel", "<?xml version=\"1.0\"?>\n<xbel></xbel>\n");
+    dir.makeDirectory("sys");
+    const auto traced = [&](std::vector<std::string> args) {
+        const auto trace = (dir / "trace").string();
+        args.insert(args.begin() + 1, {"--home", (dir / "home").string(), "--system-root", (dir / "sys").string(),
+                                       "--layout", "linux"});
+        args.insert(args.begin(), {"-f", "-qq", "-y", "-e", "trace=fsync,unlink,rename", "-o", trace, ZENTREL_CLI_PATH});
+        EXPECT_EQ(runProgram("strace", args).status, 0);
+        std::ifstream in(trace);
+        std::vector<std::string> calls;
+        for (std::string line; std::getline(in, line);) calls.push_back(line);
+        return calls;
+    };
+    const auto findCall = [](const std::vector<std::string>& calls, const std::string& call) {
+        return std::find_if(calls.begin(), calls.end(), [&](const std::string& line) { return line.find(call) != std::string::npos; });
+    };
+    const auto syncedBefore = [](auto first, auto last, const std::string& path) {
+        return std::any_of(first, last, [&](const std::string& line) {
+            return line.find("fsync(") != std::string::npos && line.find("<" + path + ">") != std::string::npos;
+        });
+    };
+
+    const auto clean = traced({"clean", "--select", recents.string()});
+    const auto unlinked = findCall(clean, "unlink(\"" + recents.string() + "\")");
+    ASSERT_NE(unlinked, clean.end());
+    const auto sweep = findCall(clean, "/items/recently-used.xbel>");
+    ASSERT_NE(sweep, clean.end());
+    const auto copy = sweep->substr(sweep->find('<') + 1, sweep->find('>') - sweep->find('<') - 1);
+    const auto folder = fs::path(copy).parent_path().parent_path();
+    EXPECT_LT(sweep, unlinked);
+    EXPECT_TRUE(syncedBefore(clean.begin(), unlinked, (folder / "items").string()));
+    const auto journal = findCall(clean, "rename(\"" + (folder / "sweep.json.tmp-").string());
+    EXPECT_LT(journal, unlinked);
+    EXPECT_TRUE(syncedBefore(journal, unlinked, folder.string())) << "the journal's name is on the disk";
+
+    const auto undo = traced({"undo", "--sweep", folder.filename().string()});
+    const auto restored = findCall(undo, "rename(\"" + recents.string() + ".zentrel-restore\"");
+    ASSERT_NE(restored, undo.end());
+    EXPECT_TRUE(syncedBefore(undo.begin(), restored, recents.string() + ".zentrel-restore"));
+    EXPECT_TRUE(syncedBefore(restored, undo.end(), recents.parent_path().string()));
 }
 
 }  // namespace
