@@ -537,61 +537,49 @@ TEST_F(CleanRunTest, TheLedgerKeepsWhatARunFreedWhetherItEndedOrWasStopped) {
     }
 }
 
-// A clock that sounds `alarm` the nth time it is read: a stop at a chosen
-// point of a removal, whose notes read the clock as it goes.
-class ClockWithAlarm final : public platform::Clock {
-public:
-    ClockWithAlarm(int reads, std::function<void()> alarm) : left_(reads), alarm_(std::move(alarm)) {}
-    [[nodiscard]] platform::Date now() const override {
-        if (--left_ == 0) alarm_();
-        return platform::Date::fromTimeIntervalSince1970(1'700'000'000.0);
+// Sounds `alarm` the nth time it is read: a stop at a chosen point of a removal.
+struct ClockWithAlarm final : platform::Clock {
+    ClockWithAlarm(int reads, std::function<void()> alarm) : left(reads), alarm(std::move(alarm)) {}
+    platform::Date now() const override {
+        if (--left == 0) alarm();
+        return {};
     }
-
-private:
-    mutable int left_;
-    std::function<void()> alarm_;
+    mutable int left;
+    std::function<void()> alarm;
 };
 
-// A trashed folder of 64 MB, one entry of the Trash, stopped part-way: by a
-// kill, the ledger is at most 16 MB behind what went; by a quit, the removal
-// stops inside the folder and the ledger holds exactly what went.
+// A 64 MB trashed folder stopped part-way: killed, the ledger is at most 16 MB
+// behind what went; quit, the removal stops inside and the ledger is exact.
 TEST_F(CleanRunOnDiskTest, AStopInsideATrashedFolderLeavesALedgerOfWhatWent) {
     for (const bool killed : {true, false}) {
         for (int i = 0; i < 2048; ++i) dir.write("home/.Trash/files/big/" + std::to_string(i), std::string(32 * 1024, 't'));
-        const auto trash = at(".Trash");
-        const auto before = fileSystem.diskUsage(trash);
-        const auto ledgerFile = dir / "ledger.json";
+        const auto before = fileSystem.diskUsage(at(".Trash"));
         platform::CancellationSource quit;
-        const auto stop = [&] { killed ? (void)::raise(SIGKILL) : quit.cancel(); };
-        const auto clean = [&] {
-            const ClockWithAlarm clock(1200, stop);
-            CleanServices services{fileSystem,        harness->journal, harness->cookieStore, harness->clipboard,
-                                   harness->icloud,   clock,            CleanRunHarness::table(homePath().string())};
-            CleanLedger ledger(ledgerFile);
-            harness->engine.setCleanServices(services);
-            harness->engine.setCleanLedger(ledger);
+        const ClockWithAlarm clock(1200, [&] { killed ? (void)::raise(SIGKILL) : quit.cancel(); });
+        CleanServices services{fileSystem,      harness->journal, harness->cookieStore, harness->clipboard,
+                               harness->icloud, clock,            CleanRunHarness::table(homePath().string())};
+        CleanLedger ledger(dir / "ledger.json");
+        harness->engine.setCleanServices(services);
+        harness->engine.setCleanLedger(ledger);
+        const pid_t child = killed ? ::fork() : 0;
+        if (child == 0) {
             const platform::CancellationScope scope(quit.token());
-            harness->engine.cleanItems({itemAt(trash, CategoryType::trash, 1, DeletionMethod::emptyTrash())}, {}, {});
+            harness->engine.cleanItems({itemAt(at(".Trash"), CategoryType::trash, 1, DeletionMethod::emptyTrash())}, {}, {});
             while (harness->pool.runAll() + harness->main.drain() > 0) continue;
-        };
-        if (const pid_t child = killed ? ::fork() : 0; child == 0) {
-            clean();
             if (killed) std::_Exit(0);
-        } else {
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFSIGNALED(status)) << "killed part-way";
         }
-        const auto gone = before - fileSystem.diskUsage(trash);
-        const auto entry = CleanLedger(ledgerFile).read();
-        ASSERT_TRUE(entry);
-        EXPECT_FALSE(entry->finished);
-        EXPECT_TRUE(fs::exists(at(".Trash/files/big"))) << "stopped inside the folder";
+        int status = 0;
+        if (killed) {
+            EXPECT_TRUE(::waitpid(child, &status, 0) == child && WIFSIGNALED(status)) << "killed part-way";
+        }
+        const auto gone = before - fileSystem.diskUsage(at(".Trash"));
+        const auto entry = ledger.read();
+        ASSERT_TRUE(entry && !entry->finished && fs::exists(at(".Trash/files/big"))) << "stopped inside the folder";
         EXPECT_GT(gone, 2 * CleanLedger::kBytesPerWrite);
         EXPECT_LE(entry->freedBytes, gone);
         EXPECT_LT(gone - entry->freedBytes, killed ? CleanLedger::kBytesPerWrite : 1);
+        ledger.forget();
         fs::remove_all(at(".Trash"));
-        fs::remove(ledgerFile);
     }
 }
 

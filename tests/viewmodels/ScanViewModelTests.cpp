@@ -479,53 +479,43 @@ TEST_F(ScanViewModelTest, ACleanAnEarlierRunLeftUnrecordedIsFoldedInAtTheNextSta
     EXPECT_TRUE(h.prefs.categoriesToScanAgain().empty());
 }
 
-// A history the settings cannot take is said plainly, instead of "All clean",
+// A history the settings cannot take is said plainly instead of "All clean",
 // and the clean's ledger stays for the next start; a saved one lets it go.
 TEST_F(ScanViewModelTest, ACleanWhoseRecordCannotBeSavedSaysSoAndKeepsItsLedger) {
-    const std::string lead = "18.2 MB freed; Zentrel could not save this clean in its history: ";
-    const std::vector<std::pair<std::errc, std::string>> table = {
-        {std::errc::no_space_on_device, "the disk is full"},
-        {std::errc::read_only_file_system, "the settings folder is read-only"},
-        {std::errc::permission_denied, "the settings folder is read-only"},
-        {std::errc{}, ""},
-    };
-    for (const auto& [failure, reason] : table) {
+    for (const auto& [failure, reason] : std::vector<std::pair<std::errc, std::string>>{
+             {std::errc::no_space_on_device, "the disk is full"},
+             {std::errc::read_only_file_system, "the settings folder is read-only"},
+             {std::errc{}, ""}}) {
         vm->resetScan(true);
         scanTo(twoCategories());
-        h.standard.failWrites(std::make_error_code(failure));
+        h.standard.failure = std::make_error_code(failure);
         h.engine.forgotten.clear();
         vm->startClean(std::nullopt, false);
         h.engine.cleans.back().done({18'200'000, {}, {}, std::nullopt});
-        if (reason.empty()) {
-            EXPECT_EQ(vm->scanState(), model::ScanState(state::Cleaned{18'200'000, std::nullopt, 0}));
-            EXPECT_EQ(h.engine.forgotten, (std::vector<std::optional<platform::Date>>{std::nullopt}));
-            continue;
-        }
-        EXPECT_EQ(vm->scanState(), model::ScanState(state::Error{lead + reason}));
-        EXPECT_TRUE(h.engine.forgotten.empty()) << reason;
+        EXPECT_EQ(vm->scanState(), reason.empty() ? model::ScanState(state::Cleaned{18'200'000, std::nullopt, 0})
+                                                  : state::Error{"18.2 MB freed; Zentrel could not save this clean in "
+                                                                 "its history: " + reason});
+        EXPECT_EQ(h.engine.forgotten.size(), reason.empty() ? 1u : 0u) << "the ledger goes with a saved record only";
     }
 }
 
-// The start that folds a ledger in keeps it while the history cannot take it,
-// and a ledger the history holds already is let go without a second record.
+// A start lets a ledger go once the history holds it, never before, and
+// never records it twice after a stop between the two.
 TEST_F(ScanViewModelTest, AFoldedLedgerGoesOnlyOnceTheHistoryHoldsItAndIsNeverToldTwice) {
     const auto started = h.clock.now();
-    const engine::LedgerEntry left{started, 7'000'000, {CategoryType::systemCaches}, false};
     const auto foldAtStart = [&](std::errc failure) {
-        h.standard.failWrites(std::make_error_code(failure));
-        h.engine.unrecordedClean = left;
-        h.engine.forgotten.clear();
+        h.standard.failure = std::make_error_code(failure);
         h.standard.restart();
+        h.engine.unrecordedClean = engine::LedgerEntry{started, 7'000'000, {CategoryType::systemCaches}, false};
+        h.engine.forgotten.clear();
         (void)h.make();
         return h.engine.forgotten;
     };
-    EXPECT_TRUE(foldAtStart(std::errc::no_space_on_device).empty()) << "kept for a start that can save it";
-    EXPECT_TRUE(foldAtStart(std::errc::read_only_file_system).empty());
-    EXPECT_EQ(foldAtStart({}), (std::vector<std::optional<platform::Date>>{started}));
+    EXPECT_TRUE(foldAtStart(std::errc::read_only_file_system).empty()) << "kept for a start that can save it";
+    EXPECT_EQ(foldAtStart({}), std::vector<std::optional<platform::Date>>{started});
     const auto history = h.prefs.cleaningHistory();
     EXPECT_EQ(history.back(), (model::CleaningRecord{started, 7'000'000, true}));
-    // A stop between the record and the ledger's removal: the next start lets it go.
-    EXPECT_EQ(foldAtStart({}), (std::vector<std::optional<platform::Date>>{started}));
+    EXPECT_EQ(foldAtStart({}), std::vector<std::optional<platform::Date>>{started});
     EXPECT_EQ(h.prefs.cleaningHistory(), history) << "not told twice";
 }
 

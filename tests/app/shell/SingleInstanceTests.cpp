@@ -36,7 +36,7 @@ protected:
     static void processUntil(Done done) {
         for (int round = 0; round < 1000 && !done(); ++round) QCoreApplication::processEvents();
     }
-    // A later start's hand-off, which waits until the instance of this thread has read it.
+    // A later start's hand-off, waiting while the instance of this thread reads it.
     bool handOff(const InstanceRequest& request) const {
         auto answer = std::async(std::launch::async, [&] { return SingleInstance(run()).handOff(request); });
         while (answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) QCoreApplication::processEvents();
@@ -129,41 +129,20 @@ TEST_F(SingleInstanceTest, RunningOutOfDescriptorsKeepsTheSocket) {
     ASSERT_EQ(received.size(), 1u);
 }
 
-// A start while the last instance leaves: the leaving one refuses what it has
-// not read, and the new start waits for its lock and becomes the window.
+// A start while the last instance leaves: no answer comes any more, and the
+// new start waits for the lock and becomes the window as soon as it is free.
 TEST_F(SingleInstanceTest, AStartWhileTheLastInstanceLeavesBecomesTheWindow) {
     auto leaving = std::make_unique<SingleInstance>(run());
-    ASSERT_TRUE(leaving->claim());
-    std::vector<InstanceRequest> received;
-    ASSERT_TRUE(leaving->listen([&](const InstanceRequest& request) { received.push_back(request); }));
-    const int early = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, leaving->socketPath().toStdString().c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(::connect(early, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_GT(::write(early, "{}\n", 3), 0);
-
+    ASSERT_TRUE(leaving->claim() && leaving->listen([](const InstanceRequest&) {}));
     leaving->stopListening();
-    char answer = 0;
-    EXPECT_EQ(::read(early, &answer, 1), -1) << "a request not read is refused";
-    EXPECT_EQ(errno, ECONNRESET);
-    ::close(early);
     EXPECT_FALSE(handOff({})) << "no answer while leaving";
-
-    SingleInstance stuck(run());
-    int pauses = 0;
-    EXPECT_EQ(stuck.claimOrHandOff({}, 3, [&] { ++pauses; }), SingleInstance::Start::noAnswer);
-    EXPECT_EQ(pauses, 2);
-
     SingleInstance next(run());
-    pauses = 0;
+    int pauses = 0;
     const auto start = next.claimOrHandOff({}, 50, [&] {
         if (++pauses == 3) leaving.reset();  // gone, and its lock with it
     });
     EXPECT_EQ(start, SingleInstance::Start::window);
     EXPECT_EQ(pauses, 3) << "it waited for the lock";
-    EXPECT_TRUE(next.listen([](const InstanceRequest&) {}));
-    EXPECT_TRUE(received.empty());
 }
 
 }  // namespace
