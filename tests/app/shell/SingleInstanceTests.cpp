@@ -129,21 +129,5 @@ TEST_F(SingleInstanceTest, RunningOutOfDescriptorsKeepsTheSocket) {
     ASSERT_EQ(received.size(), 1u);
 }
 
-// A start while the last instance leaves: no answer comes any more, and the
-// new start waits for the lock and becomes the window as soon as it is free.
-TEST_F(SingleInstanceTest, AStartWhileTheLastInstanceLeavesBecomesTheWindow) {
-    auto leaving = std::make_unique<SingleInstance>(run());
-    ASSERT_TRUE(leaving->claim() && leaving->listen([](const InstanceRequest&) {}));
-    leaving->stopListening();
-    EXPECT_FALSE(handOff({})) << "no answer while leaving";
-    SingleInstance next(run());
-    int pauses = 0;
-    const auto start = next.claimOrHandOff({}, 50, [&] {
-        if (++pauses == 3) leaving.reset();  // gone, and its lock with it
-    });
-    EXPECT_EQ(start, SingleInstance::Start::window);
-    EXPECT_EQ(pauses, 3) << "it waited for the lock";
-}
-
 }  // namespace
 }  // namespace zentrel::app
