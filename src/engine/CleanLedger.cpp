@@ -22,8 +22,8 @@ void CleanLedger::noteFreed(std::int64_t freedBytes, platform::Date now) {
     const std::lock_guard lock(mutex_);
     if (!entry_) return;
     entry_->freedBytes = freedBytes;
-    const bool enoughBytes = freedBytes - writtenBytes_ >= kBytesPerWrite;
-    const bool longEnough = !writtenAt_ || now.timeIntervalSince(*writtenAt_) >= kSecondsPerWrite;
+    const bool enoughBytes = freedBytes - triedBytes_ >= kBytesPerWrite;
+    const bool longEnough = !triedAt_ || now.timeIntervalSince(*triedAt_) >= kSecondsPerWrite;
     if (enoughBytes || longEnough) write(now);
 }
 
@@ -39,10 +39,13 @@ void CleanLedger::finish(std::int64_t freedBytes) {
     if (!entry_) return;
     entry_->freedBytes = freedBytes;
     entry_->finished = true;
-    write(writtenAt_.value_or(entry_->startedAt));
+    write(triedAt_.value_or(entry_->startedAt));
 }
 
 void CleanLedger::write(platform::Date now) {
+    // A failed write is tried again at the next step, not at every entry.
+    triedBytes_ = entry_->freedBytes;
+    triedAt_ = now;
     nlohmann::json categories = nlohmann::json::array();
     for (const auto category : entry_->categories) categories.push_back(std::string(model::rawValue(category)));
     const nlohmann::json json = {{"startedAt", entry_->startedAt.timeIntervalSince1970()},
@@ -50,12 +53,8 @@ void CleanLedger::write(platform::Date now) {
                                  {"categories", std::move(categories)},
                                  {"finished", entry_->finished}};
     // A clean goes on when its ledger cannot be written; the next note tries again.
-    if (const auto error = platform::writeFileAtomically(file_, json.dump())) {
+    if (const auto error = platform::writeFileAtomically(file_, json.dump()))
         platform::warn("Could not note the clean's progress: " + *error);
-        return;
-    }
-    writtenBytes_ = entry_->freedBytes;
-    writtenAt_ = now;
 }
 
 std::optional<LedgerEntry> CleanLedger::read() const {
@@ -83,8 +82,8 @@ void CleanLedger::forget(std::optional<platform::Date> startedAt) {
     const std::lock_guard lock(mutex_);
     if (startedAt && entry_ && entry_->startedAt != *startedAt) return;
     entry_.reset();
-    writtenAt_.reset();
-    writtenBytes_ = 0;
+    triedAt_.reset();
+    triedBytes_ = 0;
     std::error_code ignored;
     std::filesystem::remove(file_, ignored);
 }

@@ -54,8 +54,9 @@ private:
     std::filesystem::path file_;
     mutable std::mutex mutex_;
     std::optional<LedgerEntry> entry_;
-    std::int64_t writtenBytes_ = 0;
-    std::optional<platform::Date> writtenAt_;
+    // What the last write, done or failed, held and when it was tried.
+    std::int64_t triedBytes_ = 0;
+    std::optional<platform::Date> triedAt_;
 };
 
 }  // namespace zentrel::engine
