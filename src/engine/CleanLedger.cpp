@@ -13,41 +13,54 @@ namespace zentrel::engine {
 constexpr std::uint64_t kLongestLedger = 64 * 1024;
 
 void CleanLedger::begin(platform::Date startedAt, std::vector<model::CategoryType> categories) {
+    const std::lock_guard lock(mutex_);
     entry_ = LedgerEntry{startedAt, 0, std::move(categories), false};
-    write();
+    write(startedAt);
 }
 
-void CleanLedger::noteFreed(std::int64_t freedBytes, bool now) {
+void CleanLedger::noteFreed(std::int64_t freedBytes, platform::Date now) {
+    const std::lock_guard lock(mutex_);
     if (!entry_) return;
     entry_->freedBytes = freedBytes;
-    if (now || ++unwritten_ >= kEntriesPerWrite) write();
+    const bool enoughBytes = freedBytes - triedBytes_ >= kBytesPerWrite;
+    const bool longEnough = !triedAt_ || now.timeIntervalSince(*triedAt_) >= kSecondsPerWrite;
+    if (enoughBytes || longEnough) write(now);
+}
+
+void CleanLedger::noteItemDone(std::int64_t freedBytes, platform::Date now) {
+    const std::lock_guard lock(mutex_);
+    if (!entry_) return;
+    entry_->freedBytes = freedBytes;
+    write(now);
 }
 
 void CleanLedger::finish(std::int64_t freedBytes) {
+    const std::lock_guard lock(mutex_);
     if (!entry_) return;
     entry_->freedBytes = freedBytes;
     entry_->finished = true;
-    write();
+    write(triedAt_.value_or(entry_->startedAt));
 }
 
-void CleanLedger::write() {
-    unwritten_ = 0;
+void CleanLedger::write(platform::Date now) {
+    // A failed write is tried again at the next step, not at every entry.
+    triedBytes_ = entry_->freedBytes;
+    triedAt_ = now;
     nlohmann::json categories = nlohmann::json::array();
     for (const auto category : entry_->categories) categories.push_back(std::string(model::rawValue(category)));
     const nlohmann::json json = {{"startedAt", entry_->startedAt.timeIntervalSince1970()},
                                  {"freedBytes", entry_->freedBytes},
                                  {"categories", std::move(categories)},
                                  {"finished", entry_->finished}};
-    // A clean goes on when its ledger cannot be written; only a quit would go unrecorded.
+    // A clean goes on when its ledger cannot be written; the next note tries again.
     if (const auto error = platform::writeFileAtomically(file_, json.dump()))
         platform::warn("Could not note the clean's progress: " + *error);
 }
 
-std::optional<LedgerEntry> CleanLedger::take() {
-    entry_.reset();
+std::optional<LedgerEntry> CleanLedger::read() const {
+    const std::lock_guard lock(mutex_);
     const auto text = platform::readRegularFile(file_, kLongestLedger);
     if (!text) return std::nullopt;
-    forget();
     const auto json = nlohmann::json::parse(*text, nullptr, false);
     if (!json.is_object()) return std::nullopt;
     LedgerEntry entry;
@@ -65,8 +78,12 @@ std::optional<LedgerEntry> CleanLedger::take() {
     return entry;
 }
 
-void CleanLedger::forget() {
+void CleanLedger::forget(std::optional<platform::Date> startedAt) {
+    const std::lock_guard lock(mutex_);
+    if (startedAt && entry_ && entry_->startedAt != *startedAt) return;
     entry_.reset();
+    triedAt_.reset();
+    triedBytes_ = 0;
     std::error_code ignored;
     std::filesystem::remove(file_, ignored);
 }

@@ -1,14 +1,16 @@
 #pragma once
 // What the clean run under way has freed so far, kept in a small file beside
 // the settings while it runs, so that a run cut short by a quit, a kill or a
-// crash is still told in the history at the next start. Written on the
-// engine's executor only, each time whole and atomically.
+// crash is still told in the history at the next start. Written by the run
+// on the engine's executor, each time whole and atomically; the file goes
+// only once the history holds the run.
 
 #include "model/CategoryType.hpp"
 #include "platform/text/Date.hpp"
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -25,27 +27,36 @@ struct LedgerEntry {
 
 class CleanLedger final {
 public:
-    // Entries of a folder being emptied between two writes.
-    static constexpr int kEntriesPerWrite = 200;
+    // Within an item the file is written each time this much more is freed,
+    // or this long after the last write, whichever comes first.
+    static constexpr std::int64_t kBytesPerWrite = std::int64_t{16} * 1024 * 1024;
+    static constexpr double kSecondsPerWrite = 0.25;
 
     explicit CleanLedger(std::filesystem::path file) : file_(std::move(file)) {}
 
     void begin(platform::Date startedAt, std::vector<model::CategoryType> categories);
-    // What the run has freed in all, so far; written when `now` or every
-    // `kEntriesPerWrite` notes.
-    void noteFreed(std::int64_t freedBytes, bool now);
+    // What the run has freed in all so far, part-way through an item.
+    void noteFreed(std::int64_t freedBytes, platform::Date now);
+    // The same once an item is done: written at once, which also retries a
+    // write that failed (a clean of a full disk makes room as it goes).
+    void noteItemDone(std::int64_t freedBytes, platform::Date now);
     void finish(std::int64_t freedBytes);
-    // The run left in the file by an earlier run, which is forgotten; none when no run was left.
-    [[nodiscard]] std::optional<LedgerEntry> take();
-    // Once the history holds the run just finished.
-    void forget();
+    // The run left in the file; none when there is none. The file stays.
+    [[nodiscard]] std::optional<LedgerEntry> read() const;
+    // Removes the file once the history holds its run: the run that started
+    // at `startedAt`, or the run of this ledger when none is given. A file a
+    // newer run has taken over stays.
+    void forget(std::optional<platform::Date> startedAt = std::nullopt);
 
 private:
-    void write();
+    void write(platform::Date now);
 
     std::filesystem::path file_;
+    mutable std::mutex mutex_;
     std::optional<LedgerEntry> entry_;
-    int unwritten_ = 0;
+    // What the last write, done or failed, held and when it was tried.
+    std::int64_t triedBytes_ = 0;
+    std::optional<platform::Date> triedAt_;
 };
 
 }  // namespace zentrel::engine

@@ -1,6 +1,7 @@
 #include "engine/CleanRun.hpp"
 
 #include "engine/CleanerEngine.hpp"
+#include "engine/SweepRecording.hpp"
 #include "model/CookieDomains.hpp"
 #include "model/SweepActionTitle.hpp"
 #include "platform/concurrency/Cancellation.hpp"
@@ -29,8 +30,6 @@ using model::SweepActionKind;
 using Kind = model::DeletionMethod::Kind;
 using Use = DeletionGuard::Use;
 
-constexpr double kSweepLifetimeSeconds = 86400.0;
-
 // The folders of a desktop Trash: what was trashed, where it came from, and
 // what is being erased.
 constexpr const char* kTrashFolders[] = {"files", "info", "expunged"};
@@ -49,13 +48,6 @@ std::string removalMessage(const std::string& path, std::error_code error) {
 }
 
 // The user-facing text of anything a deletion throws.
-std::string describeRecordFailure(const std::exception& error) {
-    if (const auto* fileError = dynamic_cast<const std::filesystem::filesystem_error*>(&error)) {
-        return platform::fileErrorText(fileError->code()) + ".";
-    }
-    return error.what();
-}
-
 std::string describe(const std::exception& error) {
     if (const auto* fileError = dynamic_cast<const std::filesystem::filesystem_error*>(&error)) {
         const auto& path = fileError->path1();
@@ -80,13 +72,14 @@ public:
           guard_(services.fileSystem, services.table),
           items_(std::move(items)),
           progress_(std::move(progress)),
-          done_(std::move(done)) {}
+          done_(std::move(done)),
+          sweep_(services.journal, result_.freed) {}
 
     // On the engine's executor.
     void start() {
         for (const auto& item : items_) {
             if (item.category == model::CategoryType::privacy) {
-                beginSweep();
+                sweep_.begin(services_.clock.now());
                 break;
             }
         }
@@ -112,19 +105,19 @@ private:
                 break;
             }
             report(CleaningProgressEvent::Kind::started);
-            if (sweepRefusal_ && item().category == model::CategoryType::privacy) {
-                fail(*sweepRefusal_, "Could not delete ");
+            if (sweep_.refusal() && item().category == model::CategoryType::privacy) {
+                fail(*sweep_.refusal(), "Could not delete ");
                 continue;
             }
-            if (item().deletionMethod.kind() == Kind::clearPasteboard && sweepID_) {
-                clearPasteboard();
+            if (item().deletionMethod.kind() == Kind::clearPasteboard && sweep_.isStarted()) {
+                clearClipboard();
                 return;
             }
             try {
                 succeed(deleteItem(item()));
             } catch (const PartialDirectoryClearError& error) {
                 result_.freed += error.freedBytes;
-                noteFreed(0);
+                noteItemDone();
                 fail(error.what(), "Partial clear for ");
             } catch (const std::exception& error) {
                 fail(describe(error), "Could not delete ");
@@ -141,7 +134,7 @@ private:
 
     void succeed(std::int64_t bytes) {
         result_.freed += bytes;
-        noteFreed(0);
+        noteItemDone();
         report(CleaningProgressEvent::Kind::succeeded);
     }
 
@@ -153,61 +146,15 @@ private:
         report(CleaningProgressEvent::Kind::failed, message);
     }
 
-    // The sweep is recorded in its folder before anything changes; a sweep
-    // that cannot be recorded makes no privacy change at all.
-    void beginSweep() {
-        sweepID_ = platform::Uuid::random();
-        const auto date = services_.clock.now();
-        record_ = model::SweepRecord{*sweepID_, date, date.addingTimeInterval(kSweepLifetimeSeconds), {}, 0};
-        try {
-            services_.journal.recordSweep(*record_, true);
-        } catch (const std::exception& error) {
-            sweepRefusal_ = platform::localizedFormat("The privacy sweep could not be recorded, so nothing was changed: %@",
-                                                      {describeRecordFailure(error)});
-        }
+    // What the run has freed in the ledger: at once after an item, and with
+    // `pending` more of the item under way every few megabytes or a quarter
+    // second within one, so that a run cut short inside a folder still tells
+    // what went.
+    void noteItemDone() {
+        if (auto* ledger = engine_.cleanLedger()) ledger->noteItemDone(result_.freed, services_.clock.now());
     }
-
-    // Adds an action before its change is made, so that a run cut short
-    // afterwards still knows the backup; throws when it cannot be recorded.
-    void recordAction(SweepAction action) {
-        actions_.push_back(std::move(action));
-        saveRecord(true);
-    }
-
-    // Forgets the last action, whose change did not happen.
-    void dropLastAction() {
-        actions_.pop_back();
-        try {
-            saveRecord(true);
-        } catch (const std::exception&) {
-            // The record keeps an action whose backup is the item as it still is; undoing it is harmless.
-        }
-    }
-
-    // Records an action before its change; when that fails the change is
-    // not made and the item fails.
-    void recordChecked(SweepAction action) {
-        try {
-            recordAction(std::move(action));
-        } catch (const std::exception& error) {
-            dropUnrecordedAction();
-            throw CleanFailure(platform::localizedFormat(
-                "The privacy sweep could not be recorded, so nothing was changed: %@", {describeRecordFailure(error)}));
-        }
-    }
-
-    void dropUnrecordedAction() { actions_.pop_back(); }
-
-    void saveRecord(bool inProgress) {
-        record_->actions = actions_;
-        record_->freedBytes = result_.freed;
-        services_.journal.recordSweep(*record_, inProgress);
-    }
-
-    // What the run has freed, with `pending` more of the item under way, in
-    // the ledger: at once after an item, every few hundred entries within one.
-    void noteFreed(std::int64_t pending) {
-        if (auto* ledger = engine_.cleanLedger()) ledger->noteFreed(result_.freed + pending, pending == 0);
+    void notePartway(std::int64_t pending) {
+        if (auto* ledger = engine_.cleanLedger()) ledger->noteFreed(result_.freed + pending, services_.clock.now());
     }
 
     void finish() {
@@ -215,15 +162,7 @@ private:
         interrupted_ = interrupted_ || platform::cancellationRequested();
         if (auto* ledger = engine_.cleanLedger(); ledger && !interrupted_) ledger->finish(result_.freed);
         if (interrupted_) return;  // nobody waits for it
-        if (sweepID_ && !sweepRefusal_) {
-            try {
-                saveRecord(false);
-            } catch (const std::exception& error) {
-                // Still marked as running in its folder; the next start takes it over.
-                platform::warn("Could not finish the sweep record: " + describeRecordFailure(error));
-            }
-            if (!actions_.empty()) result_.sweepRecord = record_;
-        }
+        result_.sweepRecord = sweep_.finish();
         // Posted after the last event, so the caller sees the events first.
         engine_.mainQueue().post([done = std::move(done_), result = std::move(result_)]() mutable {
             if (done) done(std::move(result));
@@ -232,26 +171,25 @@ private:
 
     // The clipboard is read and cleared on the main thread, its backup is
     // written here; each step waits for the one before.
-    void clearPasteboard() {
+    void clearClipboard() {
         auto self = shared_from_this();
         engine_.mainQueue().post([self] {
             auto text = self->services_.clipboard.text().value_or("");
             self->engine_.executor().submit([self, text = std::move(text)] {
                 std::string backup;
                 try {
-                    backup = self->services_.journal.backupPasteboard(text, *self->sweepID_);
+                    backup = self->services_.journal.backupClipboard(text, self->sweep_.id());
                 } catch (const std::exception& error) {
                     self->fail(describe(error), "Could not delete ");
                     self->advance();
                     return;
                 }
                 try {
-                    self->recordAction(newAction(SweepActionKind::pasteboardCleared,
-                                                 std::string(model::kClipboardClearedLabel), std::nullopt, backup,
-                                                 "pasteboard"));
+                    self->sweep_.record(newAction(SweepActionKind::pasteboardCleared,
+                                                  std::string(model::kClipboardClearedLabel), std::nullopt, backup,
+                                                  "pasteboard"));
                 } catch (const std::exception& error) {
-                    self->dropUnrecordedAction();
-                    self->fail(describe(error), "Could not delete ");
+                    self->fail(error.what(), "Could not delete ");
                     self->advance();
                     return;
                 }
@@ -295,14 +233,20 @@ private:
             refuseUnless(item.path, Use::removeEntry);
             if (!fileSystem.exists(item.path)) return 0;
             const auto bytes = freedByRemoving(item.path);
-            const bool backedUp = item.category == model::CategoryType::privacy && sweepID_;
+            const bool backedUp = item.category == model::CategoryType::privacy && sweep_.isStarted();
             if (backedUp) {
-                const auto backup = services_.journal.backupFile(item.path, *sweepID_);
-                recordChecked(newAction(SweepActionKind::recentsCleared, item.name, item.path, backup, item.path));
+                const auto backup = services_.journal.backupFile(item.path, sweep_.id());
+                sweep_.record(newAction(SweepActionKind::recentsCleared, item.name, item.path, backup, item.path));
             }
-            if (auto error = fileSystem.removeItem(item.path)) {
-                if (backedUp && freedBeforeFailing(item.path, bytes) < 1) dropLastAction();
-                failPartway(item, bytes, error);
+            std::int64_t inside = 0;  // what has gone inside a folder so far
+            const auto progress = [&](std::int64_t gone) {
+                inside += gone;
+                notePartway(std::min(inside, bytes));
+            };
+            if (auto error = fileSystem.removeItem(item.path, progress)) {
+                const auto freed = freedBeforeFailing(item.path, bytes, error, inside);
+                if (backedUp && freed < 1) sweep_.forgetLast();
+                failPartway(item, freed, error);
             }
             return bytes;
         }
@@ -315,13 +259,13 @@ private:
         }
         case Kind::truncateFile: {
             refuseUnless(item.path, Use::changeInPlace);
-            if (!fileSystem.exists(item.path) || !sweepID_) return 0;
+            if (!fileSystem.exists(item.path) || !sweep_.isStarted()) return 0;
             const auto attributes = fileSystem.attributes(item.path);
             const auto bytes = attributes ? CleanerEngine::fileBytes(*attributes) : 0;
-            const auto backup = services_.journal.backupFile(item.path, *sweepID_);
-            recordChecked(newAction(SweepActionKind::fileTruncated, item.name, item.path, backup, item.path));
+            const auto backup = services_.journal.backupFile(item.path, sweep_.id());
+            sweep_.record(newAction(SweepActionKind::fileTruncated, item.name, item.path, backup, item.path));
             if (auto error = fileSystem.truncateFile(item.path)) {
-                dropLastAction();
+                sweep_.forgetLast();
                 throw CleanFailure(platform::localizedFormat("\u201C%1$@\u201D could not be emptied: %2$@.",
                                                              {fileName(item.path), platform::fileErrorText(error)}));
             }
@@ -363,18 +307,28 @@ private:
         int failures = 0;
         for (const auto& folder : folders) {
             std::map<std::string, std::int64_t> sizes;
-            std::int64_t removing = 0;  // the entries of this folder gone so far, failures aside
+            std::int64_t begun = 0;    // the entries of this folder before the current one, failures aside
+            std::int64_t current = 0;  // what the current entry takes
+            std::int64_t inside = 0;   // what has gone of it so far
             const auto removal = fileSystem.removeContents(
-                folder, {.skipHiddenEntries = isTrash && !keepsFolders}, [&](const std::string& entry) {
-                    noteFreed(freed + removing);
-                    removing += sizes[entry] = freedByRemoving(entry);
+                folder, {.skipHiddenEntries = isTrash && !keepsFolders},
+                [&](const std::string& entry) {
+                    begun += current;
+                    notePartway(freed + begun);
+                    current = sizes[entry] = freedByRemoving(entry);
+                    inside = 0;
+                },
+                [&](std::int64_t gone) {
+                    inside += gone;
+                    notePartway(freed + begun + std::min(inside, current));
                 });
             if (!removal.listed) {
                 throw CleanFailure(platform::localizedFormat("\u201C%@\u201D could not be read.", {fileName(folder)}));
             }
             for (const auto& entry : removal.removed) freed += sizes[entry];
             for (const auto& [entry, error] : removal.failures) {
-                freed += freedBeforeFailing(entry, sizes[entry]);
+                // Only the last entry begun can have stopped part-way on a quit.
+                freed += freedBeforeFailing(entry, sizes[entry], error, inside);
                 platform::warn("Could not delete item " + entry + ": " + removalMessage(entry, error));
             }
             failures += static_cast<int>(removal.failures.size());
@@ -385,19 +339,22 @@ private:
     }
 
     // What a removal that failed part-way still freed of a folder that held
-    // `sizeBefore` bytes.
-    [[nodiscard]] std::int64_t freedBeforeFailing(const std::string& path, std::int64_t sizeBefore) const {
+    // `sizeBefore` bytes. A quit stops the removal and any walk with it: what
+    // went is then what the removal told as it went (`told`).
+    [[nodiscard]] std::int64_t freedBeforeFailing(const std::string& path, std::int64_t sizeBefore,
+                                                  std::error_code error, std::int64_t told) const {
+        if (error == std::errc::operation_canceled) return std::min(told, sizeBefore);
         return std::max<std::int64_t>(sizeBefore - engine_.allocatedSizeOfPath(path), 0);
     }
 
     // A folder whose removal stopped at entries that would not go: what went
-    // counts, and the entries left are the ones that failed.
-    [[noreturn]] void failPartway(const CleanItem& item, std::int64_t sizeBefore, std::error_code error) const {
-        const auto freed = freedBeforeFailing(item.path, sizeBefore);
+    // (`freed`) counts, and the entries left are the ones that failed.
+    [[noreturn]] void failPartway(const CleanItem& item, std::int64_t freed, std::error_code error) const {
         const auto message = removalMessage(item.path, error);
         if (freed < 1) throw CleanFailure(message);
         int left = 0;
-        if (auto walk = services_.fileSystem.walk(item.path, {})) {
+        // A quit leaves no time to count what stays.
+        if (auto walk = platform::cancellationRequested() ? nullptr : services_.fileSystem.walk(item.path, {})) {
             while (auto entry = walk->next()) left += entry->attributes.isDirectory() ? 0 : 1;
         }
         throw PartialDirectoryClearError(freed, std::max(left, 1), message);
@@ -408,14 +365,14 @@ private:
         const auto use = cookies.browser != model::BrowserKind::safari ? scanners::storeUse(cookies.storePath)
                                                                         : scanners::StoreUse{};
         if (item.privacyStoreBusy || use.inUse) throw CleanFailure(scanners::storeInUseNotice(cookies.browser, use.otherHost));
-        if (!sweepID_) return 0;
+        if (!sweep_.isStarted()) return 0;
         refuseUnless(cookies.storePath, Use::changeInPlace);
-        const auto backup = services_.journal.backupFile(cookies.storePath, *sweepID_);
+        const auto backup = services_.journal.backupFile(cookies.storePath, sweep_.id());
         const std::string browser(scanners::browserDisplayName(cookies.browser));
         // One action for the whole store until the removal has said what it found.
         std::string joined;
         for (const auto& domain : cookies.domains) joined += (joined.empty() ? "" : ", ") + domain;
-        recordChecked(newAction(SweepActionKind::cookieDomain, model::trackerCookiesLabel(browser), joined, backup,
+        sweep_.record(newAction(SweepActionKind::cookieDomain, model::trackerCookiesLabel(browser), joined, backup,
                                 cookies.storePath));
         std::int64_t removed = 0;
         try {
@@ -427,26 +384,21 @@ private:
                                                                                cookies.browser);
             }
         } catch (...) {
-            dropLastAction();
+            sweep_.forgetLast();
             throw;
         }
         services_.journal.noteSweptState(backup);
         if (cookies.domains.empty()) {
-            dropLastAction();
+            sweep_.forgetLast();
         } else if (removed >= 1) {
-            actions_.pop_back();
             // ".x.com" and "x.com" are one domain and one action, which undoes both.
+            std::vector<SweepAction> perDomain;
             for (auto domain : model::distinctCookieDomains(cookies.domains)) {
                 if (domain.starts_with('.')) domain.erase(0, 1);
-                actions_.push_back(newAction(SweepActionKind::cookieDomain, browser + ": " + domain, domain, backup,
-                                             cookies.storePath));
+                perDomain.push_back(newAction(SweepActionKind::cookieDomain, browser + ": " + domain, domain, backup,
+                                              cookies.storePath));
             }
-            try {
-                saveRecord(true);
-            } catch (const std::exception& error) {
-                // The store's one action recorded before still undoes every domain.
-                platform::warn("Could not update the sweep record: " + describeRecordFailure(error));
-            }
+            sweep_.replaceLast(std::move(perDomain));
         }
         // The store keeps its size until its browser compacts it: rows removed free nothing.
         return 0;
@@ -460,12 +412,8 @@ private:
     std::function<void(DeleteResult)> done_;
 
     std::size_t index_ = 0;
-    std::optional<platform::Uuid> sweepID_;
-    std::optional<model::SweepRecord> record_;
-    // Why privacy items are left alone: their sweep could not be recorded.
-    std::optional<std::string> sweepRefusal_;
-    std::vector<SweepAction> actions_;
     DeleteResult result_;
+    SweepRecording sweep_;
     bool interrupted_ = false;
 };
 

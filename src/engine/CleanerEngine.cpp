@@ -173,14 +173,14 @@ void CleanerEngine::cleanItems(Items items, CleaningProgressHandler progress, st
     startCleanRun(*this, *cleanServices_, std::move(items), std::move(progress), std::move(done));
 }
 
-void CleanerEngine::takeUnrecordedClean(std::function<void(std::optional<LedgerEntry>)> done) {
+void CleanerEngine::readUnrecordedClean(std::function<void(std::optional<LedgerEntry>)> done) {
     executor_.run(
-        main_, [this]() -> std::optional<LedgerEntry> { return cleanLedger_ ? cleanLedger_->take() : std::nullopt; },
+        main_, [this]() -> std::optional<LedgerEntry> { return cleanLedger_ ? cleanLedger_->read() : std::nullopt; },
         std::move(done));
 }
 
-void CleanerEngine::forgetRecordedClean() {
-    if (cleanLedger_ != nullptr) executor_.submit([ledger = cleanLedger_] { ledger->forget(); });
+void CleanerEngine::forgetRecordedClean(std::optional<platform::Date> startedAt) {
+    if (cleanLedger_ != nullptr) cleanLedger_->forget(startedAt);
 }
 
 std::string CleanerEngine::scanningLabel(CategoryType category) {

@@ -93,9 +93,11 @@ public:
     [[nodiscard]] CleanLedger* cleanLedger() { return cleanLedger_; }
     // The clean an earlier run of the program left unrecorded, read on the
     // engine and handed to `done` on the main thread (none when there is none).
-    void takeUnrecordedClean(std::function<void(std::optional<LedgerEntry>)> done);
-    // The last clean is in the history: its ledger goes.
-    void forgetRecordedClean();
+    // Its ledger stays until the history holds it.
+    void readUnrecordedClean(std::function<void(std::optional<LedgerEntry>)> done);
+    // The history holds the clean that started at `startedAt` (the run just
+    // finished, when none is given): its ledger goes at once, in the same step.
+    void forgetRecordedClean(std::optional<platform::Date> startedAt = std::nullopt);
 
     // "Scanning Xcode...", localized.
     [[nodiscard]] static std::string scanningLabel(model::CategoryType category);

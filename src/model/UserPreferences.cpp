@@ -213,9 +213,12 @@ void UserPreferences::setCleaningHistory(const std::vector<CleaningRecord>& hist
     storeJson(defaults_, kCleaningHistory, encodeCleaningHistory(history));
 }
 
-void UserPreferences::recordCleaning(std::int64_t freedBytes) { recordCleaning(freedBytes, clock_.now(), false); }
+std::optional<std::error_code> UserPreferences::recordCleaning(std::int64_t freedBytes) {
+    return recordCleaning(freedBytes, clock_.now(), false);
+}
 
-void UserPreferences::recordCleaning(std::int64_t freedBytes, platform::Date date, bool interrupted) {
+std::optional<std::error_code> UserPreferences::recordCleaning(std::int64_t freedBytes, platform::Date date,
+                                                               bool interrupted) {
     auto history = cleaningHistory();
     history.push_back({date, freedBytes, interrupted});
     if (history.size() > kCleaningHistoryLimit) history.erase(history.begin(), history.end() - kCleaningHistoryLimit);
@@ -223,7 +226,11 @@ void UserPreferences::recordCleaning(std::int64_t freedBytes, platform::Date dat
 
     const auto total = truncatedBytes(defaults_.real(kTotalFreedAllTime));
     defaults_.setReal(kTotalFreedAllTime, static_cast<double>(total + freedBytes));
+    // Each write holds every value: the last one tells whether the history is saved.
+    const auto failure = defaults_.lastWriteFailure();
     shared_.syncScanSummary(*this);
+    if (failure) return failure;
+    return std::nullopt;
 }
 
 StoredSweepLog UserPreferences::storedSweepLog() const {

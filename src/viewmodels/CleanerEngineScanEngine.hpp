@@ -15,10 +15,12 @@ public:
     void scanCategory(model::CategoryType category, std::function<void(Items)> done) override;
     void cleanItems(Items items, engine::CleaningProgressHandler progress,
                     std::function<void(engine::DeleteResult)> done) override;
-    void takeUnrecordedClean(std::function<void(std::optional<engine::LedgerEntry>)> done) override {
-        engine_.takeUnrecordedClean(std::move(done));
+    void readUnrecordedClean(std::function<void(std::optional<engine::LedgerEntry>)> done) override {
+        engine_.readUnrecordedClean(std::move(done));
     }
-    void forgetRecordedClean() override { engine_.forgetRecordedClean(); }
+    void forgetRecordedClean(std::optional<platform::Date> startedAt = std::nullopt) override {
+        engine_.forgetRecordedClean(startedAt);
+    }
     [[nodiscard]] std::vector<model::CategoryType> categories() const override { return engine_.categories(); }
     [[nodiscard]] std::optional<scanners::CandidateLimitStop> duplicateWalkStop() const override {
         return engine_.duplicateWalkStop();

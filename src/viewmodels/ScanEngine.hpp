@@ -33,9 +33,10 @@ public:
                             std::function<void(engine::DeleteResult)> done) = 0;
     // The clean an earlier run of the program left unrecorded, if any; an
     // engine that keeps no ledger never answers.
-    virtual void takeUnrecordedClean(std::function<void(std::optional<engine::LedgerEntry>)> /*done*/) {}
-    // The last clean is in the history.
-    virtual void forgetRecordedClean() {}
+    virtual void readUnrecordedClean(std::function<void(std::optional<engine::LedgerEntry>)> /*done*/) {}
+    // The history holds the clean that started at `startedAt` (the last one
+    // when none is given): its ledger goes.
+    virtual void forgetRecordedClean(std::optional<platform::Date> /*startedAt*/ = std::nullopt) {}
     // The categories this desktop has a place for, in category order; the
     // window shows and scans only these.
     [[nodiscard]] virtual std::vector<model::CategoryType> categories() const {

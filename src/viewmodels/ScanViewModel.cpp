@@ -40,7 +40,7 @@ ScanViewModel::ScanViewModel(ScanViewModelServices services)
             (**self).purgeSweepBackups();
         }
     });
-    services_.engine.takeUnrecordedClean([weak](std::optional<engine::LedgerEntry> clean) {
+    services_.engine.readUnrecordedClean([weak](std::optional<engine::LedgerEntry> clean) {
         if (auto self = weak.lock(); self && clean) (**self).recordUnrecordedClean(*clean);
     });
 }

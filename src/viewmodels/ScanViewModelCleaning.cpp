@@ -8,8 +8,10 @@
 #include "platform/text/ByteCountFormatter.hpp"
 #include "platform/text/Localization.hpp"
 #include "platform/text/NumberFormatter.hpp"
+#include "platform/text/Warnings.hpp"
 #include "viewmodels/CountedItems.hpp"
 #include "viewmodels/ResultGrouping.hpp"
+#include "viewmodels/UnsavedCleanNotice.hpp"
 
 #include <algorithm>
 #include <map>
@@ -114,8 +116,10 @@ void ScanViewModel::finishClean(const std::vector<CleanItem>& cleaned, std::opti
     }
     // Recorded before the state moves on and the failures are told: the page
     // it opens shows the history, and the failures' alert what was freed.
-    services_.prefs.recordCleaning(r.freed);
-    services_.engine.forgetRecordedClean();
+    // The ledger goes in the same step; a history that cannot be saved leaves
+    // it for the next start.
+    const auto historyFailure = services_.prefs.recordCleaning(r.freed);
+    if (!historyFailure) services_.engine.forgetRecordedClean();
     cleanFailures.set(std::move(failures));
 
     std::optional<std::string> recordError;
@@ -127,10 +131,18 @@ void ScanViewModel::finishClean(const std::vector<CleanItem>& cleaned, std::opti
         }
     }
     purgeSweepBackups();
-    if (recordError) {
-        // The backups stay; the sweep's own record is taken over at a later start.
-        scanState.set(state::Error{platform::localizedFormat(
-            "The privacy changes were made but could not be recorded, so they cannot be undone now: %@", {*recordError})});
+    // The backups stay; the sweep's own record is taken over at a later start.
+    const auto sweepNotice = recordError ? std::optional(platform::localizedFormat(
+                                               "The privacy changes were made but could not be recorded, so they cannot be undone now: %@",
+                                               {*recordError}))
+                                         : std::nullopt;
+    if (historyFailure) {
+        const auto cookies = failed.empty() ? RemovedTrackerCookies(cleaned).count() : 0;
+        auto notice = unsavedCleanNotice(r.freed, cookies, *historyFailure);
+        if (sweepNotice) notice += "\n" + *sweepNotice;
+        scanState.set(state::Error{std::move(notice)});
+    } else if (sweepNotice) {
+        scanState.set(state::Error{*sweepNotice});
     } else if (failed.empty()) {
         removedCookies_ = RemovedTrackerCookies(cleaned);
         scanState.set(state::Cleaned{r.freed, category, removedCookies_.count()});
@@ -140,11 +152,24 @@ void ScanViewModel::finishClean(const std::vector<CleanItem>& cleaned, std::opti
     services_.widgets.reloadTimelines("DiskRingWidget");
     if (services_.prefs.defaults().boolean("notificationsEnabled")) services_.notifications.notifyCleanComplete(r.freed);
     persistScanStats();
-    if (automatic && !recordError) scanState.set(state::Done{});
+    if (automatic && !recordError && !historyFailure) scanState.set(state::Done{});
 }
 
 void ScanViewModel::recordUnrecordedClean(const engine::LedgerEntry& clean) {
-    services_.prefs.recordCleaning(clean.freedBytes, clean.startedAt, !clean.finished);
+    // A record dated at or after the clean's start is this clean: it ended
+    // recorded, or was folded in before, and is not told twice.
+    const auto history = services_.prefs.cleaningHistory();
+    const bool recorded = std::any_of(history.begin(), history.end(),
+                                      [&](const model::CleaningRecord& record) { return record.date >= clean.startedAt; });
+    if (!recorded) {
+        if (const auto failure = services_.prefs.recordCleaning(clean.freedBytes, clean.startedAt, !clean.finished)) {
+            // The ledger stays until a start can save it.
+            platform::warn("Could not save the last clean in the history: " + settingsWriteFailureText(*failure));
+            return;
+        }
+    }
+    services_.engine.forgetRecordedClean(clean.startedAt);
+    if (recorded) return;
     auto figures = services_.prefs.lastScanCategoryFigures();
     auto plan = services_.prefs.lastSmartCleanupPlan();
     for (const auto category : clean.categories) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -206,6 +208,52 @@ TEST(CleanFiguresCommandTest, TheScanAndTheCleanCountWhatTheDiskGetsBack) {
         EXPECT_NEAR(listed, given, given / 100) << scanned;
         EXPECT_NEAR(std::stod(freed[1]) * (freed[2] == "MB" ? 1e6 : 1e3), given, given / 100) << cleaned;
     }
+}
+
+// The clean goes on when its record cannot be saved, and says so on its result.
+TEST_F(CleanCommandTest, ACleanTheHistoryCannotTakeSaysSoAndExitsOne) {
+    const auto settings = dir.makeDirectory("home/.config/zentrel");
+    fs::permissions(settings, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    const auto cleaned = runCli({"clean", "--home", home().string(), "--system-root", (dir / "sys").string(), "--layout",
+                                 "macos", "--select", (home() / ".Trash").string()},
+                                {.permissionsBite = true});
+    EXPECT_EQ(cleaned.status, 1) << cleaned.out;
+    EXPECT_FALSE(fs::exists(home() / ".Trash/old.zip"));
+    EXPECT_NE(cleaned.err.find("KB freed; Zentrel could not save this clean in its history: the settings folder is read-only"),
+              std::string::npos) << cleaned.err;
+}
+
+// What a power cut would find: the traced calls of a privacy clean put the
+// backup copy, its folder and the journal on the disk before the original
+// goes, and those of its undo put the copy there before it takes its place.
+TEST(CleanDurabilityTest, BackupsAndWhatAnUndoPutsBackAreOnTheDiskFirst) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs strace";
+    TempDir dir;
+    const auto recents = dir.write("home/.local/share/recently-used.xbel", "<?xml version=\"1.0\"?>\n<xbel></xbel>\n");
+    // The calls in order; only an fsync names its file as <path>.
+    const auto traced = [&](const std::string& command, const std::string& option, const std::string& value) {
+        EXPECT_EQ(runProgram("strace", {"-f", "-qq", "-y", "-e", "trace=fsync,unlink,rename", "-o", (dir / "trace").string(),
+                                        ZENTREL_CLI_PATH, command, "--home", (dir / "home").string(), "--layout", "linux",
+                                        "--system-root", dir.makeDirectory("sys").string(), option, value})
+                      .status,
+                  0);
+        std::ifstream in(dir / "trace");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto clean = traced("clean", "--select", recents.string());
+    const auto unlinked = clean.find("unlink(\"" + recents.string() + "\")");
+    const auto copied = clean.find("/items/recently-used.xbel>");
+    ASSERT_LT(copied, unlinked) << clean;
+    const fs::path sweep = clean.substr(clean.rfind('<', copied) + 1, copied - clean.rfind('<', copied) - 1);
+    EXPECT_LT(clean.find("<" + (sweep / "items").string() + ">"), unlinked);
+    const auto journal = clean.rfind("rename(\"" + (sweep / "sweep.json.tmp-").string(), unlinked);
+    EXPECT_LT(clean.find("<" + sweep.string() + ">", journal), unlinked) << "the journal is on the disk first";
+
+    const auto undo = traced("undo", "--sweep", sweep.filename().string());
+    const auto restored = undo.find("rename(\"" + recents.string() + ".zentrel-restore\"");
+    ASSERT_NE(restored, std::string::npos) << undo;
+    EXPECT_LT(undo.find("<" + recents.string() + ".zentrel-restore>"), restored);
+    EXPECT_NE(undo.find("<" + recents.parent_path().string() + ">", restored), std::string::npos);
 }
 
 }  // namespace

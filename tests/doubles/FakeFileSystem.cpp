@@ -304,7 +304,7 @@ std::optional<std::string> FakeFileSystem::readFile(const std::string& path, std
     return node->contents;
 }
 
-std::error_code FakeFileSystem::removeItem(const std::string& rawPath) {
+std::error_code FakeFileSystem::removeItem(const std::string& rawPath, const platform::RemovalProgress& progress) {
     std::lock_guard lock(mutex_);
     auto path = normalized(rawPath);
     if (present(path) == nullptr) return error(std::errc::no_such_file_or_directory);
@@ -315,6 +315,7 @@ std::error_code FakeFileSystem::removeItem(const std::string& rawPath) {
     std::error_code first;
     std::vector<std::string> kept;
     for (const auto& key : keys) {
+        if (platform::cancellationRequested()) return error(std::errc::operation_canceled);
         const auto& node = nodes_.at(key);
         bool keepsChild = std::any_of(kept.begin(), kept.end(), [&](const std::string& k) {
             return k.starts_with(key + "/");
@@ -324,7 +325,9 @@ std::error_code FakeFileSystem::removeItem(const std::string& rawPath) {
             kept.push_back(key);
             continue;
         }
+        const auto freed = node.attributes.allocatedSize;
         nodes_.erase(key);
+        if (progress && key != path) progress(freed);
     }
     return first;
 }
@@ -374,7 +377,8 @@ std::error_code FakeFileSystem::copyFile(const std::string& rawFrom, const std::
 }
 
 platform::ContentsRemoval FakeFileSystem::removeContents(const std::string& folder, platform::ListingOptions options,
-                                                        const platform::BeforeRemoval& beforeRemoving) {
+                                                        const platform::BeforeRemoval& beforeRemoving,
+                                                        const platform::RemovalProgress& progress) {
     std::lock_guard lock(mutex_);
     platform::ContentsRemoval result;
     const auto* node = present(folder);
@@ -391,7 +395,7 @@ platform::ContentsRemoval FakeFileSystem::removeContents(const std::string& fold
         if (beforeRemoving) beforeRemoving(path);
         auto failure = error(std::errc::no_such_file_or_directory);
         if (where) {
-            failure = removeItem(path);
+            failure = removeItem(path, progress);
             if (failure == std::errc::no_such_file_or_directory) failure.clear();  // already gone
         }
         if (failure) {

@@ -57,7 +57,9 @@ public:
                                                                 platform::WalkOptions options) const override;
     [[nodiscard]] std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes = kDefaultReadLimit) const override;
 
-    [[nodiscard]] std::error_code removeItem(const std::string& path) override;
+    // Tells `progress` each entry inside the path that goes, with its allocated size.
+    [[nodiscard]] std::error_code removeItem(const std::string& path,
+                                             const platform::RemovalProgress& progress = {}) override;
     [[nodiscard]] std::error_code truncateFile(const std::string& path) override;
     [[nodiscard]] std::error_code moveItem(const std::string& from, const std::string& to) override;
     [[nodiscard]] std::error_code copyFile(const std::string& from, const std::string& to) override;
@@ -67,7 +69,8 @@ public:
     // followed.
     [[nodiscard]] platform::ContentsRemoval removeContents(const std::string& folder,
                                                            platform::ListingOptions options = {},
-                                                           const platform::BeforeRemoval& beforeRemoving = {}) override;
+                                                           const platform::BeforeRemoval& beforeRemoving = {},
+                                                           const platform::RemovalProgress& progress = {}) override;
 
 private:
     struct Node {

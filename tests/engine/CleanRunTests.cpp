@@ -16,7 +16,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <csignal>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace zentrel::engine {
@@ -525,13 +527,60 @@ TEST_F(CleanRunTest, TheLedgerKeepsWhatARunFreedWhetherItEndedOrWasStopped) {
                                    itemAt(caches + "b", CategoryType::appCaches, 1, DeletionMethod::clearDirectoryContents()),
                                    itemAt(caches + "c", CategoryType::trash, 1)}, {}, {});
         while (harness.pool.runAll() + harness.main.drain() > 0) continue;
-        const auto entry = ledger.take();
+        const auto entry = ledger.read();
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->finished, !stopped);
         EXPECT_EQ(entry->freedBytes, stopped ? 4096 : 3 * 4096);
         EXPECT_EQ(entry->categories, (std::vector{CategoryType::appCaches, CategoryType::trash}));
         EXPECT_EQ(fileSystem.exists(caches + "c"), stopped);
-        EXPECT_FALSE(ledger.take()) << "taken once";
+        ledger.forget();
+        EXPECT_FALSE(ledger.read()) << "gone once forgotten";
+    }
+}
+
+// Sounds `alarm` the nth time it is read: a stop at a chosen point of a removal.
+struct ClockWithAlarm final : platform::Clock {
+    ClockWithAlarm(int reads, std::function<void()> alarm) : left(reads), alarm(std::move(alarm)) {}
+    platform::Date now() const override {
+        if (--left == 0) alarm();
+        return {};
+    }
+    mutable int left;
+    std::function<void()> alarm;
+};
+
+// A 64 MB trashed folder stopped part-way: killed, the ledger is at most 16 MB
+// behind what went; quit, the removal stops inside and the ledger is exact.
+TEST_F(CleanRunOnDiskTest, AStopInsideATrashedFolderLeavesALedgerOfWhatWent) {
+    for (const bool killed : {true, false}) {
+        for (int i = 0; i < 2048; ++i) dir.write("home/.Trash/files/big/" + std::to_string(i), std::string(32 * 1024, 't'));
+        const auto before = fileSystem.diskUsage(at(".Trash"));
+        platform::CancellationSource quit;
+        const ClockWithAlarm clock(1200, [&] { killed ? (void)::raise(SIGKILL) : quit.cancel(); });
+        CleanServices services{fileSystem,      harness->journal, harness->cookieStore, harness->clipboard,
+                               harness->icloud, clock,            CleanRunHarness::table(homePath().string())};
+        CleanLedger ledger(dir / "ledger.json");
+        harness->engine.setCleanServices(services);
+        harness->engine.setCleanLedger(ledger);
+        const pid_t child = killed ? ::fork() : 0;
+        if (child == 0) {
+            const platform::CancellationScope scope(quit.token());
+            harness->engine.cleanItems({itemAt(at(".Trash"), CategoryType::trash, 1, DeletionMethod::emptyTrash())}, {}, {});
+            while (harness->pool.runAll() + harness->main.drain() > 0) continue;
+            if (killed) std::_Exit(0);
+        }
+        int status = 0;
+        if (killed) {
+            EXPECT_TRUE(::waitpid(child, &status, 0) == child && WIFSIGNALED(status)) << "killed part-way";
+        }
+        const auto gone = before - fileSystem.diskUsage(at(".Trash"));
+        const auto entry = ledger.read();
+        ASSERT_TRUE(entry && !entry->finished && fs::exists(at(".Trash/files/big"))) << "stopped inside the folder";
+        EXPECT_GT(gone, 2 * CleanLedger::kBytesPerWrite);
+        EXPECT_LE(entry->freedBytes, gone);
+        EXPECT_LT(gone - entry->freedBytes, killed ? CleanLedger::kBytesPerWrite : 1);
+        ledger.forget();
+        fs::remove_all(at(".Trash"));
     }
 }
 

@@ -28,7 +28,7 @@ TEST(JournalSweepRestorerTest, SavedClipboardTextGoesBackAndAnEmptyOneLeavesTheC
     JournalSweepRestorer restorer(journal, clipboard, pool, main);
 
     for (const std::string saved : {"4111 1111 1111 1111", ""}) {
-        const auto backup = journal.backupPasteboard(saved, platform::Uuid::random());
+        const auto backup = journal.backupClipboard(saved, platform::Uuid::random());
         clipboard.setText("copied since the sweep");
         std::optional<std::optional<std::string>> answer;
         const model::SweepAction action{platform::Uuid::random(), model::SweepActionKind::pasteboardCleared,

@@ -10,6 +10,7 @@
 #include "viewmodels/ScanViewModel.hpp"
 
 #include "doubles/FakeClock.hpp"
+#include "doubles/FaultyDefaultsStore.hpp"
 #include "doubles/InMemoryDefaultsStore.hpp"
 
 #include <deque>
@@ -46,9 +47,10 @@ public:
                     std::function<void(engine::DeleteResult)> done) override {
         cleans.push_back({std::move(items), std::move(progress), std::move(done)});
     }
-    void takeUnrecordedClean(std::function<void(std::optional<engine::LedgerEntry>)> done) override {
+    void readUnrecordedClean(std::function<void(std::optional<engine::LedgerEntry>)> done) override {
         done(std::exchange(unrecordedClean, std::nullopt));
     }
+    void forgetRecordedClean(std::optional<platform::Date> startedAt) override { forgotten.push_back(startedAt); }
     std::optional<scanners::CandidateLimitStop> duplicateWalkStop() const override { return walkStop; }
     scanners::MediaSkipCounts duplicateMediaSkipped() const override { return mediaSkipped; }
     std::vector<scanners::CappedSizeGroup> duplicateCappedSizes() const override { return cappedSizes; }
@@ -64,6 +66,7 @@ public:
     std::vector<scanners::CappedSizeGroup> cappedSizes;
     std::optional<std::vector<model::CategoryType>> shownCategories;  // all twelve when none
     std::optional<engine::LedgerEntry> unrecordedClean;  // left by an earlier run
+    std::vector<std::optional<platform::Date>> forgotten;  // ledgers let go, by their clean's start
 };
 
 class ScriptedRestorer final : public viewmodels::SweepRestorer {
@@ -99,7 +102,7 @@ public:
 };
 
 struct ScanViewModelHarness {
-    InMemoryDefaultsStore standard;
+    FaultyDefaultsStore standard;
     InMemoryDefaultsStore suite;
     FakeClock clock;
     model::SharedEcosystemState shared{&suite, standard};

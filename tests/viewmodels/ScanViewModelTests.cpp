@@ -459,9 +459,10 @@ namespace {
 // A clean a quit, kill or crash stopped is in the history at the next start; its categories' figures go.
 TEST_F(ScanViewModelTest, ACleanAnEarlierRunLeftUnrecordedIsFoldedInAtTheNextStart) {
     scanTo(twoCategories());
-    const auto started = h.clock.now();
     h.prefs.setViewMode(model::ViewMode::advanced);
     for (const bool finished : {false, true}) {
+        h.clock.advance(std::chrono::minutes(1));
+        const auto started = h.clock.now();
         h.engine.unrecordedClean = engine::LedgerEntry{started, 11'900'000, {CategoryType::systemCaches}, finished};
         auto restarted = h.make();
         const auto history = h.prefs.cleaningHistory();
@@ -476,6 +477,46 @@ TEST_F(ScanViewModelTest, ACleanAnEarlierRunLeftUnrecordedIsFoldedInAtTheNextSta
     scanTo(twoCategories());
     EXPECT_FALSE(vm->needsScanAgain(CategoryType::systemCaches)) << "scanned again";
     EXPECT_TRUE(h.prefs.categoriesToScanAgain().empty());
+}
+
+// A history the settings cannot take is said plainly instead of "All clean",
+// and the clean's ledger stays for the next start; a saved one lets it go.
+TEST_F(ScanViewModelTest, ACleanWhoseRecordCannotBeSavedSaysSoAndKeepsItsLedger) {
+    for (const auto& [failure, reason] : std::vector<std::pair<std::errc, std::string>>{
+             {std::errc::no_space_on_device, "the disk is full"},
+             {std::errc::read_only_file_system, "the settings folder is read-only"},
+             {std::errc{}, ""}}) {
+        vm->resetScan(true);
+        scanTo(twoCategories());
+        h.standard.failure = std::make_error_code(failure);
+        h.engine.forgotten.clear();
+        vm->startClean(std::nullopt, false);
+        h.engine.cleans.back().done({18'200'000, {}, {}, std::nullopt});
+        EXPECT_EQ(vm->scanState(), reason.empty() ? model::ScanState(state::Cleaned{18'200'000, std::nullopt, 0})
+                                                  : state::Error{"18.2 MB freed; Zentrel could not save this clean in "
+                                                                 "its history: " + reason});
+        EXPECT_EQ(h.engine.forgotten.size(), reason.empty() ? 1u : 0u) << "the ledger goes with a saved record only";
+    }
+}
+
+// A start lets a ledger go once the history holds it, never before, and
+// never records it twice after a stop between the two.
+TEST_F(ScanViewModelTest, AFoldedLedgerGoesOnlyOnceTheHistoryHoldsItAndIsNeverToldTwice) {
+    const auto started = h.clock.now();
+    const auto foldAtStart = [&](std::errc failure) {
+        h.standard.failure = std::make_error_code(failure);
+        h.standard.restart();
+        h.engine.unrecordedClean = engine::LedgerEntry{started, 7'000'000, {CategoryType::systemCaches}, false};
+        h.engine.forgotten.clear();
+        (void)h.make();
+        return h.engine.forgotten;
+    };
+    EXPECT_TRUE(foldAtStart(std::errc::read_only_file_system).empty()) << "kept for a start that can save it";
+    EXPECT_EQ(foldAtStart({}), std::vector<std::optional<platform::Date>>{started});
+    const auto history = h.prefs.cleaningHistory();
+    EXPECT_EQ(history.back(), (model::CleaningRecord{started, 7'000'000, true}));
+    EXPECT_EQ(foldAtStart({}), std::vector<std::optional<platform::Date>>{started});
+    EXPECT_EQ(h.prefs.cleaningHistory(), history) << "not told twice";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // zentrel-cli clean: scans the given home folder, then deletes the items the
-// user names, by path or by category, as the window's clean does. Privacy
-// changes are backed up and recorded in the sweep log, so `undo` can put them
-// back for a day. It never runs on the real home folder by default.
+// user names, by path or by category, as the window's clean does, and adds
+// the clean to the history the window shows. Privacy changes are backed up
+// and recorded in the sweep log, so `undo` can put them back for a day. It
+// never runs on the real home folder by default.
 
 #include "app/cli/CliCategories.hpp"
 #include "app/cli/CliCommand.hpp"
@@ -10,6 +11,7 @@
 #include "app/cli/TerminalText.hpp"
 #include "platform/text/ByteCountFormatter.hpp"
 #include "platform/text/Localization.hpp"
+#include "viewmodels/UnsavedCleanNotice.hpp"
 
 #include <iostream>
 #include <set>
@@ -102,6 +104,10 @@ int runClean(const Arguments& arguments) {
                                  {platform::formatByteCount(result->freed), std::to_string(result->failedKeys.size())})
               << "\n";
     bool recorded = true;
+    if (const auto failure = sweepLog.preferences().recordCleaning(result->freed)) {
+        recorded = false;
+        std::cerr << "zentrel-cli: " << viewmodels::unsavedCleanNotice(result->freed, 0, *failure) << "\n";
+    }
     if (result->sweepRecord) {
         if (auto error = sweepLog.preferences().appendSweepRecord(*result->sweepRecord)) {
             // Its backups stay: the record in the sweep's own folder is taken over once the settings can be written.

@@ -19,18 +19,21 @@ namespace {
 using platform::localized;
 using platform::localizedFormat;
 
-void describeOutcome(const viewmodels::ScanViewModel& viewModel) {
+// False when the clean ended in an error (its record not saved, say).
+bool describeOutcome(const viewmodels::ScanViewModel& viewModel) {
     const auto& state = viewModel.scanState();
     if (const auto* cleaned = std::get_if<model::scan_state::Cleaned>(&state)) {
         std::cout << localizedFormat("Freed %@", {platform::formatByteCount(cleaned->freedBytes)}) << "\n";
     } else if (const auto* error = std::get_if<model::scan_state::Error>(&state)) {
         std::cout << localizedFormat("Failed: %@", {error->message}) << "\n";
+        return false;
     } else if (!viewModel.cleanFailures().empty()) {
         std::cout << localizedFormat(N_COUNTED("%lld item(s) could not be cleaned"), {std::to_string(viewModel.cleanFailures().size())})
                   << "\n";
     } else {
         std::cout << localized("Nothing to clean") << "\n";
     }
+    return true;
 }
 
 int runIntent(const Arguments& arguments) {
@@ -82,8 +85,7 @@ int runIntent(const Arguments& arguments) {
         viewmodels::FreeUpSpaceIntent{}.perform(bridge);
     }
     screen.waitUntilIdle();
-    describeOutcome(*viewModel);
-    return 0;
+    return describeOutcome(*viewModel) ? 0 : 1;
 }
 
 CliCommandRegistration intent{

@@ -9,8 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -20,11 +22,35 @@
 namespace zentrel::app {
 namespace {
 
-constexpr int kConnectMs = 500;
-constexpr int kWriteMs = 2000;
 constexpr int kReadMs = 2000;
+// How long a start waits for the instance it hands its request to to read it.
+constexpr int kAnswerMs = 3000;
 
 std::string errnoText() { return std::strerror(errno); }
+
+// Waits for `events` on `fd` until `deadline`; false on a timeout or an error.
+bool waitFor(int fd, short events, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd watched{fd, events, 0};
+        const int ready = ::poll(&watched, 1, static_cast<int>(left.count()));
+        if (ready > 0) return true;
+        if (ready < 0 && errno != EINTR) return false;
+    }
+}
+
+// Whether the request written on `fd` was read: the instance closes the
+// connection once it has the line, while one that is leaving resets it.
+bool requestWasRead(int fd, std::chrono::steady_clock::time_point deadline) {
+    char answer[64];
+    for (;;) {
+        if (!waitFor(fd, POLLIN, deadline)) return false;
+        const ssize_t got = ::read(fd, answer, sizeof answer);
+        if (got == 0) return true;
+        if (got < 0 && errno != EINTR && errno != EAGAIN) return false;
+    }
+}
 
 }  // namespace
 
@@ -78,11 +104,7 @@ std::variant<QString, std::string> SingleInstance::privateFolder() {
 SingleInstance::SingleInstance(QString folder) : folder_(std::move(folder)) {}
 
 SingleInstance::~SingleInstance() {
-    delete notifier_;
-    if (listener_ >= 0) {
-        ::close(listener_);
-        ::unlink(QFile::encodeName(socketPath()).constData());
-    }
+    stopListening();
     if (spare_ >= 0) ::close(spare_);
     if (lock_ >= 0) ::close(lock_);
 }
@@ -103,14 +125,39 @@ bool SingleInstance::claim() {
 }
 
 bool SingleInstance::handOff(const InstanceRequest& request) const {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(kConnectMs)) return false;
-    if (!peerIsThisUser(static_cast<int>(socket.socketDescriptor()))) return false;
-    socket.write(QByteArray::fromStdString(request.encode()));
-    const bool written = socket.waitForBytesWritten(kWriteMs);
-    socket.disconnectFromServer();
-    return written;
+    const auto path = QFile::encodeName(socketPath());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (static_cast<std::size_t>(path.size()) >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerMs);
+    const auto line = request.encode();
+    bool read = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && peerIsThisUser(fd);
+    for (std::size_t sent = 0; read && sent < line.size();) {
+        const ssize_t put = ::send(fd, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
+        if (put > 0) {
+            sent += static_cast<std::size_t>(put);
+        } else if (put < 0 && errno == EAGAIN) {
+            read = waitFor(fd, POLLOUT, deadline);
+        } else if (put < 0 && errno != EINTR) {
+            read = false;
+        }
+    }
+    read = read && ::shutdown(fd, SHUT_WR) == 0 && requestWasRead(fd, deadline);
+    ::close(fd);
+    return read;
+}
+
+SingleInstance::Start SingleInstance::claimOrHandOff(const InstanceRequest& request, int attempts,
+                                                     const std::function<void()>& pause) {
+    for (int attempt = 0;; ++attempt) {
+        if (claim()) return Start::window;
+        if (handOff(request)) return Start::handedOff;
+        if (attempt + 1 >= attempts) return Start::noAnswer;
+        pause();
+    }
 }
 
 bool SingleInstance::listen(std::function<void(const InstanceRequest&)> received) {
@@ -135,6 +182,17 @@ bool SingleInstance::listen(std::function<void(const InstanceRequest&)> received
     notifier_ = new QSocketNotifier(listener_, QSocketNotifier::Read);
     connect(notifier_, &QSocketNotifier::activated, this, [this] { acceptPending(); });
     return true;
+}
+
+void SingleInstance::stopListening() {
+    if (listener_ < 0) return;
+    delete notifier_;
+    notifier_ = nullptr;
+    // Connections not taken yet are reset, and so are those taken but not read.
+    ::close(listener_);
+    listener_ = -1;
+    ::unlink(QFile::encodeName(socketPath()).constData());
+    for (auto* socket : findChildren<QLocalSocket*>()) socket->abort();
 }
 
 void SingleInstance::acceptPending() {

@@ -7,6 +7,12 @@
 // check that the other runs as the same user. The listener keeps its socket
 // whatever accepting a connection meets (out of descriptors too), and while
 // the lock is held no second instance starts.
+//
+// An instance that is leaving stops listening first and keeps its lock until
+// it is gone; a request it had not read yet is refused (its connection
+// reset), never dropped in silence. A later start that finds the lock held
+// and nobody answering waits a few seconds for the lock, and then becomes
+// the window itself.
 
 #include <QObject>
 #include <QString>
@@ -53,12 +59,22 @@ public:
     // Takes the folder's lock, for as long as this object lives; false when
     // a living instance holds it.
     [[nodiscard]] bool claim();
-    // Hands `request` to the instance that holds the lock; false when it does
-    // not answer or is not this user's.
+    // Hands `request` to the instance that holds the lock and waits until it
+    // has read it; false when it does not answer, refuses it (it is leaving)
+    // or is not this user's.
     [[nodiscard]] bool handOff(const InstanceRequest& request) const;
+
+    enum class Start { window, handedOff, noAnswer };
+    // Takes the lock (this start is the window), or hands `request` to the
+    // instance that holds it. One still starting gets time to listen, one
+    // leaving time to go: `attempts` tries, with `pause` between two.
+    [[nodiscard]] Start claimOrHandOff(const InstanceRequest& request, int attempts, const std::function<void()>& pause);
     // Listens (after claim), replacing a socket left by an instance that
     // ended; false when the socket cannot be made.
     bool listen(std::function<void(const InstanceRequest&)> received);
+    // Leaving: takes no request from now on, and refuses those not read yet.
+    // The lock stays until this object goes.
+    void stopListening();
 
 private:
     void acceptPending();

@@ -31,6 +31,10 @@ namespace {
 
 // How long leaving waits for the workers to stop, well within the two seconds a quit may take.
 constexpr std::chrono::milliseconds kWorkersStopWithin(1200);
+// A start that finds another instance tries this often, this long apart: five
+// seconds for one that is starting to listen, or one that is leaving to go.
+constexpr int kStartAttempts = 50;
+constexpr unsigned long kStartPauseMs = 100;
 
 }  // namespace
 
@@ -73,14 +77,16 @@ int main(int argc, char** argv) {
         std::cerr << "[Zentrel] Not sharing a window with later starts: " << *problem << "\n";
     } else {
         instance = std::make_unique<zentrel::app::SingleInstance>(std::get<QString>(folder));
-        if (!instance->claim()) {
-            // It may be starting still: it listens once its window is made.
-            for (int attempt = 0; attempt < 20; ++attempt) {
-                if (instance->handOff(request)) return 0;
-                QThread::msleep(250);
-            }
+        // One starting listens once its window is made; one leaving lets the lock go once it is gone.
+        using Start = zentrel::app::SingleInstance::Start;
+        switch (instance->claimOrHandOff(request, kStartAttempts, [] { QThread::msleep(kStartPauseMs); })) {
+        case Start::handedOff:
+            return 0;
+        case Start::noAnswer:
             std::cerr << "[Zentrel] Zentrel is running already but does not answer\n";
             return 1;
+        case Start::window:
+            break;
         }
     }
 
@@ -100,8 +106,9 @@ int main(int argc, char** argv) {
     if (request.intent) app.handle(request);
     const int status = QApplication::exec();
 
-    // Leaving: the work stops first, then a later start may take over, then
-    // what the work used goes.
+    // Leaving: a later start gets no answer from now on and waits for the
+    // lock; the work stops, then the lock goes, then what the work used goes.
+    if (instance) instance->stopListening();
     const bool stopped = app.stopWork(kWorkersStopWithin);
     instance.reset();
     // A worker stuck in a call still uses the objects: the process ends without destroying them.

@@ -7,6 +7,7 @@
 #include "platform/concurrency/Executor.hpp"
 #include "platform/files/DirectoryWalk.hpp"
 #include "platform/files/FileAttributes.hpp"
+#include "platform/files/TreeRemoval.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -61,8 +62,9 @@ public:
 
     // Removes a file, a link or a whole folder with everything in it; links
     // inside are removed, never followed. On failure, what could be removed is
-    // gone and the first error is returned.
-    [[nodiscard]] virtual std::error_code removeItem(const std::string& path) = 0;
+    // gone and the first error is returned. What goes inside a folder is told
+    // to `progress` as it goes; a cancelled job stops inside it.
+    [[nodiscard]] virtual std::error_code removeItem(const std::string& path, const RemovalProgress& progress = {}) = 0;
     // Cuts a regular file to 0 bytes in place; a file with more than one
     // link is replaced by an empty one of the same mode instead, so that the
     // other names keep what they hold.
@@ -92,9 +94,11 @@ public:
     // failure. The folder itself stays. Everything happens through one handle
     // on the folder, opened without following a link at the path: a folder
     // swapped for a link, before or while it is emptied, leads nowhere else.
-    // A cancelled job stops before its next entry.
+    // What goes inside an entry that is a folder is told to `progress` as it
+    // goes. A cancelled job stops before its next entry, or inside a folder.
     [[nodiscard]] virtual ContentsRemoval removeContents(const std::string& folder, ListingOptions options = {},
-                                                         const BeforeRemoval& beforeRemoving = {}) = 0;
+                                                         const BeforeRemoval& beforeRemoving = {},
+                                                         const RemovalProgress& progress = {}) = 0;
 
     static constexpr std::size_t kDefaultReadLimit = 64 * 1024 * 1024;
 };

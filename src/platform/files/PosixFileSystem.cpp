@@ -129,7 +129,7 @@ private:
 
 // Removes the entry `name` of the open folder `fd` (a folder with everything
 // in it), staying on device `device`. An entry that is already gone is fine.
-std::error_code removeEntryAt(int fd, const std::string& name, std::uint64_t device) {
+std::error_code removeEntryAt(int fd, const std::string& name, std::uint64_t device, const RemovalProgress& progress) {
     struct stat st {};
     if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno == ENOENT ? std::error_code() : lastError();
@@ -140,7 +140,7 @@ std::error_code removeEntryAt(int fd, const std::string& name, std::uint64_t dev
     }
     FileDescriptor child(::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!child.isOpen()) return lastError();
-    if (auto error = removeInsideFolder(child.get(), device)) return error;
+    if (auto error = removeInsideFolder(child.get(), device, progress)) return error;
     return ::unlinkat(fd, name.c_str(), AT_REMOVEDIR) == 0 ? std::error_code() : lastError();
 }
 
@@ -256,19 +256,19 @@ std::optional<std::string> PosixFileSystem::readFile(const std::string& path, st
     }
 }
 
-std::error_code PosixFileSystem::removeItem(const std::string& path) {
+std::error_code PosixFileSystem::removeItem(const std::string& path, const RemovalProgress& progress) {
     struct stat st {};
     if (path.empty()) return std::make_error_code(std::errc::invalid_argument);
     if (::lstat(path.c_str(), &st) != 0) return lastError();
     if (!S_ISDIR(st.st_mode)) return ::unlink(path.c_str()) == 0 ? std::error_code() : lastError();
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.isOpen()) return lastError();
-    if (auto error = removeInsideFolder(fd.get(), static_cast<std::uint64_t>(st.st_dev))) return error;
+    if (auto error = removeInsideFolder(fd.get(), static_cast<std::uint64_t>(st.st_dev), progress)) return error;
     return ::rmdir(path.c_str()) == 0 ? std::error_code() : lastError();
 }
 
 ContentsRemoval PosixFileSystem::removeContents(const std::string& folder, ListingOptions options,
-                                                const BeforeRemoval& beforeRemoving) {
+                                                const BeforeRemoval& beforeRemoving, const RemovalProgress& progress) {
     ContentsRemoval result;
     if (folder.empty()) return result;
     FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -284,7 +284,7 @@ ContentsRemoval PosixFileSystem::removeContents(const std::string& folder, Listi
         if (cancellation.isCancelled()) break;
         auto path = appendingPathComponent(folder, name);
         if (beforeRemoving) beforeRemoving(path);
-        if (auto error = removeEntryAt(fd.get(), name, static_cast<std::uint64_t>(st.st_dev))) {
+        if (auto error = removeEntryAt(fd.get(), name, static_cast<std::uint64_t>(st.st_dev), progress)) {
             result.failures.emplace_back(std::move(path), error);
         } else {
             result.removed.push_back(std::move(path));

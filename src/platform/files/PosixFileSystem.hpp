@@ -21,13 +21,14 @@ public:
     [[nodiscard]] std::int64_t diskUsage(const std::string& folder, Executor* workers = nullptr) const override;
     [[nodiscard]] std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes = kDefaultReadLimit) const override;
 
-    [[nodiscard]] std::error_code removeItem(const std::string& path) override;
+    [[nodiscard]] std::error_code removeItem(const std::string& path, const RemovalProgress& progress = {}) override;
     [[nodiscard]] std::error_code truncateFile(const std::string& path) override;
     [[nodiscard]] std::error_code moveItem(const std::string& from, const std::string& to) override;
     [[nodiscard]] std::error_code copyFile(const std::string& from, const std::string& to) override;
     [[nodiscard]] std::error_code createDirectories(const std::string& path) override;
     [[nodiscard]] ContentsRemoval removeContents(const std::string& folder, ListingOptions options = {},
-                                                 const BeforeRemoval& beforeRemoving = {}) override;
+                                                 const BeforeRemoval& beforeRemoving = {},
+                                                 const RemovalProgress& progress = {}) override;
 
     // The one instance programs use; tests make their own or use the double.
     static PosixFileSystem& shared();

@@ -1,5 +1,7 @@
 #include "platform/files/TreeRemoval.hpp"
 
+#include "platform/concurrency/Cancellation.hpp"
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,6 +16,14 @@ namespace zentrel::platform {
 namespace {
 
 std::error_code lastError() { return {errno, std::system_category()}; }
+
+constexpr std::int64_t kBlockBytes = 512;
+
+// What unlinking an entry of `status` gives back: nothing while it has other names.
+std::int64_t freedBy(const struct stat& status) {
+    if (!S_ISDIR(status.st_mode) && status.st_nlink > 1) return 0;
+    return static_cast<std::int64_t>(status.st_blocks) * kBlockBytes;
+}
 
 // The names of an open folder's entries, read through a copy of `fd`.
 std::optional<std::vector<std::string>> entryNames(int fd) {
@@ -44,7 +54,7 @@ struct Level {
 
 }  // namespace
 
-std::error_code removeInsideFolder(int folder, std::uint64_t device) {
+std::error_code removeInsideFolder(int folder, std::uint64_t device, const RemovalProgress& progress) {
     std::vector<Level> levels(1);
     levels[0].fd = folder;  // the caller's, never closed here
     if (::fstat(folder, &levels[0].identity) != 0) return lastError();
@@ -63,7 +73,16 @@ std::error_code removeInsideFolder(int folder, std::uint64_t device) {
             if (levels[i].fd >= 0) ::close(levels[i].fd);
     };
 
+    const auto& cancellation = currentCancellation();
+    const auto freed = [&progress](const struct stat& status) {
+        if (progress) progress(freedBy(status));
+    };
+
     while (true) {
+        if (cancellation.isCancelled()) {
+            closeAll();
+            return std::make_error_code(std::errc::operation_canceled);
+        }
         auto& top = levels.back();
         if (top.next < top.names.size()) {
             const std::string& name = top.names[top.next++];
@@ -77,7 +96,11 @@ std::error_code removeInsideFolder(int folder, std::uint64_t device) {
                 continue;
             }
             if (!S_ISDIR(st.st_mode)) {
-                if (::unlinkat(top.fd, name.c_str(), 0) != 0 && errno != ENOENT) note(lastError());
+                if (::unlinkat(top.fd, name.c_str(), 0) == 0) {
+                    freed(st);
+                } else if (errno != ENOENT) {
+                    note(lastError());
+                }
                 continue;
             }
             Level child;
@@ -125,7 +148,11 @@ std::error_code removeInsideFolder(int folder, std::uint64_t device) {
         }
         ::close(done.fd);
         --open;
-        if (::unlinkat(parent.fd, done.name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) note(lastError());
+        if (::unlinkat(parent.fd, done.name.c_str(), AT_REMOVEDIR) == 0) {
+            freed(done.identity);
+        } else if (errno != ENOENT) {
+            note(lastError());
+        }
     }
     return first;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
 
     // Why the last change did not reach lasting storage; none when it did.
     [[nodiscard]] virtual std::optional<std::string> lastWriteError() const { return std::nullopt; }
+    // The system's error behind it (a full disk, a read-only folder); none when it was written.
+    [[nodiscard]] virtual std::error_code lastWriteFailure() const { return {}; }
 
     [[nodiscard]] bool contains(std::string_view key) const { return value(key).has_value(); }
 

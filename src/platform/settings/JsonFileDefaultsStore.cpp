@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+
 namespace zentrel::platform {
 
 namespace {
@@ -103,6 +105,7 @@ void JsonFileDefaultsStore::save() {
         aside += ".corrupt";
         std::filesystem::rename(target, aside, ec);
         if (ec && std::filesystem::exists(target)) {
+            writeFailure_ = ec;
             writeError_ = "Could not move the damaged settings file " + file_.string() + " aside: " + ec.message();
             warn(*writeError_ + "; settings are not saved");
             return;
@@ -112,13 +115,20 @@ void JsonFileDefaultsStore::save() {
     json root = json::object();
     for (const auto& [key, text] : unknownEntries_) root[key] = json::parse(text);
     for (const auto& [key, value] : values_) root[key] = encodeValue(value);
+    errno = 0;
     writeError_ = writeFileAtomically(target, root.dump(2) + "\n");
+    writeFailure_ = writeError_ ? std::error_code(errno != 0 ? errno : EIO, std::generic_category()) : std::error_code();
     if (writeError_) warn(*writeError_);
 }
 
 std::optional<std::string> JsonFileDefaultsStore::lastWriteError() const {
     std::lock_guard lock(mutex_);
     return writeError_;
+}
+
+std::error_code JsonFileDefaultsStore::lastWriteFailure() const {
+    std::lock_guard lock(mutex_);
+    return writeFailure_;
 }
 
 std::optional<DefaultsValue> JsonFileDefaultsStore::value(std::string_view key) const {

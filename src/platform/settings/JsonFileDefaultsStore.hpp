@@ -27,6 +27,7 @@ public:
     void remove(std::string_view key) override;
     [[nodiscard]] std::vector<std::string> keys() const override;
     [[nodiscard]] std::optional<std::string> lastWriteError() const override;
+    [[nodiscard]] std::error_code lastWriteFailure() const override;
 
     [[nodiscard]] const std::filesystem::path& file() const { return file_; }
     // Whether the file held something that could not be read when it was loaded.
@@ -43,6 +44,7 @@ private:
     // written back as they were.
     std::map<std::string, std::string, std::less<>> unknownEntries_;
     std::optional<std::string> writeError_;
+    std::error_code writeFailure_;
     bool corrupt_ = false;
     bool corruptFileMoved_ = false;
 };

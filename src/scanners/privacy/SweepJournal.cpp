@@ -3,6 +3,7 @@
 #include "model/CookieDomains.hpp"
 #include "model/SweepActionTitle.hpp"
 #include "platform/files/AtomicFile.hpp"
+#include "platform/files/DiskSync.hpp"
 #include "platform/files/FileDescriptor.hpp"
 #include "platform/text/BoundedJson.hpp"
 #include "platform/text/Localization.hpp"
@@ -173,7 +174,10 @@ void writeMerged(const fs::path& target, const std::string& merged, std::optiona
     platform::writeFileAtomicallyOrThrow(staged, merged);
     try {
         if (mode) fs::permissions(staged, *mode);
-        if (!rewriteSharedFile(staged, target)) fs::rename(staged, target);
+        if (!rewriteSharedFile(staged, target)) {
+            fs::rename(staged, target);
+            platform::syncFolderEntries(target.parent_path());
+        }
     } catch (...) {
         std::error_code ignored;
         fs::remove(staged, ignored);
@@ -208,8 +212,11 @@ void replaceWithCopy(const fs::path& source, const fs::path& target, std::option
     fs::remove_all(temporary);
     copyItem(source, temporary);
     if (mode) fs::permissions(temporary, *mode);
+    // What goes back is on the disk before it takes the original's place.
+    platform::syncToDisk(temporary);
     if (fs::is_directory(fs::symlink_status(target))) fs::remove_all(target);
     fs::rename(temporary, target);
+    platform::syncFolderEntries(target.parent_path());
 }
 
 // The contents of a store and of its log, as one digest; none when the store is gone.
@@ -288,6 +295,14 @@ void writeManifest(const fs::path& folder, const nlohmann::json& manifest) {
 }
 
 // `path` lies strictly inside `folder`, compared as written.
+// Puts on the disk the entries of `folder` and of every folder above it up to `last`.
+void syncFoldersUpTo(const fs::path& folder, const fs::path& last) {
+    for (auto step = folder; !step.empty(); step = step.parent_path()) {
+        platform::syncFolderEntries(step);
+        if (step == last || step == step.parent_path()) break;
+    }
+}
+
 bool isLexicallyInside(const fs::path& path, const fs::path& folder) {
     const auto relative = path.lexically_normal().lexically_relative(folder.lexically_normal());
     return !relative.empty() && *relative.begin() != ".." && relative != ".";
@@ -377,6 +392,9 @@ fs::path SweepJournal::createSweepFolder(const platform::Uuid& sweepID) const {
     makeFoldersWithoutLinks(folder);
     fs::permissions(backupRoot(), kOwnerOnlyFolder);
     fs::permissions(folder, kOwnerOnlyFolder);
+    // Each folder made on the way is named in the one above it.
+    const fs::path root = backupRoot();
+    syncFoldersUpTo(folder, isLexicallyInside(root, places_.home) ? places_.home : root.parent_path());
     return folder;
 }
 
@@ -408,7 +426,11 @@ std::string SweepJournal::backupFile(const std::string& path, const platform::Uu
         fs::copy_file(log, withSuffix(destination, kWriteAheadLog));
         keepTimes(log, withSuffix(destination, kWriteAheadLog));
         restrictToOwner(withSuffix(destination, kWriteAheadLog));
+        platform::syncToDisk(withSuffix(destination, kWriteAheadLog));
     }
+    // The copy and the folders naming it are on the disk before the original changes.
+    platform::syncToDisk(destination);
+    syncFoldersUpTo(destination.parent_path(), folder);
 
     nlohmann::json entry = {{"mode", static_cast<unsigned>(mode)}};
     platform::putLosslessText(entry, "originalPath", path);
@@ -431,7 +453,7 @@ void SweepJournal::noteSweptState(const std::string& backupPath) {
     }
 }
 
-std::string SweepJournal::backupPasteboard(const std::string& text, const platform::Uuid& sweepID) {
+std::string SweepJournal::backupClipboard(const std::string& text, const platform::Uuid& sweepID) {
     const auto file = createSweepFolder(sweepID) / kPasteboardName;
     platform::writeFileAtomicallyOrThrow(file, platform::prefixOfCharacters(text, kClipboardCharacterLimit));
     restrictToOwner(file);

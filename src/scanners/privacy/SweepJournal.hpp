@@ -31,6 +31,10 @@
 // the sweep, and whose other actions are all undone, goes back byte for
 // byte. A store its browser holds is left alone, and the browser to quit is
 // named, as the clean does.
+// Every copy, the folders that name it and the journal's files are on the
+// disk (fsync) before the clean changes the original, and what an undo puts
+// back is on the disk before it replaces what is there, so that a power cut
+// never leaves a backup or a restored file empty or short.
 // Synchronous: the engine runs it on a serial executor; the clipboard is the
 // caller's to reach on the main thread.
 
@@ -85,7 +89,7 @@ public:
     // so that an undo can tell whether anything changed it since. Never fails.
     void noteSweptState(const std::string& backupPath);
     // Saves clipboard text (cut to 4000 characters) as "pasteboard.txt".
-    [[nodiscard]] std::string backupPasteboard(const std::string& text, const platform::Uuid& sweepID);
+    [[nodiscard]] std::string backupClipboard(const std::string& text, const platform::Uuid& sweepID);
 
     // Puts one action back. A clipboard action's text goes to `clipboard`
     // (cleared first, so an empty saved text leaves it empty). A copy goes

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -34,6 +35,12 @@ protected:
     template <class Done>
     static void processUntil(Done done) {
         for (int round = 0; round < 1000 && !done(); ++round) QCoreApplication::processEvents();
+    }
+    // A later start's hand-off, waiting while the instance of this thread reads it.
+    bool handOff(const InstanceRequest& request) const {
+        auto answer = std::async(std::launch::async, [&] { return SingleInstance(run()).handOff(request); });
+        while (answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) QCoreApplication::processEvents();
+        return answer.get();
     }
 
     testing::TempDir dir;
@@ -83,7 +90,7 @@ TEST_F(SingleInstanceTest, RequestsArriveAndOversizedOnesAreDropped) {
     processUntil([&] { return flood.state() == QLocalSocket::UnconnectedState; });
     EXPECT_EQ(flood.state(), QLocalSocket::UnconnectedState) << "the sender of an overlong line is cut off";
 
-    ASSERT_TRUE(SingleInstance(run()).handOff({.intent = "Scan Category", .category = std::nullopt}));
+    ASSERT_TRUE(handOff({.intent = "Scan Category", .category = std::nullopt}));
     processUntil([&] { return !received.empty(); });
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].intent, "Scan Category");
@@ -117,7 +124,7 @@ TEST_F(SingleInstanceTest, RunningOutOfDescriptorsKeepsTheSocket) {
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &original), 0);
 
     EXPECT_TRUE(fs::exists(path));
-    ASSERT_TRUE(SingleInstance(run()).handOff({.intent = "Free Up Space", .category = std::nullopt}));
+    ASSERT_TRUE(handOff({.intent = "Free Up Space", .category = std::nullopt}));
     processUntil([&] { return !received.empty(); });
     ASSERT_EQ(received.size(), 1u);
 }

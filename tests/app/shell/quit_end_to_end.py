@@ -1,4 +1,4 @@
-"""Under a window manager: a scan quit by Ctrl+Q or SIGTERM ends in 2 s with 0; a clean stopped by
+"""Under a window manager: a scan quit by Ctrl+Q or SIGTERM ends in 2 s with 0, and a start meanwhile is the window; a clean stopped by
 SIGTERM or kill -9 is in the next start's history as the disk tells it; the window comes back where it was."""
 
 import base64, json, os, shutil, signal, subprocess, sys, time  # noqa: E401
@@ -51,6 +51,14 @@ for how, delay in [("ctrl+q", 0.2), ("ctrl+q", 1.0), ("term", 0.3), ("term", 1.5
     time.sleep(delay)
     leave(process, how)
 
+process = started()  # a start while the last one leaves (its scan stopping) is the window
+d.press(d.find("push button", "Full Scan"))
+process.send_signal(signal.SIGTERM)
+time.sleep(0.2)
+later = d.start(program)
+assert process.wait(30) == 0 and d.wait_for("its window", lambda: later.poll() is None and d.find("push button", "Full Scan"), 60)
+leave(later)
+
 for stop in ("term", "kill"):
     for part in ("files", "info"):
         fill(os.path.join(junk[0], part))
@@ -66,7 +74,7 @@ for stop in ("term", "kill"):
     assert os.listdir(os.path.join(junk[0], "files")), "the clean ended before it was stopped"
     process = started()
     d.wait_for("the record", lambda: len(stored("cleaningHistory") or []) > records)
-    record, lag = stored("cleaningHistory")[-1], 0 if stop == "term" else 2 * 200 * 4096
+    record, lag = stored("cleaningHistory")[-1], 0 if stop == "term" else 16 * 1024 * 1024
     assert record.get("interrupted") and freed - lag <= record["freedBytes"] <= freed, (record, freed)
     assert "Trash & Downloads" in stored("categoriesToScanAgain"), "the Trash's stored figure is left"
     leave(process)

@@ -228,7 +228,7 @@ TEST_F(SweepJournalTest, ItemsNamedLikeTheJournalsOwnFilesStayApartFromThem) {
     const auto clipboardLike = home.write("Library/b/pasteboard.txt", "another item");
     const auto itemCopy = journal.backupFile(manifestLike.string(), sweep);
     const auto otherCopy = journal.backupFile(clipboardLike.string(), sweep);
-    const auto saved = journal.backupPasteboard("clipboard text", sweep);
+    const auto saved = journal.backupClipboard("clipboard text", sweep);
     fs::remove(manifestLike);
     fs::remove(clipboardLike);
     journal.restore(action(model::SweepActionKind::recentsCleared, itemCopy, manifestLike.string()), clipboard);
@@ -242,14 +242,14 @@ TEST_F(SweepJournalTest, ItemsNamedLikeTheJournalsOwnFilesStayApartFromThem) {
 TEST_F(SweepJournalTest, ClipboardTextIsSavedCutAndPutBack) {
     std::string longText;
     for (int i = 0; i < 4100; ++i) longText += "\u00E9";  // two bytes each
-    auto saved = journal.backupPasteboard(longText, sweep);
+    auto saved = journal.backupClipboard(longText, sweep);
     EXPECT_EQ(fs::path(saved).filename(), "pasteboard.txt");
     EXPECT_EQ(contents(saved).size(), 8000u);
     clipboard.setText("newer");
     journal.restore(action(model::SweepActionKind::pasteboardCleared, saved, std::nullopt), clipboard);
     EXPECT_EQ(clipboard.contents, longText.substr(0, 8000));
 
-    auto empty = journal.backupPasteboard("", platform::Uuid::random());
+    auto empty = journal.backupClipboard("", platform::Uuid::random());
     EXPECT_EQ(contents(empty), "");
     journal.restore(action(model::SweepActionKind::pasteboardCleared, empty, std::nullopt), clipboard);
     EXPECT_EQ(clipboard.text(), std::nullopt);
@@ -274,7 +274,7 @@ TEST_F(SweepJournalTest, PurgeRemovesOnlySweepFoldersWithoutALiveRecord) {
 TEST_F(SweepJournalTest, BackupsThatAreNoPlainFileOrJournalsNestedTooDeepAreRefusedWithoutHanging) {
     const auto history = home.write(".zsh_history", "ls\n");
     const auto backup = journal.backupFile(history.string(), sweep);
-    const auto text = journal.backupPasteboard("secret", sweep);
+    const auto text = journal.backupClipboard("secret", sweep);
     for (const auto& path : {fs::path(backup), fs::path(text)}) {
         fs::remove(path);
         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
