@@ -19,8 +19,6 @@ namespace zentrel::scanners {
 
 namespace {
 
-// The status a helper ends with when it cannot confine itself.
-constexpr int kHelperCannotRun = 2;
 // How often a wait looks at the clock again.
 constexpr int kWaitSliceMilliseconds = 50;
 // How long a helper that hung up may take to end.
@@ -36,13 +34,13 @@ bool isReason(SkipReason reason) {
     return reason == SkipReason::none || reason == SkipReason::notDecodable || reason == SkipReason::tooLarge;
 }
 
-// The reply when it is one in form: a known reason, and for a decoded picture sizes in range and exactly
-// the pixels they count.
-std::optional<DecodeOutcome> checkedReply(const std::uint8_t* bytes, std::size_t length) {
+// The reply when it is one in form: the request's number, a known reason, and for a decoded picture sizes in
+// range and exactly the pixels they count.
+std::optional<DecodeOutcome> checkedReply(const std::uint8_t* bytes, std::size_t length, std::uint32_t number) {
     DecodeReplyHeader header;
     if (length < sizeof header) return std::nullopt;
     std::memcpy(&header, bytes, sizeof header);
-    if (header.magic != kDecodeMessageMagic || !isReason(header.reason)) return std::nullopt;
+    if (header.magic != kDecodeMessageMagic || header.number != number || !isReason(header.reason)) return std::nullopt;
     DecodeOutcome outcome;
     outcome.reason = header.reason;
     if (header.reason != SkipReason::none) return length == sizeof header ? std::optional(outcome) : std::nullopt;
@@ -59,6 +57,15 @@ std::optional<DecodeOutcome> checkedReply(const std::uint8_t* bytes, std::size_t
     outcome.channels = header.channels;
     outcome.pixels.assign(bytes + sizeof header, bytes + length);
     return outcome;
+}
+
+// A need in form for the request in hand.
+std::optional<MemoryNeed> checkedNeed(const std::uint8_t* bytes, std::size_t length, std::uint32_t number) {
+    MemoryNeed need;
+    if (length != sizeof need) return std::nullopt;
+    std::memcpy(&need, bytes, sizeof need);
+    if (need.magic != kMemoryNeedMagic || need.number != number) return std::nullopt;
+    return need;
 }
 
 // Whether the process ends within a moment.
@@ -87,7 +94,7 @@ bool DecoderHelper::start() {
     return true;
 }
 
-SkipReason DecoderHelper::end(bool kill) {
+DecoderHelper::Ending DecoderHelper::end(bool kill, bool deadline) {
     // A helper that hung up is ending: it is given a moment to, then killed all the same.
     if (!kill && !endsSoon(pid_)) kill = true;
     if (kill) ::kill(pid_, SIGKILL);
@@ -98,44 +105,71 @@ SkipReason DecoderHelper::end(bool kill) {
     pid_ = -1;
     socket_ = -1;
     stopping_ = false;
-    if (kill) return SkipReason::tooSlow;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kHelperCannotRun) {
-        unusable_ = true;
-        return SkipReason::helperUnavailable;
+    // Killed here: out of its time, which others decoding beside it may have taken, or for breaking the rules.
+    if (kill) return deadline ? Ending{SkipReason::tooSlow, true} : Ending{SkipReason::crashed};
+    if (WIFEXITED(status)) {
+        switch (WEXITSTATUS(status)) {
+        case decoderCannotRun: unusable_ = true; return {SkipReason::helperUnavailable};
+        case decoderLimitsTooLow: unusable_ = true; return {SkipReason::limitsTooLow};
+        // Its processor time for all requests used up: no fault of the file's.
+        case decoderFinished: return {SkipReason::interrupted, true};
+        default: return {SkipReason::notDecodable};
+        }
     }
-    if (WIFEXITED(status)) return SkipReason::notDecodable;
-    // The processor-time limit; a kill by the system is most often for memory.
-    if (WTERMSIG(status) == SIGXCPU) return SkipReason::tooSlow;
-    if (WTERMSIG(status) == SIGKILL) return SkipReason::tooLarge;
-    return SkipReason::crashed;
+    // Its own processor-time limit: the file's.
+    if (WTERMSIG(status) == SIGXCPU) return {SkipReason::tooSlow};
+    // A kill not sent here (the system short of memory, or a user): no fault of the file's.
+    if (WTERMSIG(status) == SIGKILL) return {SkipReason::interrupted, true};
+    return {SkipReason::crashed};
 }
 
-DecodeOutcome DecoderHelper::decode(int fd, const DecodeRequest& request, const platform::Clock& clock,
+void DecoderHelper::endWhenUnasked() {
+    pollfd unasked{socket_, POLLIN, 0};
+    if (::poll(&unasked, 1, 0) == 1 && (unasked.revents & POLLIN)) (void)end(true);
+}
+
+bool DecoderHelper::answerNeed(const MemoryNeed& need, std::uint32_t number,
+                               std::optional<PictureMemoryBudget::Reservation>& held) {
+    // The need is all the request holds: what it held before is given back first, so that no helper ever
+    // waits while holding part of the allowance.
+    held.reset();
+    if (auto reservation = allowance_->reserve(need.bytes)) held.emplace(std::move(*reservation));
+    const MemoryGrant grant{.number = number, .granted = held ? 1u : 0u};
+    return ::send(socket_, &grant, sizeof grant, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof grant);
+}
+
+DecodeOutcome DecoderHelper::decode(int fd, const DecodeRequest& asked, const platform::Clock& clock,
                                     platform::Date deadline) {
     DecodeOutcome died;
     died.helperDied = true;
-    if (!start()) {
-        died.reason = SkipReason::helperUnavailable;
+    const auto ended = [&](Ending ending) {
+        died.reason = ending.reason;
+        died.retryAlone = ending.retryAlone;
         return died;
-    }
+    };
+    const auto unavailable = [&] {
+        died.reason = launcher_->limitsTooLow() ? SkipReason::limitsTooLow : SkipReason::helperUnavailable;
+        return died;
+    };
+    if (!start()) return unavailable();
+    // A helper that said something unasked is not trusted with the next file.
+    endWhenUnasked();
+    if (!start()) return unavailable();
+    DecodeRequest request = asked;
+    request.number = nextNumber_++;
     bool sent = sendRequest(socket_, fd, request);
     if (!sent) {
         // A helper that ended while idle (its processor time used up) is no fault of this file: a new one is asked.
         (void)end(false);
         sent = start() && sendRequest(socket_, fd, request);
     }
-    if (!sent) {
-        died.reason = running() ? end(false) : SkipReason::helperUnavailable;
-        return died;
-    }
+    if (!sent) return running() ? ended(end(false)) : unavailable();
     constexpr std::size_t kReplyRoom = sizeof(DecodeReplyHeader) + kMostReplyPixelBytes + 1;
     if (!reply_) reply_ = std::make_unique_for_overwrite<std::uint8_t[]>(kReplyRoom);
+    std::optional<PictureMemoryBudget::Reservation> held;
     for (;;) {
         const double left = deadline.timeIntervalSince(clock.now());
-        if (left <= 0) {
-            died.reason = end(true);
-            return died;
-        }
+        if (left <= 0) return ended(end(true, true));
         pollfd waiting{socket_, POLLIN, 0};
         const int slice = static_cast<int>(std::min<double>(kWaitSliceMilliseconds, std::ceil(left * 1000)));
         const int ready = ::poll(&waiting, 1, slice);
@@ -144,14 +178,21 @@ DecodeOutcome DecoderHelper::decode(int fd, const DecodeRequest& request, const 
         const auto got = ::recv(socket_, reply_.get(), kReplyRoom, MSG_DONTWAIT);
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (got <= 0) break;
-        if (auto outcome = checkedReply(reply_.get(), static_cast<std::size_t>(got))) return std::move(*outcome);
-        // A reply out of form: the helper is no longer trusted.
+        const auto length = static_cast<std::size_t>(got);
+        if (const auto need = checkedNeed(reply_.get(), length, request.number)) {
+            // Waiting for others to give memory back is not the file's time.
+            const auto asking = clock.now();
+            if (!answerNeed(*need, request.number, held)) break;
+            deadline = deadline.addingTimeInterval(clock.now().timeIntervalSince(asking));
+            continue;
+        }
+        if (auto outcome = checkedReply(reply_.get(), length, request.number)) return std::move(*outcome);
+        // A reply out of form or for another request: the helper is no longer trusted.
         (void)end(true);
         died.reason = SkipReason::crashed;
         return died;
     }
-    died.reason = end(false);
-    return died;
+    return ended(end(false));
 }
 
 }  // namespace zentrel::scanners

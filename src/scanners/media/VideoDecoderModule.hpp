@@ -21,9 +21,9 @@ namespace zentrel::scanners {
 // deadline is shorter and ends the helper.
 inline constexpr double kSecondsPerVideo = 30.0;
 
-// None when the descriptor is no regular file of a listed container, it has no video stream of a declared
-// size, the gate refuses a size (the stream's or a frame's), its time runs out, or nothing decodes. The
-// file is read from its start. `ranOutOfMemory` tells when the library could not have the memory it
+// None when the descriptor is no regular file of a listed container (named by its signature, whose demuxer
+// alone opens it), it has no video stream of a declared size, the gate refuses a size (the stream's or a
+// frame's), its time runs out, or nothing decodes. The file is read from its start. `ranOutOfMemory` tells when the library could not have the memory it
 // asked for.
 [[nodiscard]] std::optional<GrayImage> decodeFirstVideoFrame(int fd, PictureGate& gate, const platform::Clock& clock,
                                                              bool* ranOutOfMemory = nullptr);

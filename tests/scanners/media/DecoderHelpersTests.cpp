@@ -65,24 +65,35 @@ TEST(DecoderHelpersTest, AHelperThatDiesIsReplacedAndTheReasonNamed) {
     const auto path = (dir / "lake.jpg").string();
     DecoderHelpers helpers({.program = ZENTREL_TEST_FAULTY_DECODER, .secondsPerRequest = 2, .smallHelpers = 1,
                             .pauseAfterDeaths = 0});
-    const std::pair<DecoderTestFault, SkipReason> faults[] = {
-        {DecoderTestFault::crash, SkipReason::crashed},
-        {DecoderTestFault::hang, SkipReason::tooSlow},
+    struct Fault {
+        DecoderTestFault fault;
+        SkipReason reason;
+        std::size_t deaths;  // a death for no proven fault of the file's is tried again alone
+    };
+    const Fault faults[] = {
+        {DecoderTestFault::crash, SkipReason::crashed, 1},
+        {DecoderTestFault::hang, SkipReason::tooSlow, 2},
+        {DecoderTestFault::killedFromOutside, SkipReason::interrupted, 2},
 #ifndef __SANITIZE_ADDRESS__  // a sanitized helper has no memory limit
-        {DecoderTestFault::flood, SkipReason::tooLarge},
+        {DecoderTestFault::flood, SkipReason::tooLarge, 0},
 #endif
-        // The system-call filter ends a helper that opens a file or starts a process, even as the launcher does.
-        {DecoderTestFault::openFile, SkipReason::crashed},
-        {DecoderTestFault::startProcess, SkipReason::crashed},
+        // The filter ends a helper that opens a file, starts a process as the launcher does, reaches another
+        // process or looks up a path; the scan ends one that answers for another request.
+        {DecoderTestFault::openFile, SkipReason::crashed, 1},
+        {DecoderTestFault::startProcess, SkipReason::crashed, 1},
+        {DecoderTestFault::signalOther, SkipReason::crashed, 1},
+        {DecoderTestFault::limitOther, SkipReason::crashed, 1},
+        {DecoderTestFault::statPath, SkipReason::crashed, 1},
+        {DecoderTestFault::answerTwice, SkipReason::crashed, 1},
     };
     std::size_t deaths = 0;
-    for (const auto& [fault, reason] : faults) {
+    for (const auto& [fault, reason, died] : faults) {
         EXPECT_EQ(helpers.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide, fault).reason, reason)
             << static_cast<int>(fault);
         const auto after = helpers.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide);
         EXPECT_EQ(after.reason, SkipReason::none) << "decoded after " << static_cast<int>(fault);
         EXPECT_EQ(after.pixels.size(), std::size_t{kThumbnailSide * kThumbnailSide});
-        if (reason != SkipReason::tooLarge) ++deaths;
+        deaths += died;
     }
     EXPECT_EQ(helpers.helpersStarted(), 1 + deaths) << "one new helper for each that died, none for one that lived";
 }

@@ -11,6 +11,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/avstring.h>
 #include <libswscale/swscale.h>
 }
 
@@ -96,9 +97,10 @@ void silenceLog() {
     (void)silenced;
 }
 
-// The demuxers of the containers the scan lists: MP4 and QuickTime, Matroska and WebM, AVI. Playlists,
-// concatenation lists and the like, which read other files or wait on them, are never opened.
-constexpr const char* kContainerWhitelist = "mov,mp4,matroska,webm,avi";
+// The demuxers of the containers the scan lists: MP4 and QuickTime, Matroska and WebM, AVI. A video is
+// opened with the one its signature names, nothing probed; playlists, concatenation lists and the like,
+// which read other files or wait on them, are never opened.
+constexpr const char* kContainerWhitelist = "mov,matroska,avi";
 // The readers of single pictures, for thumbnails in colour.
 constexpr const char* kPictureWhitelist = "jpeg_pipe,png_pipe,gif,gif_pipe,webp_pipe,tiff_pipe,bmp_pipe";
 constexpr int kReadBufferBytes = 64 * 1024;
@@ -190,7 +192,21 @@ std::optional<GrayImage> decodeFrame(int fd, const VideoDecodeLimits& limits, in
         avformat_free_context(rawFormat);
         return std::nullopt;
     }
-    if (const int opened = avformat_open_input(&rawFormat, "", nullptr, nullptr); opened < 0) {
+    // A video's demuxer is the one its signature named, and only one of the listed.
+    const AVInputFormat* demuxer = nullptr;
+    if (output.sizeDeclared &&
+        (!limits.demuxer || !av_match_list(limits.demuxer, kContainerWhitelist, ',') ||
+         !(demuxer = av_find_input_format(limits.demuxer)))) {
+        avformat_free_context(rawFormat);
+        return std::nullopt;
+    }
+    // The first frame needs no edit list or chapter track, whose tables a crafted file fills with millions.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "ignore_editlist", "1", 0);
+    av_dict_set(&options, "ignore_chapters", "1", 0);
+    const int opened = avformat_open_input(&rawFormat, "", demuxer, demuxer ? &options : nullptr);
+    av_dict_free(&options);
+    if (opened < 0) {
         failure = failureOf(opened);
         return std::nullopt;
     }
