@@ -17,13 +17,61 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 namespace zentrel::scanners {
 namespace {
 
 ScanCandidate candidate(const std::filesystem::path& path) {
     return {path.string(), static_cast<std::int64_t>(std::filesystem::file_size(path)), std::nullopt, true};
+}
+
+// The anonymous memory the processes this test started hold in all, resident now.
+std::uint64_t childrensAnonymousBytes() {
+    std::uint64_t bytes = 0;
+    for (const auto pid : testing::childProcesses()) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string field; status >> field;)
+            if (field == "RssAnon:") {
+                std::uint64_t kilobytes = 0;
+                status >> kilobytes;
+                bytes += kilobytes << 10;
+            }
+    }
+    return bytes;
+}
+
+TEST(DecoderHelpersTest, SixteenFilesDecodedAtOnceHoldNoMoreThanTheSharedAllowance) {
+    testing::TempDir dir;
+    // Each a few kilobytes whose decoding holds about 100 MB; one holds more than the whole allowance.
+    for (int i = 0; i < 16; ++i) dir.write("photo" + std::to_string(i) + ".jpg", testing::progressiveJpegDeclaring(dir / "source.jpg", 7000));
+    dir.write("larger.jpg", testing::progressiveJpegDeclaring(dir / "source.jpg", 12000));
+    constexpr std::uint64_t kAllowance = std::uint64_t{256} << 20;
+    PictureMemoryBudget allowance(kAllowance, kAllowance);
+    DecoderHelpers helpers({.program = ZENTREL_TEST_DECODER, .smallHelpers = 8, .allowance = &allowance});
+    std::atomic<bool> decoding = true;
+    std::uint64_t peak = 0;
+    std::thread sampler([&] {
+        while (decoding) peak = std::max(peak, childrensAnonymousBytes());
+    });
+    std::vector<std::thread> scans;
+    std::vector<SkipReason> reasons(16);
+    for (int i = 0; i < 16; ++i)
+        scans.emplace_back([&, i] {
+            reasons[i] = helpers.decode((dir / ("photo" + std::to_string(i) + ".jpg")).string(),
+                                        DecodeWant::pictureFingerprint, kThumbnailSide).reason;
+        });
+    const auto larger = helpers.decode((dir / "larger.jpg").string(), DecodeWant::pictureFingerprint, kThumbnailSide);
+    for (auto& scan : scans) scan.join();
+    decoding = false;
+    sampler.join();
+    EXPECT_EQ(larger.reason, SkipReason::tooLarge) << "more than the whole allowance, refused at once";
+    EXPECT_EQ(std::count(reasons.begin(), reasons.end(), SkipReason::none), 16);
+    // Beside the decodes, what each of the eight helpers holds of its own.
+    EXPECT_LE(peak, kAllowance + 8 * (std::uint64_t{16} << 20)) << peak / (1 << 20) << " MB";
 }
 
 TEST(DecoderHelpersTest, SampleTablesOfMillionsAreSkippedWhileTheScanFindsTheCopiesBeside) {
@@ -113,19 +161,53 @@ TEST(DecoderHelpersTest, HelpersToldToEndAreStartedAgainForTheNextScanAndLeaveNo
     EXPECT_EQ(testing::childProcesses(), before) << "every helper and launcher reaped";
 }
 
-TEST(DecoderHelpersTest, WithoutAHelperThatRunsNoFileIsDecodedNorRememberedAsUndecodable) {
+TEST(DecoderHelpersTest, FilesNotDecodedForNoFaultOfTheirOwnAreNotRememberedAndLimitsOfTheSessionAreKept) {
     testing::TempDir dir;
-    const auto path = dir.write("lake.jpg", "unread").string();
-    const auto cannotConfine = dir.write("cannot-confine", "#!/bin/sh\nexit 2\n");
-    std::filesystem::permissions(cannotConfine, std::filesystem::perms::owner_all);
+    testing::writeJpeg(dir / "lake.jpg", testing::drawScene(200, 150, 3), 200, 150, 90);
+    testing::writeJpeg(dir / "lake-small.jpg", testing::resized(testing::drawScene(200, 150, 3), 200, 150, 180, 135), 180, 135, 80);
+    const auto path = (dir / "lake.jpg").string();
+    const auto script = [&](const std::string& name, const std::string& body) {
+        const auto program = dir.write(name, "#!/bin/sh\n" + body + "\n");
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        return program;
+    };
+    const auto limited = [&](const std::string& kilobytes) {
+        return script("limited-" + kilobytes, "ulimit -v " + kilobytes + "\nexec '" ZENTREL_TEST_DECODER "' \"$@\"");
+    };
+    struct Case {
+        std::filesystem::path program;
+        DecoderTestFault fault;
+        SkipReason reason;
+    };
+    const Case cases[] = {
+        {dir / "missing", DecoderTestFault::none, SkipReason::helperUnavailable},
+        {script("cannot-confine", "exit 2"), DecoderTestFault::none, SkipReason::helperUnavailable},
+        // Killed from outside, then again alone.
+        {ZENTREL_TEST_FAULTY_DECODER, DecoderTestFault::killedFromOutside, SkipReason::interrupted},
+#ifndef __SANITIZE_ADDRESS__  // a sanitized helper has no memory limit
+        // A session's hard limit of 2 GiB leaves room to decode; one of 512 MiB does not, and is said.
+        {limited("2097152"), DecoderTestFault::none, SkipReason::none},
+        {limited("524288"), DecoderTestFault::none, SkipReason::limitsTooLow},
+#endif
+    };
     const testing::FakeClock clock(platform::SystemClock::shared().now().addingTimeInterval(60));
-    for (const auto& program : {dir / "missing", cannotConfine}) {
-        DecoderHelpers helpers({.program = program});
+    for (const auto& [program, fault, reason] : cases) {
+        DecoderHelpers helpers({.program = program, .pauseAfterDeaths = 0});
         MediaFingerprintStore store(clock);
         store.setChangeTimeCheck([](std::uint64_t) { return true; });
+        const auto read = [&] { return MediaReading{.skipped = helpers.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide, fault).reason}; };
         for (int run = 0; run < 2; ++run)  // not remembered: asked again
-            EXPECT_EQ(readMediaFile(path, &store, [&] { return readMediaFingerprint(path, helpers); }).skipped,
-                      SkipReason::helperUnavailable) << program;
+            EXPECT_EQ(readMediaFile(path, &store, read).skipped, reason) << program;
+        if (reason != SkipReason::none) continue;
+        const auto one = readMediaFingerprint(path, helpers).fingerprint;
+        const auto other = readMediaFingerprint((dir / "lake-small.jpg").string(), helpers).fingerprint;
+        ASSERT_TRUE(one && other) << program;
+        const auto hashed = [](const std::string& file, const MediaFingerprint& print) {
+            return HashedCandidate{file, 1, std::nullopt, static_cast<int>(print.pixelWidth), static_cast<int>(print.pixelHeight),
+                                   print.perceptualHash, print.perceptualHashSecondary, print.structuralDigest, print.kind, false};
+        };
+        EXPECT_TRUE(SimilarMediaPass(DuplicateScanner::ScanOptions{}).isSimilarMedia(hashed("a.jpg", *one), hashed("b.png", *other)))
+            << "an ordinary pair compared under the session's limit";
     }
 }
 
