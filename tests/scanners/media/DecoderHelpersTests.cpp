@@ -211,13 +211,21 @@ TEST(DecoderHelpersTest, FilesNotDecodedForNoFaultOfTheirOwnAreNotRememberedAndL
     }
 }
 
-TEST(DecoderHelpersTest, SoundFilesAndRepeatRunsStartNoHelper) {
+TEST(DecoderHelpersTest, SoundFilesFilesOfNoContainerAndRepeatRunsStartNoHelper) {
     testing::TempDir dir;
-    // A video under a sound file's name is never decoded.
+    // A video under a sound file's name is never decoded, nor a file whose bytes name no container.
     testing::writeVideo(dir / "clip.m4a", 64, 48, 1, "mp4");
+    dir.write("noise.mov", std::string(4096, '\x5A'));
     DecoderHelpers helpers({.program = ZENTREL_TEST_DECODER});
-    EXPECT_EQ(readMediaFingerprint((dir / "clip.m4a").string(), helpers).skipped, SkipReason::notDecodable);
+    for (const auto* name : {"clip.m4a", "noise.mov"})
+        EXPECT_EQ(readMediaFingerprint((dir / name).string(), helpers).skipped, SkipReason::notDecodable) << name;
     EXPECT_EQ(helpers.helpersStarted(), 0u);
+    // A video opens by what its bytes are, whatever its name says.
+    const std::pair<const char*, const char*> videos[] = {{"matroska.mp4", "matroska"}, {"avi.mkv", "avi"}};
+    for (const auto& [name, container] : videos) {
+        testing::writeVideo(dir / name, 64, 48, 1, container);
+        EXPECT_TRUE(readMediaFingerprint((dir / name).string(), helpers).fingerprint) << name;
+    }
 
     // A file skipped once is remembered with its reason; the next scan asks no helper about it.
     const auto crafted = dir.write("chapters.mp4", testing::craftedMp4({.chapterSamples = 8'000'000}));

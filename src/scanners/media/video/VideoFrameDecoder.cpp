@@ -12,6 +12,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/avstring.h>
+#include <libavutil/mem.h>
 #include <libswscale/swscale.h>
 }
 
@@ -89,12 +90,19 @@ std::optional<GrayImage> toPixels(const AVFrame& frame, const Output& output) {
 // Pictures and frames larger than this are refused by the decoders.
 constexpr std::int64_t kMostFramePixels = std::int64_t{1} << 28;
 
-void silenceLog() {
-    static const bool silenced = [] {
+// No block the libraries ask for may be larger: a plane of a frame of 130 million pixels fits (16 times
+// an 8K frame), while the index of a track that declares millions of samples (a crafted file of a few
+// hundred bytes) is refused, and the demuxer goes on without it.
+constexpr std::size_t kLargestBlockBytes = std::size_t{128} << 20;
+
+// Silences the libraries' log and bounds their blocks, once.
+void setUpLibraries() {
+    static const bool setUp = [] {
         av_log_set_level(AV_LOG_QUIET);
+        av_max_alloc(kLargestBlockBytes);
         return true;
     }();
-    (void)silenced;
+    (void)setUp;
 }
 
 // The demuxers of the containers the scan lists: MP4 and QuickTime, Matroska and WebM, AVI. A video is
@@ -161,7 +169,7 @@ int failureOf(int error) { return error == AVERROR(ENOMEM) ? kVideoTooLarge : kV
 
 std::optional<GrayImage> decodeFrame(int fd, const VideoDecodeLimits& limits, int& failure, const char* whitelist,
                                      const Output& output) {
-    silenceLog();
+    setUpLibraries();
     failure = kVideoNotDecodable;
     // Only a regular file: a pipe or a device would wait for a writer or never end. Read from its start
     // through a descriptor of our own, whatever the caller read of it before.
