@@ -211,6 +211,22 @@ TEST(DecoderHelpersTest, FilesNotDecodedForNoFaultOfTheirOwnAreNotRememberedAndL
     }
 }
 
+TEST(DecoderHelpersTest, TheSlowLanesTimeIsSharedByTheScanAndStartsAgainWithTheNext) {
+    testing::TempDir dir;
+    testing::writeVideo(dir / "clip.avi", 64, 48, 1);
+    testing::writeJpeg(dir / "lake.jpg", testing::drawScene(64, 48, 3), 64, 48, 90);
+    DecoderHelpers helpers({.program = ZENTREL_TEST_DECODER, .largeHelpers = 1, .slowLaneSecondsPerHelper = 1e-6});
+    const auto decode = [&](const char* name, DecodeWant want) { return helpers.decode((dir / name).string(), want, 32).reason; };
+    for (int scan = 0; scan < 2; ++scan) {
+        EXPECT_EQ(decode("clip.avi", DecodeWant::videoFingerprint), SkipReason::none) << scan;
+        EXPECT_EQ(decode("clip.avi", DecodeWant::videoFingerprint), SkipReason::laneTimeUp) << scan;
+        // The window's thumbnails and the small pictures' lane are not held to it.
+        EXPECT_EQ(decode("lake.jpg", DecodeWant::pictureThumbnail), SkipReason::none) << scan;
+        EXPECT_EQ(decode("lake.jpg", DecodeWant::pictureFingerprint), SkipReason::none) << scan;
+        helpers.beginEndingIdleHelpers();
+    }
+}
+
 TEST(DecoderHelpersTest, SoundFilesFilesOfNoContainerAndRepeatRunsStartNoHelper) {
     testing::TempDir dir;
     // A video under a sound file's name is never decoded, nor a file whose bytes name no container.
