@@ -14,8 +14,8 @@
 #include "BenchTempFolder.hpp"
 #include "doubles/HeifBoxes.hpp"
 #include "doubles/MediaFixtures.hpp"
-#include "scanners/media/DecodeAllowance.hpp"
-#include "scanners/media/DecoderHelper.hpp"
+#include "scanners/media/client/DecodeAllowance.hpp"
+#include "scanners/media/client/DecoderHelperProcess.hpp"
 #include "scanners/media/PictureHash.hpp"
 
 #include <fcntl.h>
@@ -138,7 +138,7 @@ Measure measure(const std::string& program, const std::filesystem::path& file) {
         Measure result;
         {
             scanners::DecoderLauncher launcher(program);
-            scanners::DecoderHelper helper(launcher, scanners::sharedDecodeAllowance());
+            scanners::DecoderHelperProcess helper(launcher, scanners::sharedDecodeAllowance());
             const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
             const auto& clock = platform::SystemClock::shared();
             if (helper.start() && fd >= 0) {

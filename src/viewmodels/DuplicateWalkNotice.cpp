@@ -3,7 +3,7 @@
 #include "platform/text/ByteCountFormatter.hpp"
 #include "platform/text/Localization.hpp"
 #include "platform/text/NumberFormatter.hpp"
-#include "scanners/media/DecodeAllowance.hpp"
+#include "scanners/media/client/DecodeAllowance.hpp"
 
 namespace zentrel::viewmodels {
 

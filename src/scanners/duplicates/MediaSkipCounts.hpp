@@ -7,7 +7,7 @@
 // because no decoder helper could run, or because the session's limits leave
 // a helper too little.
 
-#include "scanners/media/DecodeMessages.hpp"
+#include "scanners/media/messages/DecodeMessages.hpp"
 
 #include <cstddef>
 

@@ -7,8 +7,8 @@
 //   auto reading = readMediaFingerprint(path);
 //   if (!reading.fingerprint && counts(reading.skipped)) ++skipped[reading.skipped];
 
-#include "scanners/media/DecodeMessages.hpp"
-#include "scanners/media/DecoderHelpers.hpp"
+#include "scanners/media/messages/DecodeMessages.hpp"
+#include "scanners/media/client/DecoderHelperPool.hpp"
 #include "scanners/media/PictureHash.hpp"
 
 #include <optional>
@@ -23,7 +23,7 @@ struct MediaReading {
 };
 
 [[nodiscard]] MediaReading readMediaFingerprint(const std::string& path,
-                                                DecoderHelpers& helpers = DecoderHelpers::shared());
+                                                DecoderHelperPool& helpers = DecoderHelperPool::shared());
 
 // Whether the user hears of a file skipped for this reason: too large, too slow or breaking its decoder,
 // not merely no picture.

@@ -30,7 +30,8 @@ inline constexpr double kSecondsPerVideo = 30.0;
 // A picture of a format the codec module reads (every one but HEIF) in colour, three bytes a pixel (red,
 // green, blue), within side x side, its proportions kept; none when it is not read or the gate refuses it.
 [[nodiscard]] std::optional<GrayImage> decodeColourPicture(int fd, PictureGate& gate, int side);
-// The same for a file opened by path (no link followed), with a gate of the shared budget.
+// The first frame of the file at `path` (opened here, no link followed), decoded in this process with a gate
+// of the shared budget: for tests, never the scan, which hands every file to a helper.
 [[nodiscard]] std::optional<GrayImage> decodeFirstVideoFrame(const std::string& path);
 // The first frame's fingerprint, decoded in this process.
 [[nodiscard]] std::optional<MediaFingerprint> videoFingerprint(const std::string& path);

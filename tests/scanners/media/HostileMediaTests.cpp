@@ -2,7 +2,7 @@
 // recurse: each goes to the real decoder helper under its real limits, and
 // must be skipped (refused for its size where it declares too much).
 
-#include "scanners/media/DecoderHelpers.hpp"
+#include "scanners/media/client/DecoderHelperPool.hpp"
 #include "scanners/media/PictureFile.hpp"
 #include "scanners/media/VideoDecoderModule.hpp"
 
@@ -110,7 +110,7 @@ std::vector<HostileFile> writeHostileFiles(testing::TempDir& dir) {
 
 TEST(HostileMediaTest, EachFileIsSkippedWithinMemoryAndTime) {
     testing::TempDir dir;
-    DecoderHelpers helpers({.program = ZENTREL_TEST_DECODER});
+    DecoderHelperPool helpers({.program = ZENTREL_TEST_DECODER});
     for (const auto& [name, reader, tooLarge] : writeHostileFiles(dir)) {
         const auto outcome = helpers.decode((dir / name).string(),
                                             reader == Reader::picture ? DecodeWant::pictureFingerprint : DecodeWant::videoFingerprint,

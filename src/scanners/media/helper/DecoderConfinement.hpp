@@ -13,7 +13,7 @@
 //   ... in each helper the launcher starts:
 //   if (!confineDecoderSystemCalls()) return 1;
 
-#include "scanners/media/DecodeMessages.hpp"
+#include "scanners/media/messages/DecodeMessages.hpp"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "scanners/media/helper/DecoderServer.hpp"
 
-#include "scanners/media/DescriptorMessage.hpp"
+#include "scanners/media/messages/DescriptorMessage.hpp"
 #include "scanners/media/PictureMemoryBudget.hpp"
 #include "scanners/media/helper/DecoderConfinement.hpp"
 

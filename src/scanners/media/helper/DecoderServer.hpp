@@ -7,7 +7,7 @@
 //
 //   return serveDecodeRequests(kDecoderSocket, handleDecodeRequest);
 
-#include "scanners/media/DecodeMessages.hpp"
+#include "scanners/media/messages/DecodeMessages.hpp"
 #include "scanners/media/helper/DecodeRequestHandler.hpp"
 
 #include <cstdint>

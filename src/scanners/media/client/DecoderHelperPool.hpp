@@ -19,13 +19,13 @@
 // after which its files are not compared. After three helpers died in a row,
 // the next starts only after a pause.
 //
-//   auto outcome = DecoderHelpers::shared().decode(path, DecodeWant::pictureFingerprint, kThumbnailSide);
+//   auto outcome = DecoderHelperPool::shared().decode(path, DecodeWant::pictureFingerprint, kThumbnailSide);
 //   if (outcome.reason == SkipReason::none) use(outcome.pixels);
 
 #include "platform/concurrency/Clock.hpp"
-#include "scanners/media/DecodeMessages.hpp"
-#include "scanners/media/DecoderHelper.hpp"
-#include "scanners/media/DecoderLauncher.hpp"
+#include "scanners/media/messages/DecodeMessages.hpp"
+#include "scanners/media/client/DecoderHelperProcess.hpp"
+#include "scanners/media/client/DecoderLauncher.hpp"
 #include "scanners/media/PictureMemoryBudget.hpp"
 
 #include <condition_variable>
@@ -38,7 +38,7 @@
 
 namespace zentrel::scanners {
 
-class DecoderHelpers final {
+class DecoderHelperPool final {
 public:
     struct Settings {
         std::filesystem::path program;
@@ -58,12 +58,12 @@ public:
     // Two where there are four cores or more, else one.
     [[nodiscard]] static int largeHelpersForThisMachine();
 
-    explicit DecoderHelpers(Settings settings, const platform::Clock& clock = platform::SystemClock::shared());
-    DecoderHelpers(const DecoderHelpers&) = delete;
-    DecoderHelpers& operator=(const DecoderHelpers&) = delete;
+    explicit DecoderHelperPool(Settings settings, const platform::Clock& clock = platform::SystemClock::shared());
+    DecoderHelperPool(const DecoderHelperPool&) = delete;
+    DecoderHelperPool& operator=(const DecoderHelperPool&) = delete;
 
     // The helpers of this process, of the program beside it or in its install tree's helper folder.
-    [[nodiscard]] static DecoderHelpers& shared();
+    [[nodiscard]] static DecoderHelperPool& shared();
     // The program the shared helpers run, for a process that is no installed program (tests); before
     // shared() is first called.
     static void useProgramForShared(std::filesystem::path program);
@@ -85,7 +85,7 @@ public:
 
 private:
     struct Slot {
-        std::unique_ptr<DecoderHelper> helper;
+        std::unique_ptr<DecoderHelperProcess> helper;
         bool busy = false;
     };
 

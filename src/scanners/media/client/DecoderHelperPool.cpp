@@ -1,7 +1,7 @@
-#include "scanners/media/DecoderHelpers.hpp"
+#include "scanners/media/client/DecoderHelperPool.hpp"
 
 #include "platform/places/ProgramFolders.hpp"
-#include "scanners/media/DecodeAllowance.hpp"
+#include "scanners/media/client/DecodeAllowance.hpp"
 #include "scanners/media/PictureFormat.hpp"
 #include "scanners/media/VideoContainer.hpp"
 
@@ -44,7 +44,7 @@ struct Descriptor {
 
 }  // namespace
 
-DecoderHelpers::DecoderHelpers(Settings settings, const platform::Clock& clock)
+DecoderHelperPool::DecoderHelperPool(Settings settings, const platform::Clock& clock)
     : settings_(std::move(settings)),
       clock_(&clock),
       // With no helper for the rest, the small pictures' helpers read everything.
@@ -55,21 +55,21 @@ DecoderHelpers::DecoderHelpers(Settings settings, const platform::Clock& clock)
     if (!settings_.allowance) settings_.allowance = &sharedDecodeAllowance();
 }
 
-int DecoderHelpers::smallHelpersForThisMachine() {
+int DecoderHelperPool::smallHelpersForThisMachine() {
     return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 8);
 }
 
-int DecoderHelpers::largeHelpersForThisMachine() { return std::thread::hardware_concurrency() >= 4 ? 2 : 1; }
+int DecoderHelperPool::largeHelpersForThisMachine() { return std::thread::hardware_concurrency() >= 4 ? 2 : 1; }
 
-DecoderHelpers& DecoderHelpers::shared() {
-    static DecoderHelpers helpers(Settings{
+DecoderHelperPool& DecoderHelperPool::shared() {
+    static DecoderHelperPool helpers(Settings{
         .program = programForShared().empty() ? installedProgram() : programForShared()});
     return helpers;
 }
 
-void DecoderHelpers::useProgramForShared(std::filesystem::path program) { programForShared() = std::move(program); }
+void DecoderHelperPool::useProgramForShared(std::filesystem::path program) { programForShared() = std::move(program); }
 
-std::size_t DecoderHelpers::helpersStarted() const {
+std::size_t DecoderHelperPool::helpersStarted() const {
     const std::lock_guard lock(mutex_);
     std::size_t started = 0;
     for (const auto* slots : {&small_, &large_})
@@ -77,7 +77,7 @@ std::size_t DecoderHelpers::helpersStarted() const {
     return started;
 }
 
-void DecoderHelpers::endIdleHelpers() {
+void DecoderHelperPool::endIdleHelpers() {
     // All are told first, so that they end side by side.
     beginEndingIdleHelpers();
     const std::lock_guard lock(mutex_);
@@ -88,7 +88,7 @@ void DecoderHelpers::endIdleHelpers() {
     largeLauncher_.stop();
 }
 
-void DecoderHelpers::beginEndingIdleHelpers() {
+void DecoderHelperPool::beginEndingIdleHelpers() {
     const std::lock_guard lock(mutex_);
     slowLaneSeconds_ = 0;
     for (auto* slots : {&small_, &large_})
@@ -98,7 +98,7 @@ void DecoderHelpers::beginEndingIdleHelpers() {
     largeLauncher_.beginStop();
 }
 
-DecodeOutcome DecoderHelpers::decode(const std::string& path, DecodeWant want, int side, DecoderTestFault fault) {
+DecodeOutcome DecoderHelperPool::decode(const std::string& path, DecodeWant want, int side, DecoderTestFault fault) {
     // Only a regular file, no link followed; a pipe or a device cannot hang the open.
     const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY)};
     struct stat status {};
@@ -119,7 +119,7 @@ DecodeOutcome DecoderHelpers::decode(const std::string& path, DecodeWant want, i
     return alone;
 }
 
-DecodeOutcome DecoderHelpers::decodeOpened(int fd, bool large, const DecodeRequest& request, bool alone) {
+DecodeOutcome DecoderHelperPool::decodeOpened(int fd, bool large, const DecodeRequest& request, bool alone) {
     const bool budgeted = large && !large_.empty() && request.want != DecodeWant::pictureThumbnail;
     Slot* slot = acquire(large, alone, budgeted);
     if (!slot) return {.reason = SkipReason::laneTimeUp};
@@ -129,7 +129,7 @@ DecodeOutcome DecoderHelpers::decodeOpened(int fd, bool large, const DecodeReque
     return outcome;
 }
 
-DecoderHelpers::Slot* DecoderHelpers::acquire(bool large, bool alone, bool budgeted) {
+DecoderHelperPool::Slot* DecoderHelperPool::acquire(bool large, bool alone, bool budgeted) {
     auto& slots = large && !large_.empty() ? large_ : small_;
     const double laneBudget = settings_.slowLaneSecondsPerHelper * static_cast<double>(large_.size());
     const auto anyBusy = [&] {
@@ -157,7 +157,7 @@ DecoderHelpers::Slot* DecoderHelpers::acquire(bool large, bool alone, bool budge
     aloneRunning_ = alone;
     slot->busy = true;
     if (!slot->helper)
-        slot->helper = std::make_unique<DecoderHelper>(&slots == &small_ ? smallLauncher_ : largeLauncher_,
+        slot->helper = std::make_unique<DecoderHelperProcess>(&slots == &small_ ? smallLauncher_ : largeLauncher_,
                                                        *settings_.allowance);
     if (!slot->helper->running() && !slot->helper->unusable()) {
         const bool pause = deathsInARow_ >= kDeathsBeforePause;
@@ -169,7 +169,7 @@ DecoderHelpers::Slot* DecoderHelpers::acquire(bool large, bool alone, bool budge
     return slot;
 }
 
-void DecoderHelpers::release(Slot& slot, bool died, bool alone, double slowLaneSeconds) {
+void DecoderHelperPool::release(Slot& slot, bool died, bool alone, double slowLaneSeconds) {
     {
         const std::lock_guard lock(mutex_);
         deathsInARow_ = died ? deathsInARow_ + 1 : 0;

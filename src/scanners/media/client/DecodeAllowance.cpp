@@ -1,4 +1,4 @@
-#include "scanners/media/DecodeAllowance.hpp"
+#include "scanners/media/client/DecodeAllowance.hpp"
 
 #include <sys/resource.h>
 #include <unistd.h>

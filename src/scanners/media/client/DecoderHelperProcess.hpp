@@ -10,13 +10,13 @@
 // file's doing.
 //
 //   DecoderLauncher launcher(program);
-//   DecoderHelper helper(launcher, sharedDecodeAllowance());
+//   DecoderHelperProcess helper(launcher, sharedDecodeAllowance());
 //   auto outcome = helper.decode(fd, request, clock, clock.now().addingTimeInterval(10));
 //   if (outcome.retryAlone) ...   // killed from outside or out of time beside others
 
 #include "platform/concurrency/Clock.hpp"
-#include "scanners/media/DecodeMessages.hpp"
-#include "scanners/media/DecoderLauncher.hpp"
+#include "scanners/media/messages/DecodeMessages.hpp"
+#include "scanners/media/client/DecoderLauncher.hpp"
 #include "scanners/media/PictureMemoryBudget.hpp"
 
 #include <sys/types.h>
@@ -48,13 +48,13 @@ struct DecodeOutcome {
     bool retryAlone = false;
 };
 
-class DecoderHelper final {
+class DecoderHelperProcess final {
 public:
-    DecoderHelper(DecoderLauncher& launcher, PictureMemoryBudget& allowance)
+    DecoderHelperProcess(DecoderLauncher& launcher, PictureMemoryBudget& allowance)
         : launcher_(&launcher), allowance_(&allowance) {}
-    ~DecoderHelper();
-    DecoderHelper(const DecoderHelper&) = delete;
-    DecoderHelper& operator=(const DecoderHelper&) = delete;
+    ~DecoderHelperProcess();
+    DecoderHelperProcess(const DecoderHelperProcess&) = delete;
+    DecoderHelperProcess& operator=(const DecoderHelperProcess&) = delete;
 
     // Starts the helper unless it runs; false when it cannot be started.
     [[nodiscard]] bool start();

@@ -1,7 +1,7 @@
-#include "scanners/media/DecoderLauncher.hpp"
+#include "scanners/media/client/DecoderLauncher.hpp"
 
-#include "scanners/media/DecodeMessages.hpp"
-#include "scanners/media/DescriptorMessage.hpp"
+#include "scanners/media/messages/DecodeMessages.hpp"
+#include "scanners/media/messages/DescriptorMessage.hpp"
 
 #include <fcntl.h>
 #include <poll.h>

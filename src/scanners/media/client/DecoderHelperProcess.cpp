@@ -1,6 +1,6 @@
-#include "scanners/media/DecoderHelper.hpp"
+#include "scanners/media/client/DecoderHelperProcess.hpp"
 
-#include "scanners/media/DescriptorMessage.hpp"
+#include "scanners/media/messages/DescriptorMessage.hpp"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -80,9 +80,9 @@ bool endsSoon(pid_t pid) {
 
 }  // namespace
 
-DecoderHelper::~DecoderHelper() { stop(); }
+DecoderHelperProcess::~DecoderHelperProcess() { stop(); }
 
-bool DecoderHelper::start() {
+bool DecoderHelperProcess::start() {
     if (running()) return true;
     stop();
     if (unusable()) return false;
@@ -94,7 +94,7 @@ bool DecoderHelper::start() {
     return true;
 }
 
-DecoderHelper::Ending DecoderHelper::end(bool kill, bool deadline) {
+DecoderHelperProcess::Ending DecoderHelperProcess::end(bool kill, bool deadline) {
     // A helper that hung up is ending: it is given a moment to, then killed all the same.
     if (!kill && !endsSoon(pid_)) kill = true;
     if (kill) ::kill(pid_, SIGKILL);
@@ -123,12 +123,12 @@ DecoderHelper::Ending DecoderHelper::end(bool kill, bool deadline) {
     return {SkipReason::crashed};
 }
 
-void DecoderHelper::endWhenUnasked() {
+void DecoderHelperProcess::endWhenUnasked() {
     pollfd unasked{socket_, POLLIN, 0};
     if (::poll(&unasked, 1, 0) == 1 && (unasked.revents & POLLIN)) (void)end(true);
 }
 
-bool DecoderHelper::answerNeed(const MemoryNeed& need, std::uint32_t number,
+bool DecoderHelperProcess::answerNeed(const MemoryNeed& need, std::uint32_t number,
                                std::optional<PictureMemoryBudget::Reservation>& held) {
     // The need is all the request holds: what it held before is given back first, so that no helper ever
     // waits while holding part of the allowance.
@@ -138,7 +138,7 @@ bool DecoderHelper::answerNeed(const MemoryNeed& need, std::uint32_t number,
     return ::send(socket_, &grant, sizeof grant, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof grant);
 }
 
-DecodeOutcome DecoderHelper::decode(int fd, const DecodeRequest& asked, const platform::Clock& clock,
+DecodeOutcome DecoderHelperProcess::decode(int fd, const DecodeRequest& asked, const platform::Clock& clock,
                                     platform::Date deadline) {
     DecodeOutcome died;
     died.helperDied = true;

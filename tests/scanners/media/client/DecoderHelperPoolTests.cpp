@@ -5,7 +5,7 @@
 
 #include "scanners/duplicates/MediaFingerprintQueue.hpp"
 #include "scanners/duplicates/SimilarMediaPass.hpp"
-#include "scanners/media/DecoderHelpers.hpp"
+#include "scanners/media/client/DecoderHelperPool.hpp"
 #include "scanners/media/MediaFileDecoding.hpp"
 #include "scanners/media/PictureReader.hpp"
 
@@ -44,14 +44,14 @@ std::uint64_t childrensAnonymousBytes() {
     return bytes;
 }
 
-TEST(DecoderHelpersTest, SixteenFilesDecodedAtOnceHoldNoMoreThanTheSharedAllowance) {
+TEST(DecoderHelperPoolTest, SixteenFilesDecodedAtOnceHoldNoMoreThanTheSharedAllowance) {
     testing::TempDir dir;
     // Each a few kilobytes whose decoding holds about 100 MB; one holds more than the whole allowance.
     for (int i = 0; i < 16; ++i) dir.write("photo" + std::to_string(i) + ".jpg", testing::progressiveJpegDeclaring(dir / "source.jpg", 7000));
     dir.write("larger.jpg", testing::progressiveJpegDeclaring(dir / "source.jpg", 12000));
     constexpr std::uint64_t kAllowance = std::uint64_t{256} << 20;
     PictureMemoryBudget allowance(kAllowance, kAllowance);
-    DecoderHelpers helpers({.program = ZENTREL_TEST_DECODER, .smallHelpers = 8, .allowance = &allowance});
+    DecoderHelperPool helpers({.program = ZENTREL_TEST_DECODER, .smallHelpers = 8, .allowance = &allowance});
     std::atomic<bool> decoding = true;
     std::uint64_t peak = 0;
     std::thread sampler([&] {
@@ -74,7 +74,7 @@ TEST(DecoderHelpersTest, SixteenFilesDecodedAtOnceHoldNoMoreThanTheSharedAllowan
     EXPECT_LE(peak, kAllowance + 8 * (std::uint64_t{16} << 20)) << peak / (1 << 20) << " MB";
 }
 
-TEST(DecoderHelpersTest, SampleTablesOfMillionsAreSkippedWhileTheScanFindsTheCopiesBeside) {
+TEST(DecoderHelperPoolTest, SampleTablesOfMillionsAreSkippedWhileTheScanFindsTheCopiesBeside) {
     testing::TempDir dir;
     const std::pair<const char*, testing::CraftedMp4> files[] = {
         {"sizes.mp4", {.samples = 85'000'000, .sizeTable = true}},
@@ -107,11 +107,11 @@ TEST(DecoderHelpersTest, SampleTablesOfMillionsAreSkippedWhileTheScanFindsTheCop
     }
 }
 
-TEST(DecoderHelpersTest, AHelperThatDiesIsReplacedAndTheReasonNamed) {
+TEST(DecoderHelperPoolTest, AHelperThatDiesIsReplacedAndTheReasonNamed) {
     testing::TempDir dir;
     testing::writeJpeg(dir / "lake.jpg", testing::drawScene(64, 48, 3), 64, 48, 90);
     const auto path = (dir / "lake.jpg").string();
-    DecoderHelpers helpers({.program = ZENTREL_TEST_FAULTY_DECODER, .secondsPerRequest = 2, .smallHelpers = 1,
+    DecoderHelperPool helpers({.program = ZENTREL_TEST_FAULTY_DECODER, .secondsPerRequest = 2, .smallHelpers = 1,
                             .pauseAfterDeaths = 0});
     struct Fault {
         DecoderTestFault fault;
@@ -146,12 +146,12 @@ TEST(DecoderHelpersTest, AHelperThatDiesIsReplacedAndTheReasonNamed) {
     EXPECT_EQ(helpers.helpersStarted(), 1 + deaths) << "one new helper for each that died, none for one that lived";
 }
 
-TEST(DecoderHelpersTest, HelpersToldToEndAreStartedAgainForTheNextScanAndLeaveNoProcessOnceEnded) {
+TEST(DecoderHelperPoolTest, HelpersToldToEndAreStartedAgainForTheNextScanAndLeaveNoProcessOnceEnded) {
     testing::TempDir dir;
     testing::writeJpeg(dir / "lake.jpg", testing::drawScene(64, 48, 3), 64, 48, 90);
     const auto path = (dir / "lake.jpg").string();
     const auto before = testing::childProcesses();
-    DecoderHelpers helpers({.program = ZENTREL_TEST_DECODER, .smallHelpers = 2});
+    DecoderHelperPool helpers({.program = ZENTREL_TEST_DECODER, .smallHelpers = 2});
     for (int scan = 0; scan < 2; ++scan) {
         EXPECT_EQ(helpers.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide).reason, SkipReason::none) << scan;
         helpers.beginEndingIdleHelpers();
@@ -161,7 +161,7 @@ TEST(DecoderHelpersTest, HelpersToldToEndAreStartedAgainForTheNextScanAndLeaveNo
     EXPECT_EQ(testing::childProcesses(), before) << "every helper and launcher reaped";
 }
 
-TEST(DecoderHelpersTest, FilesNotDecodedForNoFaultOfTheirOwnAreNotRememberedAndLimitsOfTheSessionAreKept) {
+TEST(DecoderHelperPoolTest, FilesNotDecodedForNoFaultOfTheirOwnAreNotRememberedAndLimitsOfTheSessionAreKept) {
     testing::TempDir dir;
     testing::writeJpeg(dir / "lake.jpg", testing::drawScene(200, 150, 3), 200, 150, 90);
     testing::writeJpeg(dir / "lake-small.jpg", testing::resized(testing::drawScene(200, 150, 3), 200, 150, 180, 135), 180, 135, 80);
@@ -192,7 +192,7 @@ TEST(DecoderHelpersTest, FilesNotDecodedForNoFaultOfTheirOwnAreNotRememberedAndL
     };
     const testing::FakeClock clock(platform::SystemClock::shared().now().addingTimeInterval(60));
     for (const auto& [program, fault, reason] : cases) {
-        DecoderHelpers helpers({.program = program, .pauseAfterDeaths = 0});
+        DecoderHelperPool helpers({.program = program, .pauseAfterDeaths = 0});
         MediaFingerprintStore store(clock);
         store.setChangeTimeCheck([](std::uint64_t) { return true; });
         const auto read = [&] { return MediaReading{.skipped = helpers.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide, fault).reason}; };
@@ -211,11 +211,11 @@ TEST(DecoderHelpersTest, FilesNotDecodedForNoFaultOfTheirOwnAreNotRememberedAndL
     }
 }
 
-TEST(DecoderHelpersTest, TheSlowLanesTimeIsSharedByTheScanAndStartsAgainWithTheNext) {
+TEST(DecoderHelperPoolTest, TheSlowLanesTimeIsSharedByTheScanAndStartsAgainWithTheNext) {
     testing::TempDir dir;
     testing::writeVideo(dir / "clip.avi", 64, 48, 1);
     testing::writeJpeg(dir / "lake.jpg", testing::drawScene(64, 48, 3), 64, 48, 90);
-    DecoderHelpers helpers({.program = ZENTREL_TEST_DECODER, .largeHelpers = 1, .slowLaneSecondsPerHelper = 1e-6});
+    DecoderHelperPool helpers({.program = ZENTREL_TEST_DECODER, .largeHelpers = 1, .slowLaneSecondsPerHelper = 1e-6});
     const auto decode = [&](const char* name, DecodeWant want) { return helpers.decode((dir / name).string(), want, 32).reason; };
     for (int scan = 0; scan < 2; ++scan) {
         EXPECT_EQ(decode("clip.avi", DecodeWant::videoFingerprint), SkipReason::none) << scan;
@@ -227,12 +227,12 @@ TEST(DecoderHelpersTest, TheSlowLanesTimeIsSharedByTheScanAndStartsAgainWithTheN
     }
 }
 
-TEST(DecoderHelpersTest, SoundFilesFilesOfNoContainerAndRepeatRunsStartNoHelper) {
+TEST(DecoderHelperPoolTest, SoundFilesFilesOfNoContainerAndRepeatRunsStartNoHelper) {
     testing::TempDir dir;
     // A video under a sound file's name is never decoded, nor a file whose bytes name no container.
     testing::writeVideo(dir / "clip.m4a", 64, 48, 1, "mp4");
     dir.write("noise.mov", std::string(4096, '\x5A'));
-    DecoderHelpers helpers({.program = ZENTREL_TEST_DECODER});
+    DecoderHelperPool helpers({.program = ZENTREL_TEST_DECODER});
     for (const auto* name : {"clip.m4a", "noise.mov"})
         EXPECT_EQ(readMediaFingerprint((dir / name).string(), helpers).skipped, SkipReason::notDecodable) << name;
     EXPECT_EQ(helpers.helpersStarted(), 0u);
@@ -252,9 +252,9 @@ TEST(DecoderHelpersTest, SoundFilesFilesOfNoContainerAndRepeatRunsStartNoHelper)
     const auto first = readMediaFile(crafted.string(), &store, [&] { return MediaReading{.skipped = SkipReason::tooSlow}; });
     auto again = *MediaFingerprintStore::parse(store.serialized(), clock);
     again.setChangeTimeCheck([](std::uint64_t) { return true; });
-    const auto started = DecoderHelpers::shared().helpersStarted();
+    const auto started = DecoderHelperPool::shared().helpersStarted();
     EXPECT_EQ(readMediaFile(crafted.string(), &again).skipped, first.skipped);
-    EXPECT_EQ(DecoderHelpers::shared().helpersStarted(), started);
+    EXPECT_EQ(DecoderHelperPool::shared().helpersStarted(), started);
 }
 
 }  // namespace
