@@ -39,8 +39,9 @@ enum class DecodeWant : std::uint32_t {
     pictureThumbnail = 3,    // in colour where the format allows, within side x side, the proportions kept
 };
 
-// Why a file has no decoded picture. Only the reasons past `notDecodable`
-// are skips the user hears of; a file that is simply no picture is not.
+// Why a file has no decoded picture; the scan's notice counts every file by
+// its reason. Those from `notDecodable` to `crashed` are the file's own and
+// are remembered; the others are tried again next scan.
 enum class SkipReason : std::uint32_t {
     none = 0,
     notDecodable = 1,  // no picture of a format read here, or damaged
