@@ -14,7 +14,8 @@
 #include "BenchTempFolder.hpp"
 #include "doubles/HeifBoxes.hpp"
 #include "doubles/MediaFixtures.hpp"
-#include "scanners/media/DecoderHelper.hpp"
+#include "scanners/media/client/DecodeAllowance.hpp"
+#include "scanners/media/client/DecoderHelperProcess.hpp"
 #include "scanners/media/PictureHash.hpp"
 
 #include <fcntl.h>
@@ -114,6 +115,9 @@ const char* nameOf(SkipReason reason) {
     case SkipReason::tooSlow: return "too slow";
     case SkipReason::crashed: return "crashed";
     case SkipReason::helperUnavailable: return "no helper";
+    case SkipReason::interrupted: return "interrupted";
+    case SkipReason::laneTimeUp: return "out of time";
+    case SkipReason::limitsTooLow: return "limits too low";
     }
     return "?";
 }
@@ -134,7 +138,7 @@ Measure measure(const std::string& program, const std::filesystem::path& file) {
         Measure result;
         {
             scanners::DecoderLauncher launcher(program);
-            scanners::DecoderHelper helper(launcher);
+            scanners::DecoderHelperProcess helper(launcher, scanners::sharedDecodeAllowance());
             const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
             const auto& clock = platform::SystemClock::shared();
             if (helper.start() && fd >= 0) {

@@ -3,6 +3,7 @@
 #include "platform/text/ByteCountFormatter.hpp"
 #include "platform/text/Localization.hpp"
 #include "platform/text/NumberFormatter.hpp"
+#include "scanners/media/client/DecodeAllowance.hpp"
 
 namespace zentrel::viewmodels {
 
@@ -50,13 +51,23 @@ std::string cappedSizesNotice(const std::vector<scanners::CappedSizeGroup>& size
 std::optional<std::string> duplicateScanNotice(const std::optional<scanners::CandidateLimitStop>& stop,
                                                const std::vector<scanners::CappedSizeGroup>& sizes,
                                                const scanners::MediaSkipCounts& media) {
-    if (!stop && sizes.empty() && media.withoutHelper == 0) return std::nullopt;
+    if (!stop && sizes.empty() && media.withoutDecoding() == 0) return std::nullopt;
     std::string notice = stop ? duplicateWalkNotice(*stop) : "";
     if (!sizes.empty()) notice += (notice.empty() ? "" : " ") + cappedSizesNotice(sizes);
     // Exact copies among them are still found by their bytes.
     if (media.withoutHelper > 0)
         notice += (notice.empty() ? "" : " ") +
                   platform::localized("Pictures and videos were not compared by how they look: the decoder helper could not start.");
+    if (media.limitsTooLow > 0) {
+        const auto limit = scanners::sessionMemoryLimit();
+        notice += (notice.empty() ? "" : " ") +
+                  (limit < scanners::kDecoderLeastMemoryBytes
+                       ? platform::localizedFormat("Pictures and videos were not compared by how they look: the session's "
+                                                   "memory limit of %@ is below what decoding needs.",
+                                                   {platform::formatByteCount(static_cast<std::int64_t>(limit))})
+                       : platform::localized("Pictures and videos were not compared by how they look: the session's limits "
+                                             "on processor time or open files are below what decoding needs."));
+    }
     return notice;
 }
 
@@ -74,7 +85,21 @@ std::string mediaSkippedNotice(const scanners::MediaSkipCounts& skipped) {
     add(skipped.tooLarge, N_COUNTED("%lld too large"));
     add(skipped.tooSlow, N_COUNTED("%lld too slow"));
     add(skipped.damaged, N_COUNTED("%lld damaged"));
-    return platform::localizedFormat(N_COUNTED("%lld files skipped: %@"), {platform::formatCount(skipped.total()), reasons});
+    std::string notice;
+    const auto sentence = [&](std::string text) { notice += (notice.empty() ? "" : " ") + text; };
+    if (skipped.total() > 0)
+        sentence(platform::localizedFormat(N_COUNTED("%lld files skipped: %@"), {platform::formatCount(skipped.total()), reasons}));
+    if (skipped.notDecodable > 0)
+        sentence(platform::localizedFormat(N_COUNTED("%lld files could not be read as pictures or videos."),
+                                           {platform::formatCount(skipped.notDecodable)}));
+    if (skipped.outOfTime > 0)
+        sentence(platform::localizedFormat(N_COUNTED("%lld files were not compared: the scan's time for videos ran out."),
+                                           {platform::formatCount(skipped.outOfTime)}));
+    if (skipped.interrupted > 0)
+        sentence(platform::localizedFormat(
+            N_COUNTED("%lld files were not compared: their decoding was ended from outside; the next scan tries them again."),
+            {platform::formatCount(skipped.interrupted)}));
+    return notice;
 }
 
 }  // namespace zentrel::viewmodels

@@ -26,7 +26,8 @@ namespace zentrel::viewmodels {
                                                              const scanners::MediaSkipCounts& media = {});
 // The files the duplicate finder never compares: "Files under 100 KB are not compared."
 [[nodiscard]] std::string smallFilesNotice(std::int64_t minFileBytes);
-// The pictures and videos the scan skipped, by reason: "3 files skipped: 2 too large, 1 too slow".
+// The pictures and videos the scan did not compare by how they look, by reason: "3 files skipped: 2 too
+// large, 1 too slow. 2 files could not be read as pictures or videos."
 [[nodiscard]] std::string mediaSkippedNotice(const scanners::MediaSkipCounts& skipped);
 
 }  // namespace zentrel::viewmodels

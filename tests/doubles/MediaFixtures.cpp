@@ -14,6 +14,7 @@ extern "C" {
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -125,6 +126,18 @@ void writeWithImageMagick(const std::filesystem::path& path, const std::vector<s
     const int status = std::system(command.c_str());
     std::filesystem::remove(source);
     if (status != 0) throw std::runtime_error("could not write " + path.string());
+}
+
+std::string progressiveJpegDeclaring(const std::filesystem::path& scratch, std::uint32_t side) {
+    writeJpeg(scratch, drawScene(64, 64, 1), 64, 64, 90, true);
+    std::ifstream in(scratch, std::ios::binary);
+    std::string jpeg{std::istreambuf_iterator<char>(in), {}};
+    const auto frame = jpeg.find("\xFF\xC2");
+    for (const std::size_t at : {frame + 5, frame + 7}) {
+        jpeg[at] = static_cast<char>(side >> 8);
+        jpeg[at + 1] = static_cast<char>(side);
+    }
+    return jpeg;
 }
 
 void writeMjpegAvi(const std::filesystem::path& path, const std::string& jpeg, int declaredWidth, int declaredHeight) {

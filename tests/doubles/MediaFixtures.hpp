@@ -17,6 +17,9 @@ namespace zentrel::testing {
 // Writes grey pixels as a JPEG of the given quality (1 to 100), baseline or progressive.
 void writeJpeg(const std::filesystem::path& path, const std::vector<std::uint8_t>& pixels, int width, int height,
                int quality, bool progressive = false);
+// The bytes of a progressive grey JPEG of 64 x 64 whose frame header declares `side` x `side`: small, yet its
+// decoding holds the declared picture's coefficients. `scratch` is a path to write the source at.
+[[nodiscard]] std::string progressiveJpegDeclaring(const std::filesystem::path& scratch, std::uint32_t side);
 // Writes grey pixels as an 8-bit grey PNG.
 void writePng(const std::filesystem::path& path, const std::vector<std::uint8_t>& pixels, int width, int height);
 // Writes grey pixels as an uncompressed 24-bit BMP, rows bottom up.

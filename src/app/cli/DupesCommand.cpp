@@ -78,7 +78,7 @@ int runDupes(const Arguments& arguments) {
     if (const auto notice = viewmodels::duplicateScanNotice(shownStop, cappedSizes, mediaSkipped))
         std::cout << *notice << "\n";
     std::cout << viewmodels::smallFilesNotice(options.minFileBytes) << "\n";
-    if (mediaSkipped.total() > 0) std::cout << viewmodels::mediaSkippedNotice(mediaSkipped) << "\n";
+    if (mediaSkipped.notComparedByLook() > 0) std::cout << viewmodels::mediaSkippedNotice(mediaSkipped) << "\n";
     return 0;
 }
 

@@ -133,7 +133,7 @@ void printItems(const engine::CleanerEngine::Items& items, bool json, const Dupl
             listsDuplicates = true;
             if (gaps.stop) list.back()["walkStoppedEarly"] = walkStopJson(*gaps.stop);
             if (!gaps.cappedSizes.empty()) list.back()["sizesNotAllCompared"] = cappedSizesJson(gaps.cappedSizes);
-            if (gaps.media.withoutHelper > 0) list.back()["mediaNotDecoded"] = gaps.media.withoutHelper;
+            if (gaps.media.withoutDecoding() > 0) list.back()["mediaNotDecoded"] = gaps.media.withoutDecoding();
         }
         // Text that is not UTF-8 is in the lossless fields; elsewhere it is replaced, never a failure.
         std::cout << terminalJson(list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)) << "\n";

@@ -1,6 +1,7 @@
 #include "scanners/duplicates/MediaFingerprintQueue.hpp"
 
 #include "platform/concurrency/Cancellation.hpp"
+#include "scanners/duplicates/MediaSkipCounts.hpp"
 #include "scanners/media/MediaExtensions.hpp"
 
 #include <sys/stat.h>
@@ -32,9 +33,9 @@ MediaReading readMediaFile(const std::string& path, MediaFingerprintStore* store
     if (auto known = store->find(*before)) return {.fingerprint = *known, .skipped = store->skipReasonOf(*before)};
     const auto started = store->now();
     auto reading = compute();
-    // A file changed while it was read keeps no entry: its next key differs anyway. One no helper could
-    // decode is asked about again.
-    if (reading.skipped != SkipReason::helperUnavailable && keyOf(path) == before)
+    // A file changed while it was read keeps no entry: its next key differs anyway. One not decoded for no
+    // fault of its own (no helper, ended from outside, the scan's time up) is asked about again.
+    if (isRemembered(reading.skipped) && keyOf(path) == before)
         store->remember(*before, reading.fingerprint, started, reading.skipped);
     return reading;
 }

@@ -17,9 +17,11 @@ constexpr std::size_t kRecordBytes = 1 + 1 + 4 + 4 + 8 + 8 + kRawDigestBytes;
 constexpr std::uint8_t kHasFingerprint = 1;
 constexpr auto kLargestSide = static_cast<std::uint32_t>(std::numeric_limits<int>::max());
 
+// The reasons a record keeps beside no fingerprint; older records keep none, read as no reason.
 bool isNamedSkipCode(std::uint32_t code) {
     return code == static_cast<std::uint32_t>(SkipReason::tooLarge) || code == static_cast<std::uint32_t>(SkipReason::tooSlow) ||
-           code == static_cast<std::uint32_t>(SkipReason::crashed);
+           code == static_cast<std::uint32_t>(SkipReason::crashed) ||
+           code == static_cast<std::uint32_t>(SkipReason::notDecodable);
 }
 
 bool isStoredKind(model::DuplicateKind kind) {

@@ -10,7 +10,7 @@
 //   store.save(path);
 
 #include "scanners/duplicates/FileRecordStore.hpp"
-#include "scanners/media/DecodeMessages.hpp"
+#include "scanners/media/messages/DecodeMessages.hpp"
 #include "scanners/media/PictureHash.hpp"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "scanners/duplicates/SimilarMediaPass.hpp"
 
 #include "platform/concurrency/ConcurrentLoop.hpp"
-#include "scanners/media/DecoderHelpers.hpp"
+#include "scanners/media/client/DecoderHelperPool.hpp"
 #include "scanners/media/MediaExtensions.hpp"
 
 #include <algorithm>
@@ -32,13 +32,13 @@ SimilarMediaPass::SimilarMediaPass(DuplicateScanner::ScanOptions options, platfo
     : options_(std::move(options)),
       workers_(workers),
       decoderFeeders_(workers ? std::make_unique<platform::TaskPool>(
-                                    static_cast<unsigned>(DecoderHelpers::shared().requestsAtOnce()))
+                                    static_cast<unsigned>(DecoderHelperPool::shared().requestsAtOnce()))
                               : nullptr),
       fingerprints_(decoderFeeders_.get(), store) {}
 
 SimilarMediaPass::~SimilarMediaPass() {
     if (decoderFeeders_) decoderFeeders_->cancel();
-    if (helpersEnding_) DecoderHelpers::shared().endIdleHelpers();
+    if (helpersEnding_) DecoderHelperPool::shared().endIdleHelpers();
 }
 
 std::vector<model::DuplicateGroup> SimilarMediaPass::findSimilarMedia(const std::vector<ScanCandidate>& media) {
@@ -60,7 +60,7 @@ std::vector<model::DuplicateGroup> SimilarMediaPass::findSimilarMedia(const std:
     // The feeding threads and the helpers end beside what follows; a later call decodes on the threads
     // that ask.
     if (decoderFeeders_) decoderFeeders_->endWhenEmpty();
-    DecoderHelpers::shared().beginEndingIdleHelpers();
+    DecoderHelperPool::shared().beginEndingIdleHelpers();
     helpersEnding_ = true;
     std::vector<HashedCandidate> hashed, unread;
     mediaSkipped_ = {};

@@ -4,7 +4,7 @@
 
 namespace zentrel::scanners {
 
-MediaReading readMediaFingerprint(const std::string& path, DecoderHelpers& helpers) {
+MediaReading readMediaFingerprint(const std::string& path, DecoderHelperPool& helpers) {
     const auto extension = lowercasedPathExtension(path);
     const bool picture = imageExtensions().contains(extension);
     if (!picture && !videoExtensions().contains(extension)) return {.skipped = SkipReason::notDecodable};

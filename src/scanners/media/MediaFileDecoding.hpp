@@ -5,10 +5,10 @@
 // helper sends the small grey image; the hashes are computed here.
 //
 //   auto reading = readMediaFingerprint(path);
-//   if (!reading.fingerprint && counts(reading.skipped)) ++skipped[reading.skipped];
+//   if (!reading.fingerprint) skipCounts.add(reading.skipped);
 
-#include "scanners/media/DecodeMessages.hpp"
-#include "scanners/media/DecoderHelpers.hpp"
+#include "scanners/media/messages/DecodeMessages.hpp"
+#include "scanners/media/client/DecoderHelperPool.hpp"
 #include "scanners/media/PictureHash.hpp"
 
 #include <optional>
@@ -23,12 +23,6 @@ struct MediaReading {
 };
 
 [[nodiscard]] MediaReading readMediaFingerprint(const std::string& path,
-                                                DecoderHelpers& helpers = DecoderHelpers::shared());
-
-// Whether the user hears of a file skipped for this reason: too large, too slow or breaking its decoder,
-// not merely no picture.
-[[nodiscard]] constexpr bool isNamedSkip(SkipReason reason) {
-    return reason == SkipReason::tooLarge || reason == SkipReason::tooSlow || reason == SkipReason::crashed;
-}
+                                                DecoderHelperPool& helpers = DecoderHelperPool::shared());
 
 }  // namespace zentrel::scanners

@@ -9,6 +9,8 @@ bool PictureGate::admit(std::uint64_t width, std::uint64_t height, std::uint64_t
                 decodingBytes > budget_->capacity();
     if (tooLarge_ || probing_) return false;
     auto reservation = budget_->reserve(decodingBytes);
+    // Refused only as more than the whole allowance.
+    tooLarge_ = !reservation;
     if (!reservation) return false;
     reservation_.emplace(std::move(*reservation));
     return true;

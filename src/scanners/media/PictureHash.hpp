@@ -2,7 +2,7 @@
 // Fingerprints of pictures and videos for the similar-media pass: a 32 x 32
 // grey copy of the picture (for a video, of its first frame), two 64-bit
 // gradient hashes over it and the SHA-256 of its bytes. The pictures are
-// decoded by the decoder helper (see DecoderHelpers.hpp); the hashes are
+// decoded by the decoder helper (see DecoderHelperPool.hpp); the hashes are
 // computed here.
 
 #include "model/DuplicateGroup.hpp"

@@ -25,6 +25,7 @@ std::optional<PictureMemoryBudget::Reservation> PictureMemoryBudget::reserve(std
     if (bytes > capacity_) return std::nullopt;
     std::unique_lock lock(mutex_);
     released_.wait(lock, [&] { return held_ == 0 || held_ + bytes <= std::min(sideBySide_, capacity_); });
+    if (admission_ && !admission_(held_ + bytes)) return std::nullopt;
     held_ += bytes;
     return Reservation(this, bytes);
 }

@@ -46,9 +46,14 @@ public:
         std::uint64_t bytes_;
     };
 
-    // Waits until `bytes` fit beside what others hold; none when they never can.
+    // Waits until `bytes` fit beside what others hold; none when they never can, or `admission` refused them.
     [[nodiscard]] std::optional<Reservation> reserve(std::uint64_t bytes);
     [[nodiscard]] std::uint64_t capacity() const { return capacity_; }
+
+    // Asked, once a reservation fits here, with all the budget would then hold; it may wait, and false refuses
+    // the reservation. A decoder helper asks the scan, whose allowance all helpers share.
+    using Admission = bool (*)(std::uint64_t heldBytes);
+    void askBeforeReserving(Admission admission) { admission_ = admission; }
 
 private:
     void release(std::uint64_t bytes);
@@ -58,6 +63,7 @@ private:
     std::mutex mutex_;
     std::condition_variable released_;
     std::uint64_t held_ = 0;
+    Admission admission_ = nullptr;
 };
 
 }  // namespace zentrel::scanners

@@ -18,6 +18,8 @@ struct VideoDecodeLimits {
     // Whether the file has used up its time: reading and demuxing stop.
     bool (*expired)(void* context) = nullptr;
     void* context = nullptr;
+    // The one demuxer a video is opened with, named by its container's signature; none for a picture.
+    const char* demuxer = nullptr;
 };
 
 // What the module's entry returns: a frame, or why there is none.

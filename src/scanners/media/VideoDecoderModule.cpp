@@ -5,9 +5,13 @@
 
 #include "scanners/media/DecoderModules.hpp"
 #include "scanners/media/PictureFile.hpp"
+#include "scanners/media/VideoContainer.hpp"
 #include "scanners/media/VideoDecodeLimits.hpp"
 
 #include <dlfcn.h>
+#include <unistd.h>
+
+#include <array>
 
 namespace zentrel::scanners {
 
@@ -33,7 +37,8 @@ ColourFunction colourPictureDecoder() {
     return decode;
 }
 
-// The gate admits the stream's declared size once, then covers each frame; the deadline is the file's.
+// The gate admits the stream's declared size once, then covers each frame; the deadline is the file's, and
+// starts again once the scan granted its memory, which may take a while beside other decodes.
 struct VideoBudget {
     PictureGate& gate;
     const platform::Clock& clock;
@@ -45,6 +50,7 @@ bool admitVideo(void* context, std::uint64_t width, std::uint64_t height, std::u
     auto& budget = *static_cast<VideoBudget*>(context);
     if (budget.admitted) return budget.gate.covers(width, height, bytes);
     budget.admitted = budget.gate.admit(width, height, bytes);
+    budget.deadline = budget.clock.now().addingTimeInterval(kSecondsPerVideo);
     return budget.admitted;
 }
 
@@ -74,9 +80,12 @@ std::optional<GrayImage> decodeColourPicture(int fd, PictureGate& gate, int side
 std::optional<GrayImage> decodeFirstVideoFrame(int fd, PictureGate& gate, const platform::Clock& clock,
                                                bool* ranOutOfMemory) {
     const auto decode = firstFrameDecoder();
-    if (decode == nullptr) return std::nullopt;
+    std::array<unsigned char, kVideoSignatureBytes> head{};
+    const auto headBytes = ::pread(fd, head.data(), head.size(), 0);
+    const char* demuxer = demuxerOf(videoContainerOf(std::span(head.data(), headBytes > 0 ? static_cast<std::size_t>(headBytes) : 0)));
+    if (decode == nullptr || demuxer == nullptr) return std::nullopt;
     VideoBudget budget{gate, clock, clock.now().addingTimeInterval(kSecondsPerVideo)};
-    const VideoDecodeLimits limits{.admit = admitVideo, .expired = videoTimeIsUp, .context = &budget};
+    const VideoDecodeLimits limits{.admit = admitVideo, .expired = videoTimeIsUp, .context = &budget, .demuxer = demuxer};
     GrayImage frame;
     const int result = decode(fd, &limits, &frame);
     if (ranOutOfMemory) *ranOutOfMemory = result == kVideoTooLarge;

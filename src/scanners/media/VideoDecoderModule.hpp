@@ -21,16 +21,17 @@ namespace zentrel::scanners {
 // deadline is shorter and ends the helper.
 inline constexpr double kSecondsPerVideo = 30.0;
 
-// None when the descriptor is no regular file of a listed container, it has no video stream of a declared
-// size, the gate refuses a size (the stream's or a frame's), its time runs out, or nothing decodes. The
-// file is read from its start. `ranOutOfMemory` tells when the library could not have the memory it
+// None when the descriptor is no regular file of a listed container (named by its signature, whose demuxer
+// alone opens it), it has no video stream of a declared size, the gate refuses a size (the stream's or a
+// frame's), its time runs out, or nothing decodes. The file is read from its start. `ranOutOfMemory` tells when the library could not have the memory it
 // asked for.
 [[nodiscard]] std::optional<GrayImage> decodeFirstVideoFrame(int fd, PictureGate& gate, const platform::Clock& clock,
                                                              bool* ranOutOfMemory = nullptr);
 // A picture of a format the codec module reads (every one but HEIF) in colour, three bytes a pixel (red,
 // green, blue), within side x side, its proportions kept; none when it is not read or the gate refuses it.
 [[nodiscard]] std::optional<GrayImage> decodeColourPicture(int fd, PictureGate& gate, int side);
-// The same for a file opened by path (no link followed), with a gate of the shared budget.
+// The first frame of the file at `path` (opened here, no link followed), decoded in this process with a gate
+// of the shared budget: for tests, never the scan, which hands every file to a helper.
 [[nodiscard]] std::optional<GrayImage> decodeFirstVideoFrame(const std::string& path);
 // The first frame's fingerprint, decoded in this process.
 [[nodiscard]] std::optional<MediaFingerprint> videoFingerprint(const std::string& path);

@@ -1,7 +1,7 @@
 #include "ui/main/PictureThumbnailLoader.hpp"
 
 #include "scanners/media/PictureFile.hpp"
-#include "scanners/media/DecoderHelpers.hpp"
+#include "scanners/media/client/DecoderHelperPool.hpp"
 
 #include <QFile>
 #include <QImageReader>
@@ -33,7 +33,7 @@ QImage decodeScaled(const std::string& path, int side) {
 // The picture decoded by the scan's decoder helper, in colour: `side` pixels on its longer side, in the
 // picture's proportions.
 QImage readThroughDecoderHelper(const std::string& path, int side) {
-    const auto picture = scanners::DecoderHelpers::shared().decode(path, scanners::DecodeWant::pictureThumbnail,
+    const auto picture = scanners::DecoderHelperPool::shared().decode(path, scanners::DecodeWant::pictureThumbnail,
                                                                    std::clamp(side, 1, scanners::kMostDecodeSide));
     if (picture.reason != scanners::SkipReason::none) return {};
     // A copy of its own: scaling to the size it has already would share the reply's pixels.

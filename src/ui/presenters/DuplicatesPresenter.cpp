@@ -69,7 +69,7 @@ DuplicateResults duplicateResults(const viewmodels::ScanViewModel& vm, const std
         if (groups.empty()) results.emptyMessage = results.limitNotice;
     }
     results.emptyMessage += ' ' + results.scopeNote;
-    if (const auto skipped = vm.duplicateMediaSkipped(); skipped.total() > 0) {
+    if (const auto skipped = vm.duplicateMediaSkipped(); skipped.notComparedByLook() > 0) {
         if (!results.limitNotice.empty()) results.limitNotice += ' ';
         results.limitNotice += viewmodels::mediaSkippedNotice(skipped);
     }

@@ -191,7 +191,7 @@ TEST_F(SimilarMediaPassTest, MediaThatAreAllTheSameBytesFormAnExactGroup) {
                          {{"/Pictures/b.jpg", "/Pictures/c.jpg"}, model::DuplicateKind::perceptualImage}}));
 }
 
-TEST_F(SimilarMediaPassTest, PicturesOverThePixelLimitAreCounted) {
+TEST_F(SimilarMediaPassTest, PicturesOverThePixelLimitAndFilesOfNoPictureAreCounted) {
     // A GIF declaring 65535 x 8191 pixels, named as another format.
     const auto huge = dir.write("huge.png", std::string("GIF89a\xFF\xFF\xFF\x1F\0\0\0", 13));
     const auto damaged = dir.write("damaged.gif", std::string("GIF89a\x10\0\x10\0\0\0\0", 13));
@@ -201,7 +201,7 @@ TEST_F(SimilarMediaPassTest, PicturesOverThePixelLimitAreCounted) {
     testing::writeMjpegAvi(dir / "huge-frames.avi", std::string(64, '\0'), 16000, 16000);
     const auto hugeFrames = candidate(dir / "huge-frames.avi");
     EXPECT_THAT(pass.findSimilarMedia({candidate(huge), candidate(damaged), candidate(video), hugeFrames}), IsEmpty());
-    EXPECT_EQ(pass.mediaSkipped(), (MediaSkipCounts{.tooLarge = 2}));
+    EXPECT_EQ(pass.mediaSkipped(), (MediaSkipCounts{.tooLarge = 2, .notDecodable = 2}));
 }
 
 TEST_F(SimilarMediaPassTest, TheBetterOfSimilarPicturesKeepsWhereverItLies) {

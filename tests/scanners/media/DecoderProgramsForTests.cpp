@@ -1,13 +1,13 @@
 // The scanner tests decode through the helper as built, and in their own
 // process from the modules as built.
 
-#include "scanners/media/DecoderHelpers.hpp"
+#include "scanners/media/client/DecoderHelperPool.hpp"
 #include "scanners/media/DecoderModules.hpp"
 
 namespace {
 
 [[maybe_unused]] const bool kDecodersChosen = [] {
-    zentrel::scanners::DecoderHelpers::useProgramForShared(ZENTREL_TEST_DECODER);
+    zentrel::scanners::DecoderHelperPool::useProgramForShared(ZENTREL_TEST_DECODER);
     zentrel::scanners::useDecoderModulesFrom(ZENTREL_TEST_MODULES);
     return true;
 }();

@@ -2,7 +2,7 @@
 // recurse: each goes to the real decoder helper under its real limits, and
 // must be skipped (refused for its size where it declares too much).
 
-#include "scanners/media/DecoderHelpers.hpp"
+#include "scanners/media/client/DecoderHelperPool.hpp"
 #include "scanners/media/PictureFile.hpp"
 #include "scanners/media/VideoDecoderModule.hpp"
 
@@ -32,9 +32,6 @@ std::string bytesOf(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void putBigEndian(std::string& bytes, std::size_t at, std::uint32_t value, int count) {
-    for (int i = 0; i < count; ++i) bytes[at + i] = static_cast<char>(value >> (8 * (count - 1 - i)));
-}
 
 enum class Reader { picture, video };
 
@@ -43,16 +40,6 @@ struct HostileFile {
     Reader reader;
     bool tooLarge;  // refused for its size; otherwise only left unread
 };
-
-// A progressive JPEG of 64 x 64 whose frame header declares `side` x `side`.
-std::string progressiveJpeg(const testing::TempDir& dir, std::uint32_t side) {
-    testing::writeJpeg(dir / "source.jpg", testing::drawScene(64, 64, 1), 64, 64, 90, true);
-    auto jpeg = bytesOf(dir / "source.jpg");
-    const auto frame = jpeg.find("\xFF\xC2");
-    putBigEndian(jpeg, frame + 5, side, 2);
-    putBigEndian(jpeg, frame + 7, side, 2);
-    return jpeg;
-}
 
 // Writes the files and says how each must come out.
 std::vector<HostileFile> writeHostileFiles(testing::TempDir& dir) {
@@ -100,7 +87,7 @@ std::vector<HostileFile> writeHostileFiles(testing::TempDir& dir) {
     files.push_back({"many-scans.jpg", Reader::picture, false});
 
     // An MJPEG video of one 16000 x 16000 progressive frame, its stream declaring that size, then 64 x 64.
-    const auto hugeFrame = progressiveJpeg(dir, 16000);
+    const auto hugeFrame = testing::progressiveJpegDeclaring(dir / "source.jpg", 16000);
     testing::writeMjpegAvi(dir / "huge-stream.avi", hugeFrame, 16000, 16000);
     files.push_back({"huge-stream.avi", Reader::video, true});
     testing::writeMjpegAvi(dir / "huge-frame.avi", hugeFrame, 64, 64);
@@ -123,7 +110,7 @@ std::vector<HostileFile> writeHostileFiles(testing::TempDir& dir) {
 
 TEST(HostileMediaTest, EachFileIsSkippedWithinMemoryAndTime) {
     testing::TempDir dir;
-    DecoderHelpers helpers({.program = ZENTREL_TEST_DECODER});
+    DecoderHelperPool helpers({.program = ZENTREL_TEST_DECODER});
     for (const auto& [name, reader, tooLarge] : writeHostileFiles(dir)) {
         const auto outcome = helpers.decode((dir / name).string(),
                                             reader == Reader::picture ? DecodeWant::pictureFingerprint : DecodeWant::videoFingerprint,

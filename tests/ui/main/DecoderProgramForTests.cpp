@@ -1,11 +1,11 @@
 // The window's tests decode thumbnails through the helper as built.
 
-#include "scanners/media/DecoderHelpers.hpp"
+#include "scanners/media/client/DecoderHelperPool.hpp"
 
 namespace {
 
 [[maybe_unused]] const bool kDecoderChosen = [] {
-    zentrel::scanners::DecoderHelpers::useProgramForShared(ZENTREL_TEST_DECODER);
+    zentrel::scanners::DecoderHelperPool::useProgramForShared(ZENTREL_TEST_DECODER);
     return true;
 }();
 

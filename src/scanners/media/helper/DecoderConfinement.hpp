@@ -1,15 +1,19 @@
 #pragma once
 // What the decoder helper may do, set before it reads any file: limits on
 // its memory, its processor time, the files it may write and the core it
-// may leave, then a system-call filter that kills it the moment it tries
-// anything a decoder does not need: opening a file, a socket or a program,
-// or starting a process. Threads remain allowed.
+// may leave, each within the session's own, then a system-call filter that
+// kills it the moment it tries anything a decoder does not need: opening a
+// file, a socket or a program, starting a process, looking up a path's
+// status, or touching another process's signals or limits. Threads remain
+// allowed.
 //
 //   limitDecoderResources();
 //   loadDecoders();                       // everything that opens files, before the filter
 //   if (!confineLauncherSystemCalls()) return 1;
 //   ... in each helper the launcher starts:
 //   if (!confineDecoderSystemCalls()) return 1;
+
+#include "scanners/media/messages/DecodeMessages.hpp"
 
 #include <cstdint>
 
@@ -21,8 +25,17 @@ inline constexpr std::uint64_t kDecoderDataBytes = std::uint64_t{768} << 20;
 inline constexpr std::uint64_t kDecoderAddressSpaceBytes = std::uint64_t{3} << 30;
 // The processor time one request may take before the system ends the helper.
 inline constexpr unsigned kDecoderSecondsPerRequest = 20;
+// The files a helper may hold open.
+inline constexpr unsigned kDecoderFiles = 64;
+// Below these hard limits of the session no decode is safe: the helper does not start.
+inline constexpr std::uint64_t kDecoderLeastDataBytes = std::uint64_t{512} << 20;
+inline constexpr unsigned kDecoderLeastLifetimeSeconds = 60;
+inline constexpr unsigned kDecoderLeastFiles = 16;
 
-// False when a limit cannot be set.
+// Whether the session's hard limits leave the helper enough to decode.
+[[nodiscard]] bool sessionLeavesEnough();
+// Sets the helper's limits, each the lower of what it wants and the session's hard limit; false when a limit
+// cannot be set.
 [[nodiscard]] bool limitDecoderResources();
 // Allows the next request its processor time on top of what the helper has used; false when the
 // helper has used up what it may ever use and must end.

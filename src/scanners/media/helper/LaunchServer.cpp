@@ -1,7 +1,7 @@
 #include "scanners/media/helper/LaunchServer.hpp"
 
-#include "scanners/media/DecodeMessages.hpp"
-#include "scanners/media/DescriptorMessage.hpp"
+#include "scanners/media/messages/DecodeMessages.hpp"
+#include "scanners/media/messages/DescriptorMessage.hpp"
 #include "scanners/media/helper/DecoderServer.hpp"
 
 #include <sched.h>

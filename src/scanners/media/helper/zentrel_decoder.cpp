@@ -1,6 +1,6 @@
 // zentrel-decoder: decodes the pictures and videos the scan and the window
 // hand it, one at a time, confined (see DecoderConfinement.hpp). Started by
-// the scan as a launcher with its socket as descriptor 3, it loads the
+// the scan as a launcher with its socket as kDecoderSocket, it loads the
 // decoders, then starts the helpers the scan asks for (see LaunchServer.hpp);
 // neither opens a file of its own.
 // With --pictures it loads neither the video nor the HEIF module and answers
@@ -23,6 +23,8 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 #ifdef ZENTREL_DECODER_TEST_FAULTS
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -50,6 +52,26 @@ zentrel::scanners::DecodeReply misbehaveOrDecode(int fd, const zentrel::scanners
         } catch (const std::bad_alloc&) {
             return {.header = {.reason = zentrel::scanners::SkipReason::tooLarge}};
         }
+    case DecoderTestFault::killedFromOutside: ::raise(SIGKILL); break;
+    // Each of these answers as if nothing happened, unless the filter ends the helper first.
+    case DecoderTestFault::signalOther:
+        (void)::syscall(SYS_tgkill, ::getppid(), ::getppid(), 0);
+        return zentrel::scanners::handleDecodeRequest(fd, request);
+    case DecoderTestFault::limitOther: {
+        rlimit limit{};
+        (void)::prlimit(::getppid(), RLIMIT_NOFILE, nullptr, &limit);
+        return zentrel::scanners::handleDecodeRequest(fd, request);
+    }
+    case DecoderTestFault::statPath: {
+        struct stat status {};
+        (void)::fstatat(AT_FDCWD, "/etc/hostname", &status, AT_EMPTY_PATH);
+        return zentrel::scanners::handleDecodeRequest(fd, request);
+    }
+    case DecoderTestFault::answerTwice: {
+        zentrel::scanners::DecodeReplyHeader stale{.number = request.number + 1};
+        (void)zentrel::scanners::sendDecodeReply(zentrel::scanners::kDecoderSocket, stale, {});
+        return zentrel::scanners::handleDecodeRequest(fd, request);
+    }
     case DecoderTestFault::crash: break;
     }
     __builtin_trap();
@@ -61,14 +83,14 @@ zentrel::scanners::DecodeReply misbehaveOrDecode(int fd, const zentrel::scanners
 int main(int argc, char** argv) {
     using namespace zentrel::scanners;
     const bool picturesOnly = argc > 1 && std::string_view(argv[1]) == "--pictures";
-    // The scan reads an exit status of 2 as a helper that cannot run here.
-    if (!limitDecoderResources()) return 2;
+    if (!sessionLeavesEnough()) return decoderLimitsTooLow;
+    if (!limitDecoderResources()) return decoderCannotRun;
     // Every library is loaded and set up before the filter forbids opening files.
     loadPictureDecoders(!picturesOnly);
     if (!picturesOnly) loadVideoDecoder();
-    if (!confineLauncherSystemCalls()) return 2;
-    if (serveLaunchRequests(kDecoderSocket) == LaunchRole::launcher) return 0;
-    if (!confineDecoderSystemCalls()) return 2;
+    if (!confineLauncherSystemCalls()) return decoderCannotRun;
+    if (serveLaunchRequests(kDecoderSocket) == LaunchRole::launcher) return decoderFinished;
+    if (!confineDecoderSystemCalls()) return decoderCannotRun;
 #ifdef ZENTREL_DECODER_TEST_FAULTS
     const DecodeHandler handle = misbehaveOrDecode;
 #else

@@ -11,6 +11,8 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/avstring.h>
+#include <libavutil/mem.h>
 #include <libswscale/swscale.h>
 }
 
@@ -88,17 +90,25 @@ std::optional<GrayImage> toPixels(const AVFrame& frame, const Output& output) {
 // Pictures and frames larger than this are refused by the decoders.
 constexpr std::int64_t kMostFramePixels = std::int64_t{1} << 28;
 
-void silenceLog() {
-    static const bool silenced = [] {
+// No block the libraries ask for may be larger: a plane of a frame of 130 million pixels fits (16 times
+// an 8K frame), while the index of a track that declares millions of samples (a crafted file of a few
+// hundred bytes) is refused, and the demuxer goes on without it.
+constexpr std::size_t kLargestBlockBytes = std::size_t{128} << 20;
+
+// Silences the libraries' log and bounds their blocks, once.
+void setUpLibraries() {
+    static const bool setUp = [] {
         av_log_set_level(AV_LOG_QUIET);
+        av_max_alloc(kLargestBlockBytes);
         return true;
     }();
-    (void)silenced;
+    (void)setUp;
 }
 
-// The demuxers of the containers the scan lists: MP4 and QuickTime, Matroska and WebM, AVI. Playlists,
-// concatenation lists and the like, which read other files or wait on them, are never opened.
-constexpr const char* kContainerWhitelist = "mov,mp4,matroska,webm,avi";
+// The demuxers of the containers the scan lists: MP4 and QuickTime, Matroska and WebM, AVI. A video is
+// opened with the one its signature names, nothing probed; playlists, concatenation lists and the like,
+// which read other files or wait on them, are never opened.
+constexpr const char* kContainerWhitelist = "mov,matroska,avi";
 // The readers of single pictures, for thumbnails in colour.
 constexpr const char* kPictureWhitelist = "jpeg_pipe,png_pipe,gif,gif_pipe,webp_pipe,tiff_pipe,bmp_pipe";
 constexpr int kReadBufferBytes = 64 * 1024;
@@ -159,7 +169,7 @@ int failureOf(int error) { return error == AVERROR(ENOMEM) ? kVideoTooLarge : kV
 
 std::optional<GrayImage> decodeFrame(int fd, const VideoDecodeLimits& limits, int& failure, const char* whitelist,
                                      const Output& output) {
-    silenceLog();
+    setUpLibraries();
     failure = kVideoNotDecodable;
     // Only a regular file: a pipe or a device would wait for a writer or never end. Read from its start
     // through a descriptor of our own, whatever the caller read of it before.
@@ -190,7 +200,21 @@ std::optional<GrayImage> decodeFrame(int fd, const VideoDecodeLimits& limits, in
         avformat_free_context(rawFormat);
         return std::nullopt;
     }
-    if (const int opened = avformat_open_input(&rawFormat, "", nullptr, nullptr); opened < 0) {
+    // A video's demuxer is the one its signature named, and only one of the listed.
+    const AVInputFormat* demuxer = nullptr;
+    if (output.sizeDeclared &&
+        (!limits.demuxer || !av_match_list(limits.demuxer, kContainerWhitelist, ',') ||
+         !(demuxer = av_find_input_format(limits.demuxer)))) {
+        avformat_free_context(rawFormat);
+        return std::nullopt;
+    }
+    // The first frame needs no edit list or chapter track, whose tables a crafted file fills with millions.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "ignore_editlist", "1", 0);
+    av_dict_set(&options, "ignore_chapters", "1", 0);
+    const int opened = avformat_open_input(&rawFormat, "", demuxer, demuxer ? &options : nullptr);
+    av_dict_free(&options);
+    if (opened < 0) {
         failure = failureOf(opened);
         return std::nullopt;
     }

@@ -1,7 +1,9 @@
-#include "scanners/media/DecoderHelpers.hpp"
+#include "scanners/media/client/DecoderHelperPool.hpp"
 
 #include "platform/places/ProgramFolders.hpp"
+#include "scanners/media/client/DecodeAllowance.hpp"
 #include "scanners/media/PictureFormat.hpp"
+#include "scanners/media/VideoContainer.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,28 +44,32 @@ struct Descriptor {
 
 }  // namespace
 
-DecoderHelpers::DecoderHelpers(Settings settings, const platform::Clock& clock)
+DecoderHelperPool::DecoderHelperPool(Settings settings, const platform::Clock& clock)
     : settings_(std::move(settings)),
       clock_(&clock),
       // With no helper for the rest, the small pictures' helpers read everything.
       smallLauncher_(settings_.program, settings_.largeHelpers > 0),
       largeLauncher_(settings_.program),
       small_(settings_.smallHelpers),
-      large_(settings_.largeHelpers) {}
+      large_(settings_.largeHelpers) {
+    if (!settings_.allowance) settings_.allowance = &sharedDecodeAllowance();
+}
 
-int DecoderHelpers::smallHelpersForThisMachine() {
+int DecoderHelperPool::smallHelpersForThisMachine() {
     return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 8);
 }
 
-DecoderHelpers& DecoderHelpers::shared() {
-    static DecoderHelpers helpers(Settings{
+int DecoderHelperPool::largeHelpersForThisMachine() { return std::thread::hardware_concurrency() >= 4 ? 2 : 1; }
+
+DecoderHelperPool& DecoderHelperPool::shared() {
+    static DecoderHelperPool helpers(Settings{
         .program = programForShared().empty() ? installedProgram() : programForShared()});
     return helpers;
 }
 
-void DecoderHelpers::useProgramForShared(std::filesystem::path program) { programForShared() = std::move(program); }
+void DecoderHelperPool::useProgramForShared(std::filesystem::path program) { programForShared() = std::move(program); }
 
-std::size_t DecoderHelpers::helpersStarted() const {
+std::size_t DecoderHelperPool::helpersStarted() const {
     const std::lock_guard lock(mutex_);
     std::size_t started = 0;
     for (const auto* slots : {&small_, &large_})
@@ -71,7 +77,7 @@ std::size_t DecoderHelpers::helpersStarted() const {
     return started;
 }
 
-void DecoderHelpers::endIdleHelpers() {
+void DecoderHelperPool::endIdleHelpers() {
     // All are told first, so that they end side by side.
     beginEndingIdleHelpers();
     const std::lock_guard lock(mutex_);
@@ -82,8 +88,9 @@ void DecoderHelpers::endIdleHelpers() {
     largeLauncher_.stop();
 }
 
-void DecoderHelpers::beginEndingIdleHelpers() {
+void DecoderHelperPool::beginEndingIdleHelpers() {
     const std::lock_guard lock(mutex_);
+    slowLaneSeconds_ = 0;
     for (auto* slots : {&small_, &large_})
         for (auto& slot : *slots)
             if (!slot.busy && slot.helper) slot.helper->beginStop();
@@ -91,7 +98,7 @@ void DecoderHelpers::beginEndingIdleHelpers() {
     largeLauncher_.beginStop();
 }
 
-DecodeOutcome DecoderHelpers::decode(const std::string& path, DecodeWant want, int side, DecoderTestFault fault) {
+DecodeOutcome DecoderHelperPool::decode(const std::string& path, DecodeWant want, int side, DecoderTestFault fault) {
     // Only a regular file, no link followed; a pipe or a device cannot hang the open.
     const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY)};
     struct stat status {};
@@ -99,31 +106,59 @@ DecodeOutcome DecoderHelpers::decode(const std::string& path, DecodeWant want, i
     if (settings_.program.empty()) return {.reason = SkipReason::helperUnavailable};
     std::array<unsigned char, 16> head{};
     const auto headBytes = ::pread(file.fd, head.data(), head.size(), 0);
-    const bool large = want != DecodeWant::pictureFingerprint ||
-                       pictureFormatOf(std::span(head.data(), headBytes > 0 ? static_cast<std::size_t>(headBytes) : 0)) ==
-                           PictureFormat::heif;
+    const auto headSpan = std::span(head.data(), headBytes > 0 ? static_cast<std::size_t>(headBytes) : 0);
+    // A file that is no listed container reaches no demuxer.
+    if (want == DecodeWant::videoFingerprint && videoContainerOf(headSpan) == VideoContainer::none) return {};
+    const bool large = want != DecodeWant::pictureFingerprint || pictureFormatOf(headSpan) == PictureFormat::heif;
     const DecodeRequest request{.want = want, .side = side, .testFault = static_cast<std::uint32_t>(fault)};
-    return decodeOpened(file.fd, large, request);
+    auto outcome = decodeOpened(file.fd, large, request, false);
+    if (!outcome.retryAlone) return outcome;
+    auto alone = decodeOpened(file.fd, large, request, true);
+    // Out of time alone, the file is too slow; ended from outside again, it is not compared this time.
+    if (alone.reason == SkipReason::tooSlow) alone.retryAlone = false;
+    return alone;
 }
 
-DecodeOutcome DecoderHelpers::decodeOpened(int fd, bool large, const DecodeRequest& request) {
-    Slot& slot = acquire(large);
-    auto outcome = slot.helper->decode(fd, request, *clock_, clock_->now().addingTimeInterval(settings_.secondsPerRequest));
-    release(slot, outcome.helperDied);
+DecodeOutcome DecoderHelperPool::decodeOpened(int fd, bool large, const DecodeRequest& request, bool alone) {
+    const bool budgeted = large && !large_.empty() && request.want != DecodeWant::pictureThumbnail;
+    Slot* slot = acquire(large, alone, budgeted);
+    if (!slot) return {.reason = SkipReason::laneTimeUp};
+    const auto started = clock_->now();
+    auto outcome = slot->helper->decode(fd, request, *clock_, started.addingTimeInterval(settings_.secondsPerRequest));
+    release(*slot, outcome.helperDied, alone, budgeted ? clock_->now().timeIntervalSince(started) : 0);
     return outcome;
 }
 
-DecoderHelpers::Slot& DecoderHelpers::acquire(bool large) {
+DecoderHelperPool::Slot* DecoderHelperPool::acquire(bool large, bool alone, bool budgeted) {
     auto& slots = large && !large_.empty() ? large_ : small_;
+    const double laneBudget = settings_.slowLaneSecondsPerHelper * static_cast<double>(large_.size());
+    const auto anyBusy = [&] {
+        for (const auto* all : {&small_, &large_})
+            for (const auto& candidate : *all)
+                if (candidate.busy) return true;
+        return false;
+    };
     std::unique_lock lock(mutex_);
+    if (alone) ++aloneWaiting_;
     Slot* slot = nullptr;
     freed_.wait(lock, [&] {
+        if (budgeted && slowLaneSeconds_ >= laneBudget) return true;
+        // One alone waits until nothing else decodes, and nothing new starts while it waits or runs.
+        if (aloneRunning_ || (alone ? anyBusy() : aloneWaiting_ > 0)) return false;
         for (auto& candidate : slots)
             if (!candidate.busy) slot = &candidate;
         return slot != nullptr;
     });
+    if (alone) --aloneWaiting_;
+    if (!slot) {
+        freed_.notify_all();
+        return nullptr;
+    }
+    aloneRunning_ = alone;
     slot->busy = true;
-    if (!slot->helper) slot->helper = std::make_unique<DecoderHelper>(&slots == &small_ ? smallLauncher_ : largeLauncher_);
+    if (!slot->helper)
+        slot->helper = std::make_unique<DecoderHelperProcess>(&slots == &small_ ? smallLauncher_ : largeLauncher_,
+                                                       *settings_.allowance);
     if (!slot->helper->running() && !slot->helper->unusable()) {
         const bool pause = deathsInARow_ >= kDeathsBeforePause;
         lock.unlock();
@@ -131,14 +166,16 @@ DecoderHelpers::Slot& DecoderHelpers::acquire(bool large) {
         (void)slot->helper->start();
         lock.lock();
     }
-    return *slot;
+    return slot;
 }
 
-void DecoderHelpers::release(Slot& slot, bool died) {
+void DecoderHelperPool::release(Slot& slot, bool died, bool alone, double slowLaneSeconds) {
     {
         const std::lock_guard lock(mutex_);
         deathsInARow_ = died ? deathsInARow_ + 1 : 0;
         slot.busy = false;
+        if (alone) aloneRunning_ = false;
+        slowLaneSeconds_ += slowLaneSeconds;
     }
     freed_.notify_all();
 }

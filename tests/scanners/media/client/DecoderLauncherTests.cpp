@@ -1,7 +1,7 @@
 // The launcher starts each helper as a child of the scan, and is started
 // again when it ended, however it ended.
 
-#include "scanners/media/DecoderLauncher.hpp"
+#include "scanners/media/client/DecoderLauncher.hpp"
 
 #include "doubles/ChildProcesses.hpp"
 

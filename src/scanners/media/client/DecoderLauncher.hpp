@@ -2,7 +2,8 @@
 // The decoder program's launcher, run by the scan once for each kind of
 // helper: it loads the decoders, then starts each helper asked of it as a
 // child of the scan, confined and with the socket handed to it. The launcher
-// starts on the first helper asked for and again after it ended.
+// starts on the first helper asked for and again after it ended; its output
+// and its helpers' go nowhere.
 //
 //   DecoderLauncher launcher(program, /*picturesOnly=*/true);
 //   if (auto helper = launcher.launch()) use(helper->pid, helper->socket);
@@ -35,6 +36,8 @@ public:
     [[nodiscard]] std::optional<Launched> launch();
     // Whether the program cannot be run or refused to run here (its limits or its filter could not be set).
     [[nodiscard]] bool unusable() const { return unusable_.load(std::memory_order_relaxed); }
+    // Whether it refused to run because the session's hard limits leave too little to decode.
+    [[nodiscard]] bool limitsTooLow() const { return limitsTooLow_.load(std::memory_order_relaxed); }
     // Kills the launcher without waiting for it to end; stop() or the next launch reaps it. The helpers it
     // started run on.
     void beginStop();
@@ -60,6 +63,7 @@ private:
     bool stopping_ = false;
     // Read without the lock, which a launch holds while the launcher starts.
     std::atomic<bool> unusable_ = false;
+    std::atomic<bool> limitsTooLow_ = false;
 };
 
 }  // namespace zentrel::scanners

@@ -1,19 +1,23 @@
 #pragma once
 // One running decoder helper (zentrel-decoder) and the socket the scan talks
 // to it over. The helper is started by the launcher, a child of the scan
-// with nothing of the scan's but its end of the socket; a request that is
-// not answered by its deadline has the helper killed and reaped, as has a
-// helper that answers out of form. A helper that died is started again by
-// the next request.
+// with nothing of the scan's but its end of the socket. Each request is
+// numbered; what a decode needs is granted from the allowance all helpers
+// share and held until the reply. A request that is not answered by its
+// deadline has the helper killed and reaped, as has a helper that answers
+// out of form or with another request's number. A helper that died is
+// started again by the next request; how it died tells whether that was the
+// file's doing.
 //
 //   DecoderLauncher launcher(program);
-//   DecoderHelper helper(launcher);
+//   DecoderHelperProcess helper(launcher, sharedDecodeAllowance());
 //   auto outcome = helper.decode(fd, request, clock, clock.now().addingTimeInterval(10));
-//   if (outcome.reason == SkipReason::tooSlow) ...   // the helper was killed
+//   if (outcome.retryAlone) ...   // killed from outside or out of time beside others
 
 #include "platform/concurrency/Clock.hpp"
-#include "scanners/media/DecodeMessages.hpp"
-#include "scanners/media/DecoderLauncher.hpp"
+#include "scanners/media/messages/DecodeMessages.hpp"
+#include "scanners/media/client/DecoderLauncher.hpp"
+#include "scanners/media/PictureMemoryBudget.hpp"
 
 #include <sys/types.h>
 
@@ -23,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zentrel::scanners {
@@ -38,14 +43,18 @@ struct DecodeOutcome {
     std::vector<std::uint8_t> pixels;
     // Whether the helper ended while it handled the request.
     bool helperDied = false;
+    // Whether the helper's end may not be the file's doing (killed from outside, or out of time while others
+    // decoded beside it): the request is worth once more alone.
+    bool retryAlone = false;
 };
 
-class DecoderHelper final {
+class DecoderHelperProcess final {
 public:
-    explicit DecoderHelper(DecoderLauncher& launcher) : launcher_(&launcher) {}
-    ~DecoderHelper();
-    DecoderHelper(const DecoderHelper&) = delete;
-    DecoderHelper& operator=(const DecoderHelper&) = delete;
+    DecoderHelperProcess(DecoderLauncher& launcher, PictureMemoryBudget& allowance)
+        : launcher_(&launcher), allowance_(&allowance) {}
+    ~DecoderHelperProcess();
+    DecoderHelperProcess(const DecoderHelperProcess&) = delete;
+    DecoderHelperProcess& operator=(const DecoderHelperProcess&) = delete;
 
     // Starts the helper unless it runs; false when it cannot be started.
     [[nodiscard]] bool start();
@@ -63,15 +72,27 @@ public:
     void stop() {
         if (pid_ > 0) (void)end(true);
     }
-    // Hands the helper `fd` with the request and waits for the reply until `deadline`.
+    // Hands the helper `fd` with the request (numbered here) and waits for the reply until `deadline`; time
+    // spent waiting for the allowance moves the deadline on.
     [[nodiscard]] DecodeOutcome decode(int fd, const DecodeRequest& request, const platform::Clock& clock,
                                        platform::Date deadline);
 
 private:
-    // Kills the helper when it still runs, reaps it and tells why it ended.
-    SkipReason end(bool kill);
+    struct Ending {
+        SkipReason reason;
+        bool retryAlone = false;
+    };
+    // Kills the helper when it still runs, reaps it and tells why it ended: `deadline` when it was killed for
+    // its time, else for breaking the rules.
+    Ending end(bool kill, bool deadline = false);
+    // Ends a helper that sent something while no request was in hand.
+    void endWhenUnasked();
+    // Grants or refuses a need of the request in hand; false when the helper could not be answered.
+    bool answerNeed(const MemoryNeed& need, std::uint32_t number, std::optional<PictureMemoryBudget::Reservation>& held);
 
     DecoderLauncher* launcher_;
+    PictureMemoryBudget* allowance_;
+    std::uint32_t nextNumber_ = 1;
     pid_t pid_ = -1;
     int socket_ = -1;
     // Killed, not yet reaped.

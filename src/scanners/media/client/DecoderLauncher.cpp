@@ -1,7 +1,7 @@
-#include "scanners/media/DecoderLauncher.hpp"
+#include "scanners/media/client/DecoderLauncher.hpp"
 
-#include "scanners/media/DecodeMessages.hpp"
-#include "scanners/media/DescriptorMessage.hpp"
+#include "scanners/media/messages/DecodeMessages.hpp"
+#include "scanners/media/messages/DescriptorMessage.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,9 +19,6 @@ namespace zentrel::scanners {
 
 namespace {
 
-// The descriptor the launcher finds its socket on, and the status it ends with when it cannot run here.
-constexpr int kLauncherSocket = 3;
-constexpr int kCannotRun = 2;
 // How long a helper may take to say it started, the launcher's own start included (the codec module
 // loads for a while).
 constexpr int kAnswerMilliseconds = 10'000;
@@ -84,7 +81,7 @@ bool DecoderLauncher::start() {
     // The launcher's end moved to its place; a copy first when it already lies there, since a descriptor
     // duplicated onto itself would stay closed on exec.
     int launcherEnd = ends[1];
-    if (launcherEnd == kLauncherSocket) launcherEnd = ::fcntl(ends[1], F_DUPFD_CLOEXEC, kLauncherSocket + 1);
+    if (launcherEnd == kDecoderSocket) launcherEnd = ::fcntl(ends[1], F_DUPFD_CLOEXEC, kDecoderSocket + 1);
     SpawnActions actions;
     SpawnAttributes attributes;
     sigset_t none;
@@ -92,9 +89,11 @@ bool DecoderLauncher::start() {
     sigset_t all;
     sigfillset(&all);
     posix_spawn_file_actions_addopen(&actions.actions, 0, "/dev/null", O_RDONLY, 0);
+    // Nothing a decoder writes reaches the scan's terminal or log.
     posix_spawn_file_actions_addopen(&actions.actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions.actions, launcherEnd, kLauncherSocket);
-    posix_spawn_file_actions_addclosefrom_np(&actions.actions, kLauncherSocket + 1);
+    posix_spawn_file_actions_addopen(&actions.actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions.actions, launcherEnd, kDecoderSocket);
+    posix_spawn_file_actions_addclosefrom_np(&actions.actions, kDecoderSocket + 1);
     posix_spawnattr_setsigmask(&attributes.attributes, &none);
     posix_spawnattr_setsigdefault(&attributes.attributes, &all);
     posix_spawnattr_setflags(&attributes.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
@@ -151,7 +150,9 @@ void DecoderLauncher::end() {
     pid_ = -1;
     control_ = -1;
     stopping_ = false;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotRun) unusable_ = true;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == decoderLimitsTooLow) limitsTooLow_ = true;
+    if (WIFEXITED(status) && (WEXITSTATUS(status) == decoderCannotRun || WEXITSTATUS(status) == decoderLimitsTooLow))
+        unusable_ = true;
 }
 
 }  // namespace zentrel::scanners

@@ -1,0 +1,115 @@
+#pragma once
+// The decoder helpers a process keeps: every picture and video the scan or
+// the window decodes goes to one of them, never to a library in this
+// process. Helpers start on the first request and stay until the process
+// ends: one for each core, two to eight, for small pictures' fingerprints,
+// which load neither the video nor the HEIF module, and one or two (the slow
+// lane) for the rest (HEIF pictures, videos and the window's thumbnails in
+// colour), so that a slow video holds up no photo. A launcher of each kind
+// loads the decoders once and starts its helpers as copies of itself. What
+// their decodes need is granted from one allowance (DecodeAllowance.hpp).
+// The file is opened here, a regular file only and no link followed, and only
+// its descriptor goes to the helper; a video whose signature names no listed
+// container goes nowhere. A request not answered within the deadline, kept
+// here on the platform clock, ends its helper, and the next request starts a
+// new one. A request whose helper ended for no proven fault of the file's
+// (killed from outside, or out of time beside others) is tried once more
+// alone; a file that then ends its helper from outside again is not compared
+// this time. The slow lane's fingerprints share a time budget per scan,
+// after which its files are not compared. After three helpers died in a row,
+// the next starts only after a pause.
+//
+//   auto outcome = DecoderHelperPool::shared().decode(path, DecodeWant::pictureFingerprint, kThumbnailSide);
+//   if (outcome.reason == SkipReason::none) use(outcome.pixels);
+
+#include "platform/concurrency/Clock.hpp"
+#include "scanners/media/messages/DecodeMessages.hpp"
+#include "scanners/media/client/DecoderHelperProcess.hpp"
+#include "scanners/media/client/DecoderLauncher.hpp"
+#include "scanners/media/PictureMemoryBudget.hpp"
+
+#include <condition_variable>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace zentrel::scanners {
+
+class DecoderHelperPool final {
+public:
+    struct Settings {
+        std::filesystem::path program;
+        double secondsPerRequest = 10.0;
+        int smallHelpers = smallHelpersForThisMachine();
+        int largeHelpers = largeHelpersForThisMachine();
+        double pauseAfterDeaths = 1.0;
+        // The time each slow-lane helper may spend on fingerprints in one scan (between endings of idle helpers).
+        double slowLaneSecondsPerHelper = 60.0;
+        // What the decodes may hold together; the process's shared allowance when none.
+        PictureMemoryBudget* allowance = nullptr;
+    };
+
+    // One for each core, two at least and eight at most: a first scan's photos decode side by side, and
+    // the exact pass's hashing takes what they leave.
+    [[nodiscard]] static int smallHelpersForThisMachine();
+    // Two where there are four cores or more, else one.
+    [[nodiscard]] static int largeHelpersForThisMachine();
+
+    explicit DecoderHelperPool(Settings settings, const platform::Clock& clock = platform::SystemClock::shared());
+    DecoderHelperPool(const DecoderHelperPool&) = delete;
+    DecoderHelperPool& operator=(const DecoderHelperPool&) = delete;
+
+    // The helpers of this process, of the program beside it or in its install tree's helper folder.
+    [[nodiscard]] static DecoderHelperPool& shared();
+    // The program the shared helpers run, for a process that is no installed program (tests); before
+    // shared() is first called.
+    static void useProgramForShared(std::filesystem::path program);
+
+    // The file decoded as `want` says; safe from several threads at once. `fault` reaches only a helper
+    // built for tests.
+    [[nodiscard]] DecodeOutcome decode(const std::string& path, DecodeWant want, int side,
+                                       DecoderTestFault fault = DecoderTestFault::none);
+    // Ends the helpers no request is using and the launchers, so that they hold no memory between scans.
+    // The slow lane's time budget starts again.
+    void endIdleHelpers();
+    // Tells them to end without waiting for it: they end beside what the caller does next, and
+    // endIdleHelpers() or a new request reaps them. The slow lane's time budget starts again.
+    void beginEndingIdleHelpers();
+    // How many requests the helpers answer side by side.
+    [[nodiscard]] std::size_t requestsAtOnce() const { return small_.size() + large_.size(); }
+    // How many helpers were started so far.
+    [[nodiscard]] std::size_t helpersStarted() const;
+
+private:
+    struct Slot {
+        std::unique_ptr<DecoderHelperProcess> helper;
+        bool busy = false;
+    };
+
+    [[nodiscard]] DecodeOutcome decodeOpened(int fd, bool large, const DecodeRequest& request, bool alone);
+    // A free slot of the kind, waited for (for one alone, until no other decodes); then started when it does
+    // not run. None when the slow lane's time is up for a fingerprint.
+    Slot* acquire(bool large, bool alone, bool budgeted);
+    void release(Slot& slot, bool died, bool alone, double slowLaneSeconds);
+
+    Settings settings_;
+    const platform::Clock* clock_;
+    // Gone after the helpers they started.
+    DecoderLauncher smallLauncher_;
+    DecoderLauncher largeLauncher_;
+    mutable std::mutex mutex_;
+    std::condition_variable freed_;
+    std::vector<Slot> small_;
+    std::vector<Slot> large_;
+    int deathsInARow_ = 0;
+    // Requests waiting to decode alone, and whether one does.
+    int aloneWaiting_ = 0;
+    bool aloneRunning_ = false;
+    // The time slow-lane fingerprints took in this scan.
+    double slowLaneSeconds_ = 0;
+};
+
+}  // namespace zentrel::scanners

@@ -1,0 +1,129 @@
+#pragma once
+// What the scan and the decoder helper say to each other over their socket.
+// The scan sends a numbered request with the opened file's descriptor beside
+// it. Before the helper allocates for a picture it states what the decoding
+// needs (read from the file's header) and waits until the scan grants it
+// from the allowance all helpers share; then it answers with one message, a
+// fixed header followed by exactly the pixels the header counts. Every
+// message carries the request's number, and the scan checks every number and
+// size before it uses one. Helpers are started by a launcher, asked over a
+// socket of its own with a launch request.
+//
+//   DecodeRequest request{.number = 7, .want = DecodeWant::pictureFingerprint, .side = kThumbnailSide};
+//   // sendmsg(request + SCM_RIGHTS fd) ... [recv(MemoryNeed), send(MemoryGrant)]... recv(reply)
+
+#include <cstdint>
+
+namespace zentrel::scanners {
+
+inline constexpr std::uint32_t kDecodeMessageMagic = 0x7A64'6332;  // "zdc2"
+inline constexpr std::uint32_t kMemoryNeedMagic = 0x7A64'6D6E;     // "zdmn"
+
+// The descriptor a launcher and each helper find their socket on.
+inline constexpr int kDecoderSocket = 3;
+
+// The least address space a session's hard limits must leave a helper (its data, half of that).
+inline constexpr std::uint64_t kDecoderLeastMemoryBytes = std::uint64_t{1} << 30;
+
+// How the decoder program ends, as the scan reads it.
+enum DecoderExitStatus : int {
+    decoderFinished = 0,      // the scan closed its end, or the helper used up its processor time for good
+    decoderFailed = 1,        // its socket failed
+    decoderCannotRun = 2,     // its filter could not be set: no helper runs here
+    decoderLimitsTooLow = 3,  // the session's hard limits leave too little to decode safely
+};
+
+enum class DecodeWant : std::uint32_t {
+    pictureFingerprint = 1,  // grey, side x side, the proportions not kept
+    videoFingerprint = 2,    // the first frame, the same
+    pictureThumbnail = 3,    // in colour where the format allows, within side x side, the proportions kept
+};
+
+// Why a file has no decoded picture; the scan's notice counts every file by
+// its reason. Those from `notDecodable` to `crashed` are the file's own and
+// are remembered; the others are tried again next scan.
+enum class SkipReason : std::uint32_t {
+    none = 0,
+    notDecodable = 1,  // no picture of a format read here, or damaged
+    tooLarge = 2,      // declares more pixels or memory than a decode may take, or ran out of it
+    tooSlow = 3,       // not decoded within the deadline, decoding alone
+    crashed = 4,       // broke its decoder, or its helper broke the rules ("damaged")
+    // Not decoded at all: no helper could be found, started or confined here. Never sent by a helper.
+    helperUnavailable = 5,
+    // Not compared this time, for no fault of the file's: its helper was ended from outside or ran out of
+    // time beside others, twice. Never stored, never sent by a helper.
+    interrupted = 6,
+    // Not compared: the scan's time for videos and HEIF pictures ran out. Never stored, never sent by a helper.
+    laneTimeUp = 7,
+    // Not decoded: the session's hard limits leave the helper too little. Never sent by a helper.
+    limitsTooLow = 8,
+};
+
+// The largest side a request may ask for, and the most pixel bytes a reply carries.
+inline constexpr std::int32_t kMostDecodeSide = 256;
+inline constexpr std::uint32_t kMostReplyPixelBytes = kMostDecodeSide * kMostDecodeSide * 3;
+
+struct DecodeRequest {
+    std::uint32_t magic = kDecodeMessageMagic;
+    std::uint32_t number = 0;
+    DecodeWant want = DecodeWant::pictureFingerprint;
+    std::int32_t side = 0;
+    // Only honoured by the helper built for tests: makes it misbehave.
+    std::uint32_t testFault = 0;
+};
+
+// What a decode needs before it allocates: all the helper's decodes of this request hold together.
+struct MemoryNeed {
+    std::uint32_t magic = kMemoryNeedMagic;
+    std::uint32_t number = 0;
+    std::uint64_t bytes = 0;
+};
+
+// The scan's answer to a need: granted, or refused as larger than the whole allowance.
+struct MemoryGrant {
+    std::uint32_t magic = kMemoryNeedMagic;
+    std::uint32_t number = 0;
+    std::uint32_t granted = 0;
+};
+
+struct DecodeReplyHeader {
+    std::uint32_t magic = kDecodeMessageMagic;
+    std::uint32_t number = 0;
+    SkipReason reason = SkipReason::notDecodable;  // none when decoded
+    // The picture's own size (a video's frame as decoded, bounded to 512 x 512).
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    // The pixels that follow, rows top to bottom: imageWidth x imageHeight x channels bytes, grey (one
+    // channel) or red, green and blue (three).
+    std::int32_t imageWidth = 0;
+    std::int32_t imageHeight = 0;
+    std::int32_t channels = 1;
+};
+
+// A helper asked of the launcher: the helper's end of its socket rides beside the request.
+struct LaunchRequest {
+    std::uint32_t magic = kDecodeMessageMagic;
+};
+
+// A helper's first message, sent as it starts: its process id; 0 from the launcher when it could start none.
+struct LaunchReply {
+    std::uint32_t magic = kDecodeMessageMagic;
+    std::int32_t pid = 0;
+};
+
+// Faults the test build of the helper injects on request.
+enum class DecoderTestFault : std::uint32_t {
+    none = 0,
+    crash = 1,
+    hang = 2,
+    flood = 3,
+    openFile = 4,
+    startProcess = 5,
+    killedFromOutside = 6,  // ends by SIGKILL as the system's memory killer or a user would end it
+    signalOther = 7,        // signals a thread of another process
+    limitOther = 8,         // sets another process's limits
+    statPath = 9,           // looks up a path's status
+    answerTwice = 10,       // sends an extra reply numbered for another request before its own
+};
+
+}  // namespace zentrel::scanners
