@@ -1,6 +1,7 @@
 #include "engine/CleanRun.hpp"
 
 #include "engine/CleanerEngine.hpp"
+#include "engine/DuplicateGroupGuard.hpp"
 #include "model/CookieDomains.hpp"
 #include "model/SweepActionTitle.hpp"
 #include "platform/concurrency/Cancellation.hpp"
@@ -84,6 +85,8 @@ public:
 
     // On the engine's executor.
     void start() {
+        groups_.emplace(services_.fileSystem, engine_.cachedDuplicateGroups);
+        groups_->planRemovals(items_);
         for (const auto& item : items_) {
             if (item.category == model::CategoryType::privacy) {
                 beginSweep();
@@ -120,6 +123,10 @@ private:
                 clearPasteboard();
                 return;
             }
+            if (auto reason = groups_->refusal(item())) {
+                keep(*reason);
+                continue;
+            }
             try {
                 succeed(deleteItem(item()));
             } catch (const PartialDirectoryClearError& error) {
@@ -151,6 +158,13 @@ private:
         result_.failureMessages[key] = message;
         platform::warn(std::string(logLead) + key + ": " + message);
         report(CleaningProgressEvent::Kind::failed, message);
+    }
+
+    // The item stays where it is; it is neither freed nor failed.
+    void keep(const std::string& reason) {
+        result_.kept[item().path.empty() ? item().id.string() : item().path] = reason;
+        groups_->keep(item().path);
+        report(CleaningProgressEvent::Kind::kept, reason);
     }
 
     // The sweep is recorded in its folder before anything changes; a sweep
@@ -455,6 +469,8 @@ private:
     CleanerEngine& engine_;
     CleanServices& services_;
     DeletionGuard guard_;
+    // Made on the engine, where the scan's groups live.
+    std::optional<DuplicateGroupGuard> groups_;
     std::vector<CleanItem> items_;
     CleaningProgressHandler progress_;
     std::function<void(DeleteResult)> done_;

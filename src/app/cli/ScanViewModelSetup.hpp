@@ -30,7 +30,45 @@ public:
     // Runs the main loop until no scan or clean is running.
     void waitUntilIdle();
 
+    // Told each item of the view model's cleans, then each clean's result,
+    // before the view model is.
+    engine::CleaningProgressHandler cleanProgress;
+    std::function<void(const engine::DeleteResult&)> cleanResult;
+
 private:
+    // The command's engine, with the clean runs told to the command too.
+    class TappedEngine final : public viewmodels::ScanEngine {
+    public:
+        TappedEngine(engine::CleanerEngine& engine, ScanViewModelSetup& setup) : engine_(engine), setup_(setup) {}
+        void scanCategories(bool includeUserContent, bool includeExtended, ScanProgress progress,
+                            std::function<void(Items)> done) override {
+            engine_.scanCategories(includeUserContent, includeExtended, std::move(progress), std::move(done));
+        }
+        void scanCategory(model::CategoryType category, std::function<void(Items)> done) override {
+            engine_.scanCategory(category, std::move(done));
+        }
+        void cleanItems(Items items, engine::CleaningProgressHandler progress,
+                        std::function<void(engine::DeleteResult)> done) override;
+        void takeUnrecordedClean(std::function<void(std::optional<engine::LedgerEntry>)> done) override {
+            engine_.takeUnrecordedClean(std::move(done));
+        }
+        void forgetRecordedClean() override { engine_.forgetRecordedClean(); }
+        [[nodiscard]] std::vector<model::CategoryType> categories() const override { return engine_.categories(); }
+        [[nodiscard]] std::optional<scanners::CandidateLimitStop> duplicateWalkStop() const override {
+            return engine_.duplicateWalkStop();
+        }
+        [[nodiscard]] scanners::MediaSkipCounts duplicateMediaSkipped() const override {
+            return engine_.duplicateMediaSkipped();
+        }
+        [[nodiscard]] std::vector<scanners::CappedSizeGroup> duplicateCappedSizes() const override {
+            return engine_.duplicateCappedSizes();
+        }
+
+    private:
+        viewmodels::CleanerEngineScanEngine engine_;
+        ScanViewModelSetup& setup_;
+    };
+
     class SilentNotifications final : public platform::UserNotificationCenter {
     public:
         void add(const platform::UserNotification&) override {}
@@ -54,7 +92,7 @@ private:
     SilentNotifications silent_;
     std::unique_ptr<services::NotificationManager> notifications_;
     platform::NoWidgetCenter widgets_;
-    viewmodels::CleanerEngineScanEngine engine_;
+    TappedEngine engine_;
     std::unique_ptr<viewmodels::SweepRestorer> restorer_;
     std::unique_ptr<viewmodels::ScanViewModel> viewModel_;
 };

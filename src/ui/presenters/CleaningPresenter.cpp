@@ -26,7 +26,7 @@ CleaningSummary cleaningSummary(const viewmodels::ScanViewModel& vm) {
     std::int64_t finished = 0;
     std::int64_t failed = 0;
     for (const auto& row : rows) {
-        if (row.status.kind == Kind::deleted || row.status.kind == Kind::failed) ++finished;
+        if (row.status.kind == Kind::deleted || row.status.kind == Kind::failed || row.status.kind == Kind::kept) ++finished;
         if (row.status.kind == Kind::failed) ++failed;
     }
     if (vm.cleaningTotalCount() >= 1) {
@@ -68,6 +68,12 @@ ActivityRow activityRow(const model::CleaningActivityEntry& entry, model::ViewMo
         row.nameTone = ActivityTone::danger;
         if (!entry.status.error.empty()) row.message = entry.status.error;
         word = platform::localizedFormat("Could not delete: %@", {entry.status.error});
+        break;
+    case Kind::kept:
+        row.symbol = "lock.fill";
+        row.message = entry.status.error;
+        // TRANSLATORS: an item a clean refused to remove, and why ("the last copy of photo.jpg").
+        word = platform::localizedFormat("Kept: %@", {entry.status.error});
         break;
     }
     row.accessibleLabel = word + ". " + row.name + ", " + row.category + ", " + row.size;

@@ -1,0 +1,44 @@
+#include "app/cli/CleanReport.hpp"
+
+#include "app/cli/TerminalText.hpp"
+#include "platform/text/ByteCountFormatter.hpp"
+#include "platform/text/Localization.hpp"
+#include "platform/text/NumberFormatter.hpp"
+#include "viewmodels/CleanFigureText.hpp"
+
+#include <iostream>
+
+namespace zentrel::cli {
+
+using platform::localizedFormat;
+
+CleanReport::CleanReport(ScanViewModelSetup& screen) {
+    screen.cleanProgress = [this](const model::CleaningProgressEvent& event) {
+        using Kind = model::CleaningProgressEvent::Kind;
+        if (event.kind == Kind::started) return;
+        const auto title = terminalText(event.item.displayTitle());
+        std::cout << "[" << event.index + 1 << "/" << event.total << "] ";
+        if (event.kind == Kind::succeeded) {
+            cookiesRemoved_ += viewmodels::trackerCookieCount(event.item);
+            std::cout << localizedFormat("Cleaned %@", {title}) << "\n";
+        } else if (event.kind == Kind::kept) {
+            // TRANSLATORS: an item the clean refused to remove, and why ("the last copy of photo.jpg").
+            std::cout << localizedFormat("Kept %1$@: %2$@", {title, terminalText(event.error)}) << "\n";
+        } else {
+            std::cout << localizedFormat("Failed %@: %@", {title, event.error}) << "\n";
+        }
+    };
+    screen.cleanResult = [this](const engine::DeleteResult& result) { result_ = result; };
+}
+
+void CleanReport::printSummary() const {
+    if (!result_) return;
+    std::cout << localizedFormat(N_COUNTED("Freed %@; %lld item(s) failed"),
+                                 {platform::formatByteCount(result_->freed), std::to_string(result_->failedKeys.size())})
+              << "\n";
+    if (!result_->kept.empty())
+        std::cout << localizedFormat(N_COUNTED("%lld item(s) kept"), {platform::formatCount(result_->kept.size())}) << "\n";
+    if (cookiesRemoved_ > 0) std::cout << viewmodels::cleanResultText(0, cookiesRemoved_) << "\n";
+}
+
+}  // namespace zentrel::cli
