@@ -63,7 +63,7 @@ TEST_F(ReportAndIntentTest, FreeUpSpaceCleansWhatTheLastScanRecommended) {
     ASSERT_EQ(cli({"scan"}).status, 0);
     const auto freed = cli({"intent", "Free Up Space"});
     EXPECT_EQ(freed.status, 0);
-    EXPECT_EQ(freed.out, "Freed 3 KB\n");
+    EXPECT_EQ(freed.out, "[1/1] Cleaned Trash\nFreed 3 KB; 0 items failed\n") << "what went is listed as clean lists it";
     EXPECT_FALSE(fs::exists(dir / "home/.Trash/old.zip"));
     EXPECT_TRUE(fs::exists(dir / "home/.Trash"));
 

@@ -1,6 +1,7 @@
 #include "ui/main/CleaningView.hpp"
 #include "ui/main/DiskSpaceView.hpp"
 #include "ui/main/DuplicateGroupsResultsView.hpp"
+#include "ui/main/ItemRows.hpp"
 #include "ui/main/MainContentView.hpp"
 #include "ui/main/ResultsListView.hpp"
 #include "ui/main/ResultsView.hpp"
@@ -13,6 +14,7 @@
 #include "ui/TabRound.hpp"
 #include "viewmodels/ScanViewModelHarness.hpp"
 
+#include <QAccessible>
 #include <QApplication>
 
 #include <algorithm>
@@ -85,6 +87,21 @@ TEST_F(ScanFlowPagesTest, AMemberCheckBoxTogglesItsItem) {
     for (const auto& check : events->checks())
         if (check.object == box) told.emplace_back(check.checked, check.name.ends_with("will be deleted"));
     EXPECT_EQ(told, (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
+}
+
+// What a screen reader's toggle does to a result row's box and a copy's box: the selection follows, as a click.
+TEST_F(ScanFlowPagesTest, TheToggleActionOfABoxChangesTheSelectionAsAClickDoes) {
+    auto trash = scannedItem("/h/.Trash", CategoryType::trash, 500, true);
+    h.scanTo(*vm, {trash, copy("/h/Pictures/a.jpg", "g", true), copy("/h/Downloads/a.jpg", "g", false)});
+    const auto toggle = [](QCheckBox* box) {
+        QAccessible::queryAccessibleInterface(box)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    ItemRow row(rows(), vm->result().items[0]);
+    toggle(row.checkBox());
+    EXPECT_FALSE(vm->result().items[0].isSelected) << "an unticked Trash is not emptied";
+    DuplicateGroupsResultsView page(*vm, nullptr);
+    toggle(page.groupViews()[0]->memberRows()[1]->checkBox());
+    EXPECT_TRUE(vm->result().items[2].isSelected);
 }
 
 TEST_F(ScanFlowPagesTest, APhotoRowShowsItsThumbnailOnceDecodedOffTheWindowsThread) {
