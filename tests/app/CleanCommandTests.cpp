@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -154,6 +155,59 @@ TEST_F(CleanCommandTest, OnlyTheNamedItemsGoAndABadSelectionDeletesNothing) {
     EXPECT_EQ(tree(home()), expected);
     EXPECT_EQ(cli({"undo"}).out, "No privacy sweep can be undone.\n");
 }
+
+// Selections on a Linux home with duplicate groups, an old download and a
+// Trash: what each takes, what each leaves, and what it prints.
+struct SelectionCase {
+    const char* name;
+    std::vector<std::string> selections;  // "~/" stands for the home
+    std::size_t thesesLeft;               // of the three identical files
+    bool oldDownloadLeft;
+    const char* printed;
+};
+
+class CleanSelectionTest : public ::testing::TestWithParam<SelectionCase> {};
+
+TEST_P(CleanSelectionTest, TakesWhatTheWindowWouldAndKeepsTheLastCopy) {
+    TempDir dir;
+    const auto home = dir / "home";
+    const std::string thesis(600'000, 't');
+    for (const auto* place : {"Documents/thesis.pdf", "Desktop/thesis.pdf", "Downloads/thesis-copy.pdf"}) dir.write("home/" + std::string(place), thesis);
+    dir.write("home/.local/share/Trash/files/junk.bin", std::string(5000, 'j'));
+    const auto download = dir.write("home/Downloads/recording.mkv", "v");
+    fs::resize_file(download, 320'000'000);
+    fs::last_write_time(download, fs::file_time_type::clock::now() - std::chrono::hours(24 * 45));
+    const auto cli = [&](std::vector<std::string> args) {
+        args.insert(args.begin() + 1, {"--home", home.string(), "--layout", "linux"});
+        return runCli(args);
+    };
+    ASSERT_NE(cli({"scan"}).out.find("[keep] thesis.pdf\t600 KB"), std::string::npos) << "the kept copy with its size";
+
+    std::vector<std::string> args = {"clean"};
+    for (auto selection : GetParam().selections) {
+        if (selection.starts_with("~/")) selection = (home / selection.substr(2)).string();
+        args.insert(args.end(), {"--select", selection});
+    }
+    const auto cleaned = cli(args);
+    EXPECT_EQ(cleaned.status, 0) << cleaned.out << cleaned.err;
+    EXPECT_NE(cleaned.out.find(GetParam().printed), std::string::npos) << cleaned.out;
+    std::size_t left = 0;
+    for (const auto* place : {"Documents/thesis.pdf", "Desktop/thesis.pdf", "Downloads/thesis-copy.pdf"}) left += fs::exists(home / place) ? 1 : 0;
+    EXPECT_EQ(left, GetParam().thesesLeft);
+    EXPECT_EQ(fs::exists(download), GetParam().oldDownloadLeft);
+    EXPECT_NE(runCli({"status", "--home", home.string()}).out.find("cleans recorded: 1"), std::string::npos)
+        << "the clean's history is stored";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, CleanSelectionTest,
+    ::testing::Values(SelectionCase{"DuplicatesCategory", {"category:duplicates"}, 1, true, "Cleaned thesis"},
+                      SelectionCase{"EveryCopyByPath",
+                                    {"~/Documents/thesis.pdf", "~/Desktop/thesis.pdf", "~/Downloads/thesis-copy.pdf"},
+                                    1, true, ": the last copy of "},
+                      SelectionCase{"TrashCategory", {"category:trash"}, 3, true, "Cleaned Trash"},
+                      SelectionCase{"OldDownloadByPath", {"~/Downloads/recording.mkv"}, 3, false, "Cleaned recording.mkv"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zentrel::testing

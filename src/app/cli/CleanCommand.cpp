@@ -125,7 +125,9 @@ int runClean(const Arguments& arguments) {
 CliCommandRegistration clean{{.name = "clean",
                               .usage = N_("clean --home DIR [--system-root DIR] [--layout linux|macos] "
                                        "--select PATH|category:NAME ..."),
-                              .summary = N_("Scan, then delete the named items; privacy changes can be undone for a day"),
+                              .summary = N_("Scan, then delete the named items: a path names one item, a category what the "
+                                            "window selects in it by default (items to review go only by path); "
+                                            "privacy changes can be undone for a day"),
                               .options = withHostTableOptions({{"--select", ValueKind::path, true}}),
                               .run = runClean}};
 
