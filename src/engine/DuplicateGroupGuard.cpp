@@ -67,16 +67,19 @@ void DuplicateGroupGuard::planRemovals(const std::vector<model::CleanItem>& item
 
 void DuplicateGroupGuard::keep(const std::string& path) { going_.erase(path); }
 
-bool DuplicateGroupGuard::holdsScannedContent(const model::DuplicateMember& member) const {
+DuplicateGroupGuard::Content DuplicateGroupGuard::contentAt(const model::DuplicateMember& member) const {
     const auto attributes = fileSystem_.attributes(member.path);
-    if (!attributes || !attributes->isRegularFile() || !member.scanned) return false;
+    if (!attributes || !attributes->isRegularFile()) return Content::gone;
+    if (!member.scanned) return Content::unknown;
     const auto& scanned = *member.scanned;
     if (attributes->identity == scanned.identity && attributes->size == scanned.sizeBytes &&
         attributes->modifiedNanoseconds == scanned.modifiedNanoseconds &&
         attributes->changedNanoseconds == scanned.changedNanoseconds)
-        return true;
+        return Content::held;
+    if (attributes->size != scanned.sizeBytes) return Content::gone;
     // Touched, copied back or linked anew: the same bytes still count.
-    return scanned.sha256 && attributes->size == scanned.sizeBytes && wholeDigest_(member.path) == scanned.sha256;
+    if (scanned.sha256) return wholeDigest_(member.path) == scanned.sha256 ? Content::held : Content::gone;
+    return Content::unknown;
 }
 
 bool DuplicateGroupGuard::isGoing(const std::string& path) const {
@@ -88,7 +91,7 @@ bool DuplicateGroupGuard::isGoing(const std::string& path) const {
 bool DuplicateGroupGuard::hasOtherHolder(const model::DuplicateGroup& group, const std::string& removed) const {
     for (const auto& other : group.members) {
         if (isAtOrBelow(other.path, removed) || isGoing(other.path)) continue;
-        if (holdsScannedContent(other)) return true;
+        if (contentAt(other) == Content::held) return true;
     }
     return false;
 }
@@ -101,14 +104,14 @@ std::optional<std::string> DuplicateGroupGuard::refusal(const model::CleanItem& 
         // Nothing tells what an unknown member held, so it is not taken for a copy.
         if (found == members_.end()) return platform::localized("changed since the scan");
         if (!fileSystem_.attributes(item.path)) return std::nullopt;  // already gone
-        if (!holdsScannedContent(*found->second.member)) return platform::localized("changed since the scan");
+        if (contentAt(*found->second.member) != Content::held) return platform::localized("changed since the scan");
     }
     // The members at the path, or below it when it is a folder.
     for (auto each = members_.lower_bound(item.path); each != members_.end() && each->first.starts_with(item.path); ++each) {
         if (!isAtOrBelow(each->first, item.path)) continue;
         const auto& [group, member] = each->second;
         // A file that no longer holds the group's content takes none of it away.
-        if (!holdsScannedContent(*member)) continue;
+        if (contentAt(*member) == Content::gone) continue;
         if (!hasOtherHolder(*group, item.path))
             return platform::localizedFormat("the last copy of %@", {fileName(member->path)});
     }

@@ -57,8 +57,10 @@ private:
         const model::DuplicateMember* member;
     };
 
-    // Whether the file at the member's path still holds what the scan grouped.
-    [[nodiscard]] bool holdsScannedContent(const model::DuplicateMember& member) const;
+    // What the file at the member's path holds of what the scan grouped:
+    // unknown where it changed and no digest tells whether its bytes did.
+    enum class Content { held, gone, unknown };
+    [[nodiscard]] Content contentAt(const model::DuplicateMember& member) const;
     // Whether the path, or a folder above it, is going in this clean.
     [[nodiscard]] bool isGoing(const std::string& path) const;
     // A member of the group outside `removed` that will still hold the group's content.

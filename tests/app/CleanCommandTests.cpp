@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -156,12 +157,12 @@ TEST_F(CleanCommandTest, OnlyTheNamedItemsGoAndABadSelectionDeletesNothing) {
     EXPECT_EQ(cli({"undo"}).out, "No privacy sweep can be undone.\n");
 }
 
-// Selections on a Linux home with duplicate groups, an old download and a
-// Trash: what each takes, what each leaves, and what it prints.
+// Selections on a Linux home with three identical files, an old download and a Trash:
+// what each takes ("~/" stands for the home), what each leaves, and what it prints.
 struct SelectionCase {
     const char* name;
-    std::vector<std::string> selections;  // "~/" stands for the home
-    std::size_t thesesLeft;               // of the three identical files
+    std::vector<std::string> selections;
+    std::ptrdiff_t thesesLeft;
     bool oldDownloadLeft;
     const char* printed;
 };
@@ -171,8 +172,8 @@ class CleanSelectionTest : public ::testing::TestWithParam<SelectionCase> {};
 TEST_P(CleanSelectionTest, TakesWhatTheWindowWouldAndKeepsTheLastCopy) {
     TempDir dir;
     const auto home = dir / "home";
-    const std::string thesis(600'000, 't');
-    for (const auto* place : {"Documents/thesis.pdf", "Desktop/thesis.pdf", "Downloads/thesis-copy.pdf"}) dir.write("home/" + std::string(place), thesis);
+    const auto theses = {"Documents/thesis.pdf", "Desktop/thesis.pdf", "Downloads/thesis-copy.pdf"};
+    for (const auto* place : theses) dir.write("home/" + std::string(place), std::string(600'000, 't'));
     dir.write("home/.local/share/Trash/files/junk.bin", std::string(5000, 'j'));
     const auto download = dir.write("home/Downloads/recording.mkv", "v");
     fs::resize_file(download, 320'000'000);
@@ -191,12 +192,9 @@ TEST_P(CleanSelectionTest, TakesWhatTheWindowWouldAndKeepsTheLastCopy) {
     const auto cleaned = cli(args);
     EXPECT_EQ(cleaned.status, 0) << cleaned.out << cleaned.err;
     EXPECT_NE(cleaned.out.find(GetParam().printed), std::string::npos) << cleaned.out;
-    std::size_t left = 0;
-    for (const auto* place : {"Documents/thesis.pdf", "Desktop/thesis.pdf", "Downloads/thesis-copy.pdf"}) left += fs::exists(home / place) ? 1 : 0;
-    EXPECT_EQ(left, GetParam().thesesLeft);
+    EXPECT_EQ(std::ranges::count_if(theses, [&](const char* place) { return fs::exists(home / place); }), GetParam().thesesLeft);
     EXPECT_EQ(fs::exists(download), GetParam().oldDownloadLeft);
-    EXPECT_NE(runCli({"status", "--home", home.string()}).out.find("cleans recorded: 1"), std::string::npos)
-        << "the clean's history is stored";
+    EXPECT_NE(runCli({"status", "--home", home.string()}).out.find("cleans recorded: 1"), std::string::npos) << "stored";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -103,11 +103,9 @@ TEST(DocumentedExamplesTest, EveryExampleRunsOnAScratchHome) {
         EXPECT_EQ(outcome.status, 0) << example << "\n" << outcome.err;
         EXPECT_EQ(outcome.err.find("zentrel-cli"), std::string::npos) << example << "\n" << outcome.err;
         // Only the Trash example deletes, and only what is in the Trash.
-        std::set<std::string> deleted;
+        std::set<std::string> deleted, trash = {".local/share/Trash/files/old.zip", ".local/share/Trash/info/old.zip.trashinfo"};
         std::ranges::set_difference(before, userFiles(home), std::inserter(deleted, deleted.end()));
-        const bool emptiesTrash = example.find("category:trash") != std::string::npos;
-        const std::set<std::string> trash = {".local/share/Trash/files/old.zip", ".local/share/Trash/info/old.zip.trashinfo"};
-        EXPECT_EQ(deleted, emptiesTrash ? trash : std::set<std::string>{}) << example;
+        EXPECT_EQ(deleted, example.find("category:trash") != std::string::npos ? trash : std::set<std::string>{}) << example;
         if (example.find("--save ~/Documents") != std::string::npos) {
             EXPECT_TRUE(fs::exists(home / "Documents/Zentrel-Report.txt")) << example;
         }

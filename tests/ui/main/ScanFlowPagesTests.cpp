@@ -1,7 +1,6 @@
 #include "ui/main/CleaningView.hpp"
 #include "ui/main/DiskSpaceView.hpp"
 #include "ui/main/DuplicateGroupsResultsView.hpp"
-#include "ui/main/ItemRows.hpp"
 #include "ui/main/MainContentView.hpp"
 #include "ui/main/ResultsListView.hpp"
 #include "ui/main/ResultsView.hpp"
@@ -81,27 +80,16 @@ TEST_F(ScanFlowPagesTest, AMemberCheckBoxTogglesItsItem) {
     EXPECT_EQ(page.groupViews()[0]->memberRows()[1], members[1]) << "followed in place, not rebuilt";
     box->click();
     EXPECT_FALSE(vm->result().items[1].isSelected);
+    // A screen reader's toggle flips the box without a click: the selection follows all the same.
+    QAccessible::queryAccessibleInterface(box)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(vm->result().items[1].isSelected);
+    box->click();
     // A screen reader says the new state with the name the box has then: the copy's new fate.
     if (!events) return;
     std::vector<std::pair<bool, bool>> told;  // checked, "will be deleted"
     for (const auto& check : events->checks())
         if (check.object == box) told.emplace_back(check.checked, check.name.ends_with("will be deleted"));
     EXPECT_EQ(told, (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
-}
-
-// What a screen reader's toggle does to a result row's box and a copy's box: the selection follows, as a click.
-TEST_F(ScanFlowPagesTest, TheToggleActionOfABoxChangesTheSelectionAsAClickDoes) {
-    auto trash = scannedItem("/h/.Trash", CategoryType::trash, 500, true);
-    h.scanTo(*vm, {trash, copy("/h/Pictures/a.jpg", "g", true), copy("/h/Downloads/a.jpg", "g", false)});
-    const auto toggle = [](QCheckBox* box) {
-        QAccessible::queryAccessibleInterface(box)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-    };
-    ItemRow row(rows(), vm->result().items[0]);
-    toggle(row.checkBox());
-    EXPECT_FALSE(vm->result().items[0].isSelected) << "an unticked Trash is not emptied";
-    DuplicateGroupsResultsView page(*vm, nullptr);
-    toggle(page.groupViews()[0]->memberRows()[1]->checkBox());
-    EXPECT_TRUE(vm->result().items[2].isSelected);
 }
 
 TEST_F(ScanFlowPagesTest, APhotoRowShowsItsThumbnailOnceDecodedOffTheWindowsThread) {

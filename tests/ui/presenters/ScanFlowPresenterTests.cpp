@@ -172,11 +172,9 @@ TEST_F(ScanFlowPresenterTest, TheCleanedPageSaysWhatWentAndWhatWasKept) {
     const auto row = [](std::string name, CategoryType category, Status status) {
         return model::CleaningActivityEntry{platform::Uuid::random(), std::move(name), category, "1 KB", std::move(status)};
     };
-    const auto page = cleanedPage(3000, 0, 0,
-                                  {row("Trash", CategoryType::trash, Status::deleted()),
-                                   row("a.pdf", CategoryType::duplicates, Status::deleted()),
-                                   row("b.pdf", CategoryType::duplicates, Status::deleted()),
-                                   row("c.pdf", CategoryType::duplicates, Status::kept("the last copy of c.pdf"))});
+    const auto page = cleanedPage(3000, 0, 0, {row("Trash", CategoryType::trash, Status::deleted()),
+                                               row("a.pdf", CategoryType::duplicates, Status::deleted()), row("b.pdf", CategoryType::duplicates, Status::deleted()),
+                                               row("c.pdf", CategoryType::duplicates, Status::kept("the last copy of c.pdf"))});
     ASSERT_EQ(page.wentLines.size(), 3u);
     EXPECT_TRUE(page.wentLines[0].starts_with("Trash & Old Files: 1 item")) << page.wentLines[0];
     EXPECT_TRUE(page.wentLines[1].starts_with("Duplicate Files: 2 item")) << page.wentLines[1];
