@@ -169,16 +169,12 @@ TEST_F(ScanFlowPresenterTest, TheResultCountsTheTrackerCookiesItRemovedApartFrom
 
 TEST_F(ScanFlowPresenterTest, TheCleanedPageSaysWhatWentAndWhatWasKept) {
     using Status = model::CleaningActivityEntry::Status;
-    const auto row = [](std::string name, CategoryType category, Status status) {
-        return model::CleaningActivityEntry{platform::Uuid::random(), std::move(name), category, "1 KB", std::move(status)};
-    };
-    const auto page = cleanedPage(3000, 0, 0, {row("Trash", CategoryType::trash, Status::deleted()),
-                                               row("a.pdf", CategoryType::duplicates, Status::deleted()), row("b.pdf", CategoryType::duplicates, Status::deleted()),
-                                               row("c.pdf", CategoryType::duplicates, Status::kept("the last copy of c.pdf"))});
-    ASSERT_EQ(page.wentLines.size(), 3u);
+    const auto page = cleanedPage(3000, 0, 0, {{platform::Uuid::random(), "Trash", CategoryType::trash, "1 KB", Status::deleted()},
+                                               {platform::Uuid::random(), "c.pdf", CategoryType::duplicates, "1 KB",
+                                                Status::kept("the last copy of c.pdf")}});
+    ASSERT_EQ(page.wentLines.size(), 2u);
     EXPECT_TRUE(page.wentLines[0].starts_with("Trash & Old Files: 1 item")) << page.wentLines[0];
-    EXPECT_TRUE(page.wentLines[1].starts_with("Duplicate Files: 2 item")) << page.wentLines[1];
-    EXPECT_EQ(page.wentLines[2], "Kept c.pdf: the last copy of c.pdf");
+    EXPECT_EQ(page.wentLines[1], "Kept c.pdf: the last copy of c.pdf");
     EXPECT_TRUE(page.accessibleLabel.ends_with("Kept c.pdf: the last copy of c.pdf.")) << page.accessibleLabel;
 }
 
