@@ -22,6 +22,7 @@ CleanReport::CleanReport(ScanViewModelSetup& screen) {
             cookiesRemoved_ += viewmodels::trackerCookieCount(event.item);
             std::cout << localizedFormat("Cleaned %@", {title}) << "\n";
         } else if (event.kind == Kind::kept) {
+            ++kept_;
             // TRANSLATORS: an item the clean refused to remove, and why ("the last copy of photo.jpg").
             std::cout << localizedFormat("Kept %1$@: %2$@", {title, terminalText(event.error)}) << "\n";
         } else {
@@ -36,8 +37,7 @@ void CleanReport::printSummary() const {
     std::cout << localizedFormat(N_COUNTED("Freed %@; %lld item(s) failed"),
                                  {platform::formatByteCount(result_->freed), std::to_string(result_->failedKeys.size())})
               << "\n";
-    if (!result_->kept.empty())
-        std::cout << localizedFormat(N_COUNTED("%lld item(s) kept"), {platform::formatCount(result_->kept.size())}) << "\n";
+    if (kept_ > 0) std::cout << localizedFormat(N_COUNTED("%lld item(s) kept"), {platform::formatCount(kept_)}) << "\n";
     if (cookiesRemoved_ > 0) std::cout << viewmodels::cleanResultText(0, cookiesRemoved_) << "\n";
 }
 

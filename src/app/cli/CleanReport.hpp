@@ -23,6 +23,7 @@ public:
 private:
     std::optional<engine::DeleteResult> result_;
     std::int64_t cookiesRemoved_ = 0;
+    std::int64_t kept_ = 0;
 };
 
 }  // namespace zentrel::cli
