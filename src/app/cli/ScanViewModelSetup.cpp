@@ -42,7 +42,7 @@ ScanViewModelSetup::ScanViewModelSetup(ScanSetup& scan, const platform::HostLayo
 
 void ScanViewModelSetup::TappedEngine::cleanItems(Items items, engine::CleaningProgressHandler progress,
                                                   std::function<void(engine::DeleteResult)> done) {
-    engine_.cleanItems(
+    CleanerEngineScanEngine::cleanItems(
         std::move(items),
         [this, progress = std::move(progress)](const model::CleaningProgressEvent& event) {
             if (setup_.cleanProgress) setup_.cleanProgress(event);

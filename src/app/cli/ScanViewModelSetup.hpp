@@ -37,35 +37,14 @@ public:
 
 private:
     // The command's engine, with the clean runs told to the command too.
-    class TappedEngine final : public viewmodels::ScanEngine {
+    class TappedEngine final : public viewmodels::CleanerEngineScanEngine {
     public:
-        TappedEngine(engine::CleanerEngine& engine, ScanViewModelSetup& setup) : engine_(engine), setup_(setup) {}
-        void scanCategories(bool includeUserContent, bool includeExtended, ScanProgress progress,
-                            std::function<void(Items)> done) override {
-            engine_.scanCategories(includeUserContent, includeExtended, std::move(progress), std::move(done));
-        }
-        void scanCategory(model::CategoryType category, std::function<void(Items)> done) override {
-            engine_.scanCategory(category, std::move(done));
-        }
+        TappedEngine(engine::CleanerEngine& engine, ScanViewModelSetup& setup)
+            : CleanerEngineScanEngine(engine), setup_(setup) {}
         void cleanItems(Items items, engine::CleaningProgressHandler progress,
                         std::function<void(engine::DeleteResult)> done) override;
-        void takeUnrecordedClean(std::function<void(std::optional<engine::LedgerEntry>)> done) override {
-            engine_.takeUnrecordedClean(std::move(done));
-        }
-        void forgetRecordedClean() override { engine_.forgetRecordedClean(); }
-        [[nodiscard]] std::vector<model::CategoryType> categories() const override { return engine_.categories(); }
-        [[nodiscard]] std::optional<scanners::CandidateLimitStop> duplicateWalkStop() const override {
-            return engine_.duplicateWalkStop();
-        }
-        [[nodiscard]] scanners::MediaSkipCounts duplicateMediaSkipped() const override {
-            return engine_.duplicateMediaSkipped();
-        }
-        [[nodiscard]] std::vector<scanners::CappedSizeGroup> duplicateCappedSizes() const override {
-            return engine_.duplicateCappedSizes();
-        }
 
     private:
-        viewmodels::CleanerEngineScanEngine engine_;
         ScanViewModelSetup& setup_;
     };
 
