@@ -78,8 +78,12 @@ DuplicateGroupGuard::Content DuplicateGroupGuard::contentAt(const model::Duplica
         return Content::held;
     if (attributes->size != scanned.sizeBytes) return Content::gone;
     // Touched, copied back or linked anew: the same bytes still count.
-    if (scanned.sha256) return wholeDigest_(member.path) == scanned.sha256 ? Content::held : Content::gone;
-    return Content::unknown;
+    if (!scanned.sha256) return Content::unknown;
+    const auto key = std::tuple(member.path, attributes->identity.device, attributes->identity.inode, attributes->size,
+                                attributes->modifiedNanoseconds, attributes->changedNanoseconds);
+    auto known = digests_.find(key);
+    if (known == digests_.end()) known = digests_.emplace(key, wholeDigest_(member.path)).first;
+    return known->second == scanned.sha256 ? Content::held : Content::gone;
 }
 
 bool DuplicateGroupGuard::isGoing(const std::string& path) const {

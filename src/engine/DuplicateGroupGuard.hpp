@@ -15,11 +15,13 @@
 #include "model/DuplicateGroup.hpp"
 #include "platform/files/FileSystem.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace zentrel::scanners {
@@ -72,6 +74,10 @@ private:
     // Every member of every group, by path.
     std::map<std::string, Member> members_;
     std::set<std::string> going_;
+    // Digests read in this run, by path and the file's identity and times, so a group is read once.
+    mutable std::map<std::tuple<std::string, std::uint64_t, std::uint64_t, std::int64_t, std::int64_t, std::int64_t>,
+                     std::optional<std::string>>
+        digests_;
 };
 
 }  // namespace zentrel::engine
