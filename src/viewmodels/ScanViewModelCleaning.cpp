@@ -97,6 +97,9 @@ void ScanViewModel::finishClean(const std::vector<CleanItem>& cleaned, std::opti
             const auto key = deletionKey(item);
             return cleanedKeys.contains(key) && !failed.contains(key);
         });
+        // Kept, it is no longer chosen: another clean would keep it again.
+        for (auto& item : current.items)
+            if (r.kept.contains(deletionKey(item))) item.isSelected = false;
         dropLoneDuplicates(current.items);
     });
     failedDeletionKeys.modify([&](std::set<std::string>& keys) {
