@@ -89,7 +89,7 @@ TEST_F(ScanFlowPagesTest, AMemberCheckBoxTogglesItsItem) {
     std::vector<std::pair<bool, bool>> told;  // checked, "will be deleted"
     for (const auto& check : events->checks())
         if (check.object == box) told.emplace_back(check.checked, check.name.ends_with("will be deleted"));
-    EXPECT_EQ(told, (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
+    EXPECT_EQ(told, (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}, {true, true}, {false, false}}));
 }
 
 TEST_F(ScanFlowPagesTest, APhotoRowShowsItsThumbnailOnceDecodedOffTheWindowsThread) {
