@@ -109,11 +109,8 @@ int runClean(const Arguments& arguments) {
         // Its backups stay: the record in the sweep's own folder is taken over once the settings can be written.
         recorded = false;
         std::cerr << "zentrel-cli: " << error->message << "\n";
-    } else if (result->sweepRecord) {
-        std::cout << localizedFormat("Privacy changes can be undone until the same time tomorrow: %@",
-                                     {"zentrel-cli undo --home " + layout.home.string() + " --sweep " +
-                                      result->sweepRecord->id.string()})
-                  << "\n";
+    } else {
+        report.printUndo(layout.home.string());
     }
     if (const auto error = screen.settingsWriteError()) {
         recorded = false;

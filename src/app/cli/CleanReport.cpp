@@ -41,4 +41,11 @@ void CleanReport::printSummary() const {
     if (cookiesRemoved_ > 0) std::cout << viewmodels::cleanResultText(0, cookiesRemoved_) << "\n";
 }
 
+void CleanReport::printUndo(const std::string& home) const {
+    if (!result_ || !result_->sweepRecord) return;
+    std::cout << localizedFormat("Privacy changes can be undone until the same time tomorrow: %@",
+                                 {"zentrel-cli undo --home " + home + " --sweep " + result_->sweepRecord->id.string()})
+              << "\n";
+}
+
 }  // namespace zentrel::cli

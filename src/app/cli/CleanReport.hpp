@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace zentrel::cli {
 
@@ -19,6 +20,8 @@ public:
     [[nodiscard]] const std::optional<engine::DeleteResult>& result() const { return result_; }
     // "Freed 4.2 MB; 0 items failed", then the items kept and the tracker cookies removed.
     void printSummary() const;
+    // How to undo the clean's privacy changes, when it recorded any, for the home at `home`.
+    void printUndo(const std::string& home) const;
 
 private:
     std::optional<engine::DeleteResult> result_;

@@ -20,12 +20,15 @@ namespace {
 using platform::localized;
 using platform::localizedFormat;
 
-void describeOutcome(const viewmodels::ScanViewModel& viewModel, const CleanReport& report) {
+void describeOutcome(const viewmodels::ScanViewModel& viewModel, const CleanReport& report, const std::string& home) {
     const auto& state = viewModel.scanState();
     if (report.result()) {
         report.printSummary();
-        if (const auto* error = std::get_if<model::scan_state::Error>(&state))
+        if (const auto* error = std::get_if<model::scan_state::Error>(&state)) {
             std::cout << localizedFormat("Failed: %@", {error->message}) << "\n";
+        } else {
+            report.printUndo(home);
+        }
     } else if (const auto* error = std::get_if<model::scan_state::Error>(&state)) {
         std::cout << localizedFormat("Failed: %@", {error->message}) << "\n";
     } else if (!viewModel.cleanFailures().empty()) {
@@ -86,7 +89,7 @@ int runIntent(const Arguments& arguments) {
         viewmodels::FreeUpSpaceIntent{}.perform(bridge);
     }
     screen.waitUntilIdle();
-    describeOutcome(*viewModel, report);
+    describeOutcome(*viewModel, report, layout.home.string());
     return 0;
 }
 
