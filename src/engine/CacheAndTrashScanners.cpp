@@ -130,7 +130,9 @@ CleanerEngine::Items scanSystemCaches(CleanerEngine& engine, const platform::Hos
     CleanerEngine::Items items;
     for (const auto& folder : table.cacheFolders) appendCacheEntries(engine, table, folder, items);
     const auto& logs = table.logsFolder;
-    if (const auto size = logs.empty() ? 0 : engine.cachedSize(logs); size > 0) {
+    // Emptying the folder keeps it: its own blocks stay.
+    const auto folder = logs.empty() ? std::nullopt : engine.fileSystem().attributes(logs);
+    if (const auto size = folder ? engine.cachedSize(logs) - folder->allocatedSize : 0; size > 0) {
         auto item = newScanItem(N_("User Logs"), logs, CategoryType::systemCaches, N_("User Logs"), size);
         item.isSelected = item.isSafe = item.isRecommended = true;
         item.deletionMethod = model::DeletionMethod::clearDirectoryContents();

@@ -419,9 +419,9 @@ private:
 
     std::int64_t clearTrackerCookies(const CleanItem& item) {
         const auto& cookies = *item.deletionMethod.trackerCookies();
-        if (item.privacyStoreBusy ||
-            (cookies.browser != model::BrowserKind::safari && scanners::isStoreInUse(cookies.storePath)))
-            throw CleanFailure(scanners::storeInUseNotice(cookies.browser));
+        const auto use = cookies.browser != model::BrowserKind::safari ? scanners::storeUse(cookies.storePath)
+                                                                        : scanners::StoreUse{};
+        if (item.privacyStoreBusy || use.inUse) throw CleanFailure(scanners::storeInUseNotice(cookies.browser, use.otherHost));
         if (!sweepID_) return 0;
         refuseUnless(cookies.storePath, Use::changeInPlace);
         const auto backup = services_.journal.backupFile(cookies.storePath, *sweepID_);

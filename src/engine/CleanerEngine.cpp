@@ -5,9 +5,10 @@
 #include "platform/text/Localization.hpp"
 
 #include <algorithm>
-#include <set>
+#include <map>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace zentrel::engine {
 
@@ -164,7 +165,7 @@ ScannerID CleanerEngine::scannerFor(CategoryType category) {
 void CleanerEngine::scanCategory(CategoryType category, std::function<void(Items)> done) {
     const auto id = scannerFor(category);
     const bool scanned = hasCategory(category);
-    executor_.run(main_, [this, id, scanned] { return scanned ? runScanner(id) : Items{}; }, std::move(done));
+    executor_.run(main_, [this, id, scanned] { return scanned ? countFilesOnce(runScanner(id)) : Items{}; }, std::move(done));
 }
 
 void CleanerEngine::cleanItems(Items items, CleaningProgressHandler progress, std::function<void(DeleteResult)> done) {
@@ -196,26 +197,29 @@ std::int64_t CleanerEngine::cachedSize(const std::string& path) {
 }
 
 CleanerEngine::Items CleanerEngine::countFilesOnce(Items items) const {
-    std::set<std::pair<std::uint64_t, std::uint64_t>> seen;
+    // Each linked file's items, and how many names it has.
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<std::vector<model::CleanItem*>, std::uint64_t>> linked;
     for (auto& item : items) {
         if (item.path.empty() || item.isDuplicateKeeper) continue;
         const auto attributes = fileSystem_.attributes(item.path);
         if (!attributes || !attributes->isRegularFile() || attributes->linkCount < 2) continue;
-        if (!seen.emplace(attributes->identity.device, attributes->identity.inode).second) item.sizeBytes = 0;
+        auto& [named, names] = linked[{attributes->identity.device, attributes->identity.inode}];
+        named.push_back(&item);
+        names = attributes->linkCount;
+    }
+    // Removing them all frees the file only when they are all its names.
+    for (auto& [identity, file] : linked) {
+        const auto& [named, names] = file;
+        for (std::size_t i = 0; i < named.size(); ++i)
+            if (i > 0 || named.size() < names) named[i]->sizeBytes = 0;
     }
     return items;
 }
 
-std::int64_t CleanerEngine::fileBytes(const platform::FileAttributes& attributes) {
-    return std::min(attributes.size, attributes.allocatedSize);
-}
+std::int64_t CleanerEngine::fileBytes(const platform::FileAttributes& attributes) { return attributes.allocatedSize; }
 
 std::int64_t CleanerEngine::allocatedSizeOfPath(const std::string& path) const {
-    if (!fileSystem_.exists(path)) return 0;
-    if (auto attributes = fileSystem_.attributes(path); attributes && !attributes->isDirectory()) {
-        return fileBytes(*attributes);
-    }
-    return fileSystem_.diskUsage(path, &pool_);
+    return fileSystem_.allocatedSize(path, &pool_);
 }
 
 }  // namespace zentrel::engine

@@ -103,13 +103,14 @@ public:
     // Sizes through the per-scan cache; on the engine only.
     [[nodiscard]] std::int64_t cachedSize(const std::string& path);
     // What a file or a folder takes on disk (`du -s`), which is what removing
-    // it frees; a file never counts more than its logical size.
+    // it frees (FileSystem::allocatedSize).
     [[nodiscard]] std::int64_t allocatedSizeOfPath(const std::string& path) const;
-    // What removing one file frees: its blocks, so a sparse file counts the
-    // little it holds, but never more than its logical size.
+    // What removing one file frees: its allocated blocks, so a sparse file
+    // counts the little it holds and a file of a few bytes a whole block.
     [[nodiscard]] static std::int64_t fileBytes(const platform::FileAttributes& attributes);
-    // A file listed under several of its names (hard links) counts once: the
-    // first item keeps its size, the others list 0.
+    // A file with several names (hard links) counts once, on its first item,
+    // and only when the items list all its names: until the last goes,
+    // removing one frees nothing. Its other items list 0.
     [[nodiscard]] Items countFilesOnce(Items items) const;
     [[nodiscard]] std::size_t cachedSizeCount() const { return sizeCache_.size(); }
     // Before a category is scanned again, so its folders are measured anew.

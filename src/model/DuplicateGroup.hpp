@@ -7,7 +7,6 @@
 #include "platform/text/Date.hpp"
 #include "platform/text/Localization.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -64,7 +63,8 @@ struct DuplicateMember {
     bool isKeeper = false;
     // The file has other names (hard links) than this one: removing it frees nothing.
     bool hasOtherLinks = false;
-    // The bytes its blocks take on disk, when known: less than its size for a sparse file.
+    // The bytes its blocks take on disk, when known: less than its size for
+    // a sparse file, a whole block for a small one.
     std::optional<std::int64_t> allocatedBytes;
     // What the file held at the scan; none where the scan could not tell.
     std::optional<ScannedContent> scanned;
@@ -72,7 +72,7 @@ struct DuplicateMember {
     // What removing this member frees.
     [[nodiscard]] std::int64_t reclaimableBytes() const {
         if (hasOtherLinks) return 0;
-        return allocatedBytes ? std::min(sizeBytes, *allocatedBytes) : sizeBytes;
+        return allocatedBytes.value_or(sizeBytes);
     }
 
     bool operator==(const DuplicateMember&) const = default;

@@ -177,18 +177,22 @@ void BoostViewModel::boostSelected(const std::vector<BoostProcess>& confirmed) {
 
     boostState.set(BoostState::boosting());
     const services::MemorySnapshot before = memory.get();
-    // Exactly the rows the user chose; the count is of those gone once the wait is over.
-    (void)sampler_.quitProcesses(targets);
-    settle_ = scheduler_.scheduleOnce(kSettleWait, [this, before, targets] { finishBoost(before, targets); });
+    // Exactly the rows the user chose; what is counted is known once the wait is over.
+    auto asked = sampler_.quitProcesses(targets);
+    settle_ = scheduler_.scheduleOnce(kSettleWait, [this, before, targets, asked = std::move(asked)] {
+        finishBoost(before, targets, asked);
+    });
 }
 
-void BoostViewModel::finishBoost(services::MemorySnapshot before, const std::vector<BoostProcess>& asked) {
+void BoostViewModel::finishBoost(services::MemorySnapshot before, const std::vector<BoostProcess>& targets,
+                                 const std::vector<BoostProcess>& asked) {
     settle_.cancel();  // fired: the next boost may start
     refresh();
     const auto& after = memory.get();
     const std::int64_t freed = std::max({after.free - before.free, before.used - after.used, std::int64_t{0}});
-    // A quit counts once the process is gone: its pid ended or went to another process, or it is
-    // no running application any more (an ended process its parent has not reaped yet is none).
+    // A quit counts once a process it asked is gone: its pid ended or went to another process, or
+    // it is no running application any more (an ended process its parent has not reaped yet is
+    // none). A target that still runs did not quit, asked or not; one that ended by itself is neither.
     const auto applications = sampler_.runningAppsByPID();
     const auto stillRuns = [&](const BoostProcess& row) {
         const auto sample = prevSamples_.find(row.pid);
@@ -197,9 +201,10 @@ void BoostViewModel::finishBoost(services::MemorySnapshot before, const std::vec
         const auto application = applications.find(row.pid);
         return application != applications.end() && !application->second.isTerminated;
     };
-    const int notQuit = static_cast<int>(std::count_if(asked.begin(), asked.end(), stillRuns));
+    const auto quit = std::count_if(asked.begin(), asked.end(), [&](const BoostProcess& row) { return !stillRuns(row); });
+    const auto notQuit = std::count_if(targets.begin(), targets.end(), stillRuns);
     clearSelection();
-    boostState.set(BoostState::done(freed, static_cast<int>(asked.size()) - notQuit, notQuit));
+    boostState.set(BoostState::done(freed, static_cast<int>(quit), static_cast<int>(notQuit)));
 }
 
 }  // namespace zentrel::viewmodels

@@ -38,7 +38,7 @@ public:
         enum class Phase { idle, boosting, done };
         Phase phase = Phase::idle;
         std::int64_t freedBytes = 0;  // only when done
-        int count = 0;                // applications that quit; only when done
+        int count = 0;                // applications asked to quit that are gone; only when done
         int notQuit = 0;              // applications asked that still run; only when done
 
         [[nodiscard]] static BoostState idle() { return {}; }
@@ -106,7 +106,10 @@ public:
 private:
     [[nodiscard]] std::vector<services::BoostProcess> visibleProcesses(std::vector<services::BoostProcess> rows) const;
     void updateSystemCPU();
-    void finishBoost(services::MemorySnapshot before, const std::vector<services::BoostProcess>& asked);
+    // `targets`: the rows chosen; `asked`: those whose request to quit was delivered (one that
+    // ended by itself is none).
+    void finishBoost(services::MemorySnapshot before, const std::vector<services::BoostProcess>& targets,
+                     const std::vector<services::BoostProcess>& asked);
 
     services::ProcessSampler& sampler_;
     const platform::Clock& clock_;

@@ -91,7 +91,8 @@ std::vector<model::PrivacyGroup> privacyGroups(const std::vector<CleanItem>& ite
         for (const auto* item : members) {
             group.targets.push_back({item->path.empty() ? item->id.string() : item->path, item->name, item->path,
                                      item->privacyDomains, item->sizeBytes,
-                                     group.kind == model::PrivacyKind::trackerCookie, item->privacyStoreBusy});
+                                     group.kind == model::PrivacyKind::trackerCookie, item->privacyStoreBusy,
+                                     item->privacyCookieCount, item->privacyDomainCookies});
             group.trackerDomainCount += static_cast<int>(model::shownCookieDomains(item->privacyDomains).size());
         }
         groups.push_back(std::move(group));

@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -138,6 +141,15 @@ TEST_F(CleanCommandTest, AStoreItsRunningBrowserHoldsIsReportedBusyInsteadOfDrop
     EXPECT_NE(cleaned.out.find(notice), std::string::npos) << cleaned.out;
 }
 
+TEST_F(CleanCommandTest, AStoreAFirefoxOfAnotherComputerHoldsIsNamedSoByEveryCommand) {
+    const auto firefox = home() / "Library/Application Support/Firefox/Profiles/a.default/cookies.sqlite";
+    fs::create_symlink("192.0.2.1:+4321", firefox.parent_path() / "lock");
+    const std::string notice = "This cookie store is in use on another computer (192.0.2.1): quit Firefox there and try again";
+    using Command = std::vector<std::string>;
+    for (const auto& command : {Command{"cookies"}, {"scan", "--category", "Privacy"}, {"clean", "--select", firefox.string()}})
+        EXPECT_NE(cli(command).out.find(notice), std::string::npos) << command[0];
+}
+
 TEST_F(CleanCommandTest, OnlyTheNamedItemsGoAndABadSelectionDeletesNothing) {
     const auto before = tree(home());
     EXPECT_EQ(cli({"clean", "--select", (home() / "Library/Caches/com.example.app").string()}).status, 2);
@@ -156,6 +168,53 @@ TEST_F(CleanCommandTest, OnlyTheNamedItemsGoAndABadSelectionDeletesNothing) {
     EXPECT_EQ(tree(home()), expected);
     EXPECT_EQ(cli({"undo"}).out, "No privacy sweep can be undone.\n");
 }
+
+// What the scan lists and the clean says it freed, against what `du` sees go:
+// a Trash of small files with their info entries, a Trash of one big folder,
+// a sparse disk image; a file with a name outside frees nothing.
+TEST(CleanFiguresCommandTest, TheScanAndTheCleanCountWhatTheDiskGetsBack) {
+    const auto trashed = [](TempDir& d, const std::string& name, std::size_t bytes) {
+        d.write("home/.local/share/Trash/files/" + name, std::string(bytes, 'f'));
+        d.write("home/.local/share/Trash/info/" + name.substr(0, name.find('/')) + ".trashinfo", "[Trash Info]\nPath=/x\n");
+    };
+    const std::vector<std::pair<std::string, std::function<void(TempDir&)>>> cases = {
+        {"trash", [&](TempDir& d) { for (int i = 0; i < 2000; ++i) trashed(d, std::to_string(i), 2000); }},
+        {"trash", [&](TempDir& d) {
+             for (int i = 0; i < 2000; ++i) trashed(d, "big/" + std::to_string(i % 20) + "/" + std::to_string(i), 5000);
+             fs::create_hard_link(d.write("home/.local/share/Trash/files/big/kept.iso", std::string(3'000'000, 'k')), d / "kept.iso");
+         }},
+        {"large", [](TempDir& d) {
+             fs::resize_file(d.write("home/Videos/disk.img", std::string(9'000'000, 'i')), 600'000'000);
+             fs::create_hard_link(d.write("home/Videos/film.mkv", std::string(3'000'000, 'm')), d / "film.mkv");
+             fs::resize_file(d / "film.mkv", 600'000'000);
+         }},
+    };
+    for (const auto& [category, make] : cases) {
+        TempDir d;
+        make(d);
+        const auto cli = [&](std::vector<std::string> args) {
+            args.insert(args.end(), {"--home", (d / "home").string(), "--system-root", d.makeDirectory("sys").string()});
+            return runCli(args).out;
+        };
+        // Both names of a linked file lie below the folder measured.
+        const auto du = [&] { return std::stod(runProgram("du", {"-sB1", d.path().string()}).out); };
+        const auto before = du();
+        const auto scanned = cli({"scan", "--json", "--category", category});
+        const std::regex size("\"sizeBytes\": ([0-9]+)");
+        double listed = 0;
+        for (std::sregex_iterator it(scanned.begin(), scanned.end(), size), end; it != end; ++it) listed += std::stod((*it)[1]);
+        // Every item listed, named by its path: a category takes only its items selected by default.
+        std::vector<std::string> clean = {"clean"};
+        for (const auto& item : nlohmann::json::parse(scanned)) clean.insert(clean.end(), {"--select", item["path"].get<std::string>()});
+        const auto cleaned = cli(clean);
+        std::smatch freed;
+        ASSERT_TRUE(std::regex_search(cleaned, freed, std::regex("Freed ([0-9.]+) (KB|MB)"))) << cleaned;
+        const auto given = before - du();
+        EXPECT_NEAR(listed, given, given / 100) << scanned;
+        EXPECT_NEAR(std::stod(freed[1]) * (freed[2] == "MB" ? 1e6 : 1e3), given, given / 100) << cleaned;
+    }
+}
+
 
 // Selections on a Linux home with three identical files, an old download and a Trash:
 // what each takes ("~/" stands for the home), what each leaves, and what it prints.

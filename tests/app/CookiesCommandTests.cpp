@@ -23,6 +23,7 @@ TEST(CookiesCommandTest, ListsStoresWithTrackersAndChangesNothing) {
     EXPECT_EQ(listed.status, 0);
     EXPECT_NE(listed.out.find("chrome\tDefault\t3 tracker cookies from 1 host"), std::string::npos) << listed.out;
     EXPECT_NE(listed.out.find("\t.doubleclick.net\n"), std::string::npos);
+    EXPECT_EQ(listed.out.find("\tdoubleclick.net\n"), std::string::npos) << "one host, listed once";
     EXPECT_EQ(listed.out.find("example.com"), std::string::npos);
     EXPECT_EQ(std::filesystem::file_size(store), sizeBefore);
 

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,12 +36,10 @@ TEST_F(ReportAndIntentTest, TheReportOfAFreshScanIsPrintedAndSaved) {
     ASSERT_EQ(report.status, 0);
     EXPECT_EQ(report.out.rfind("Zentrel Scan Report\n======================\nDate: ", 0), 0u) << report.out;
     EXPECT_NE(report.out.find("\nItems Found:       1\n"), std::string::npos) << report.out;
-    // The Trash counts what emptying it frees: the file, not the folder that stays.
+    // The Trash counts what emptying it frees: the file's blocks, not the folder that stays.
     platform::PosixFileSystem fileSystem;
     const auto trashSize = platform::formatByteCount(
-        std::min(fileSystem.attributes((dir / "home/.Trash/old.zip").string())->allocatedSize,
-                 fileSystem.attributes((dir / "home/.Trash/old.zip").string())->size),
-        platform::ByteCountStyle::file);
+        fileSystem.attributes((dir / "home/.Trash/old.zip").string())->allocatedSize, platform::ByteCountStyle::file);
     EXPECT_NE(report.out.find("\nTrash & Old Files \u2014 " + trashSize + " (1 item, 1 selected)\n  [x] Trash \u2014 " +
                               trashSize + "\n      Path: " + (dir / "home/.Trash").string() + "\n"),
               std::string::npos)
@@ -63,7 +59,10 @@ TEST_F(ReportAndIntentTest, FreeUpSpaceCleansWhatTheLastScanRecommended) {
     ASSERT_EQ(cli({"scan"}).status, 0);
     const auto freed = cli({"intent", "Free Up Space"});
     EXPECT_EQ(freed.status, 0);
-    EXPECT_EQ(freed.out, "[1/1] Cleaned Trash\nFreed 3 KB; 0 items failed\n") << "what went is listed as clean lists it";
+    // What went is listed as clean lists it; a file of 3,000 bytes takes a block of 4 KiB.
+    EXPECT_EQ(freed.out, "[1/1] Cleaned Trash
+Freed 4 KB; 0 items failed
+");
     EXPECT_FALSE(fs::exists(dir / "home/.Trash/old.zip"));
     EXPECT_TRUE(fs::exists(dir / "home/.Trash"));
 

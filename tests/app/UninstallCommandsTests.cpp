@@ -85,6 +85,20 @@ TEST_F(UninstallCommandsTest, DeleteKeepsTheFoldersOfAProgramAnotherEntryRunsThr
     EXPECT_TRUE(std::filesystem::exists(dir / "home/.config/sketchbox/settings"));
 }
 
+// The session's data folders count inside the given home as for the window,
+// beside empty, relative and missing ones.
+TEST_F(UninstallCommandsTest, DeleteReadsTheSessionsDataFoldersInsideTheGivenHome) {
+    dir.write("home/.config/sketchbox/settings", "s");
+    dir.write("home/.local/share/applications/sketchbox.desktop", "[Desktop Entry]\nType=Application\nName=Sketchbox\nExec=sketchbox\n");
+    dir.write("home/.nix-profile/share/applications/board.desktop", "[Desktop Entry]\nType=Application\nName=Board\nExec=sketchbox -b\n");
+    const auto realHome = (dir / "real").string();
+    auto removed = runCli({"leftovers", "sketchbox", "--home", home, "--layout", "linux", "--delete"},
+                          {.environment = "HOME=" + realHome + " XDG_DATA_DIRS=" + realHome + "/.nix-profile/share::relative:/missing"});
+    EXPECT_EQ(removed.status, 0) << removed.err;
+    EXPECT_NE(removed.out.find("Not offered: " + home + "/.config/sketchbox (also used by Board)"), std::string::npos) << removed.out;
+    EXPECT_TRUE(std::filesystem::exists(dir / "home/.config/sketchbox/settings"));
+}
+
 TEST_F(UninstallCommandsTest, DesktopEntryNamesReachTheTerminalWithTheirControlCharactersEscaped) {
     dir.write("home/.local/share/applications/evil.desktop",
               "[Desktop Entry]\nType=Application\nName=Evil\x1b]0;owned\x07\\nLine\xc2\x9b" "2J\nExec=evil\n");

@@ -52,6 +52,8 @@ void FakeProcTree::addProcess(const Process& process) {
     std::filesystem::create_directories(root_ / folder / "ns");
     std::filesystem::remove(root_ / folder / "ns/pid");
     std::filesystem::create_symlink(process.pidNamespace, root_ / folder / "ns/pid");
+    std::filesystem::remove(root_ / folder / "root");
+    if (!process.root.empty()) std::filesystem::create_directory_symlink(process.root, root_ / folder / "root");
 }
 
 void FakeProcTree::removeProcess(std::int32_t pid) { std::filesystem::remove_all(root_ / std::to_string(pid)); }

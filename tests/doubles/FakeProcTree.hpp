@@ -1,7 +1,7 @@
 #pragma once
 // A fake /proc tree in a test folder: meminfo, stat and one folder per process
 // with stat, statm, comm, cmdline, environ, sessionid, cgroup and the ns/pid
-// link, in the kernel's formats.
+// and root links, in the kernel's formats.
 
 #include "services/processes/ThisSession.hpp"
 
@@ -30,6 +30,8 @@ public:
         std::string pidNamespace = "pid:[4026531836]";
         std::string sessionId = "2";
         std::string controlGroup = "/user.slice/user-1000.slice/session-2.scope";
+        // Where its "root" link leads: its mount namespace's "/"; none when empty.
+        std::filesystem::path root;
     };
 
     explicit FakeProcTree(std::filesystem::path root);
@@ -37,7 +39,7 @@ public:
     // The window's session as the tree's processes show it by default (HOME=/h where they name one).
     [[nodiscard]] static services::ThisSession windowSession(uid_t user) {
         return {user, "pid:[4026531836]", "/h", "2", "/user.slice/user-1000.slice/session-2.scope",
-                "/user.slice/user-1000.slice/user@1000.service", {}, {}};
+                "/user.slice/user-1000.slice/user@1000.service", {}, {}, {}};
     }
 
     [[nodiscard]] const std::filesystem::path& root() const { return root_; }

@@ -17,6 +17,7 @@ public:
     std::map<std::string, platform::FileLockState> locks;  // unknown for any other path
     std::map<std::string, platform::SocketAnswer> sockets;  // unreachable for any other path
     std::string host = "desk";
+    std::vector<std::string> addresses = {"127.0.1.1"};
     std::string runtime;
 
     [[nodiscard]] std::optional<platform::ProcessRecord> process(std::int64_t pid) const override {
@@ -41,6 +42,7 @@ public:
         return found == sockets.end() ? platform::SocketAnswer::unreachable : found->second;
     }
     [[nodiscard]] std::string hostName() const override { return host; }
+    [[nodiscard]] std::vector<std::string> hostAddresses() const override { return addresses; }
     [[nodiscard]] std::string runtimeFolder() const override { return runtime; }
 };
 

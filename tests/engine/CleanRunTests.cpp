@@ -319,6 +319,7 @@ TEST_F(CleanRunOnDiskTest, APrivacyRunBacksUpEveryChangeAndRecordsItsActions) {
     const auto storeBefore = contentsOf(store);
     const auto cache = dir.write("home/Library/Caches/app/blob", std::string(10000, 'x'));
     const auto cacheSize = harness->engine.allocatedSizeOfPath(cache.parent_path().string());
+    const auto historyBlocks = fileSystem.attributes(history.string())->allocatedSize;
     harness->clipboard.setText("4111 1111 1111 1111");
 
     auto cookieItem = itemAt(store.string(), CategoryType::privacy, 2048,
@@ -335,7 +336,7 @@ TEST_F(CleanRunOnDiskTest, APrivacyRunBacksUpEveryChangeAndRecordsItsActions) {
     const auto& record = *result.sweepRecord;
     EXPECT_EQ(record.expiresAt.timeIntervalSince1970() - record.date.timeIntervalSince1970(), 86400.0);
     EXPECT_EQ(record.freedBytes, result.freed);
-    EXPECT_EQ(result.freed, 0 + 14 + 0 + 19 + cacheSize)
+    EXPECT_EQ(result.freed, 0 + historyBlocks + 0 + 19 + cacheSize)
         << "an empty file frees nothing, nor do cookie rows the store keeps the pages of, whatever the items said";
 
     std::vector<std::pair<SweepActionKind, std::string>> actions;

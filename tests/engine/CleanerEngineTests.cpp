@@ -96,7 +96,7 @@ TEST_F(CleanerEngineTest, CategoryScansUseTheirOwnScannerAndLabels) {
     for (auto category : model::kAllCategories) EXPECT_FALSE(CleanerEngine::scanningLabel(category).empty());
 }
 
-TEST_F(CleanerEngineTest, SizesFilesByLengthFoldersByAllocationAndCachesPerScan) {
+TEST_F(CleanerEngineTest, SizesFilesAndFoldersByAllocationAndCachesPerScan) {
     const auto file = dir.write("one-byte", "x");
     dir.write("folder/one-byte", "x");
     dir.write("hidden-only/.secret", std::string(10000, 's'));
@@ -104,7 +104,7 @@ TEST_F(CleanerEngineTest, SizesFilesByLengthFoldersByAllocationAndCachesPerScan)
     auto allocated = [&](const std::string& relative) {
         return fileSystem.attributes((dir / relative).string())->allocatedSize;
     };
-    EXPECT_EQ(engine.allocatedSizeOfPath(file.string()), 1);
+    EXPECT_EQ(engine.allocatedSizeOfPath(file.string()), allocated("one-byte")) << "a whole block, as removing it frees";
     // A folder counts its own blocks and everything in it, a file with two names once, as removing it frees.
     EXPECT_EQ(engine.allocatedSizeOfPath((dir / "folder").string()), allocated("folder") + allocated("folder/one-byte"));
     EXPECT_EQ(engine.allocatedSizeOfPath((dir / "hidden-only").string()),

@@ -49,13 +49,15 @@ TEST(DuplicateItemsTest, OnlyCopiesCountAndOnlyExactCopiesAreTickedInAdvance) {
     linked.hasOtherLinks = true;
     const model::DuplicateGroup exact{"g1", model::DuplicateKind::exactBytes,
                                       {member("/h/Documents/disk.img", true), sparseCopy, linked}};
+    auto smallCopy = member("/h/Pictures/a small.jpg", false);
+    smallCopy.allocatedBytes = 4096;
     const model::DuplicateGroup similar{"g2", model::DuplicateKind::perceptualImage,
-                                        {member("/h/Pictures/a.jpg", true), member("/h/Pictures/a small.jpg", false)}};
+                                        {member("/h/Pictures/a.jpg", true), smallCopy}};
     std::vector<std::pair<std::int64_t, bool>> figures;
     for (const auto& item : duplicateItems({exact, similar})) figures.emplace_back(item.sizeBytes, item.isSelected);
     const std::vector<std::pair<std::int64_t, bool>> expected = {
         {0, false}, {300, true}, {0, true},  // the keeper frees nothing, a sparse copy its blocks, a link nothing
-        {0, false}, {1000, false}};          // a similar picture is the user's call
+        {0, false}, {4096, false}};          // a small file its whole block; a similar picture is the user's call
     EXPECT_EQ(figures, expected);
 }
 

@@ -308,6 +308,21 @@ TEST_F(BoostViewModelTest, AnEndedProcessNotYetReapedCountsAsQuit) {
     EXPECT_EQ(model.boostState.get(), BoostState::done(0, 1, 0));
 }
 
+// While the confirmation was open, one ended and was reaped and one ended awaiting its parent: neither was quit.
+TEST_F(BoostViewModelTest, OnlyProcessesThisQuitAskedCount) {
+    for (const auto& [pid, name] : {std::pair{10, "Editor"}, {11, "Player"}, {12, "Viewer"}}) addApp(pid, name, 1'000'000);
+    workspace.onTerminate = [&](std::int32_t pid, bool) { endProcess(pid); };
+    model.refresh();
+    for (const auto pid : {10, 11, 12}) model.toggleSelection(*row(pid));
+    const auto confirmed = model.selectedApps();
+    endProcess(11);
+    workspace.applications.back().isTerminated = true;
+    model.boostSelected(confirmed);
+    clock.advance(BoostViewModel::kSettleWait);
+    EXPECT_EQ(workspace.requests, (std::vector<std::pair<std::int32_t, bool>>{{10, false}}));
+    EXPECT_EQ(model.boostState.get(), BoostState::done(0, 1, 0));
+}
+
 TEST_F(BoostViewModelTest, MemoryThatRoseDuringTheBoostFreesNothing) {
     addApp(10, "Editor", 1'000'000);
     workspace.onTerminate = [&](std::int32_t pid, bool) { endProcess(pid), setMemory(50'000, 90'000); };

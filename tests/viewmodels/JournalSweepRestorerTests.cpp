@@ -64,6 +64,8 @@ TEST(JournalSweepRestorerTest, AnUndoWhileTheBrowserRunsNamesTheBrowserToQuitAnd
          host + std::string("-4242"), CookieSchema::chromium, "vi", "Brave \u0111ang d\u00f9ng kho cookie n\u00e0y: h\u00e3y tho\u00e1t Brave r\u1ed3i th\u1eed l\u1ea1i"},
         {".mozilla/firefox/abc.default/cookies.sqlite", ".mozilla/firefox/abc.default/lock", "127.0.1.1:+4242",
          CookieSchema::firefox, "en", "Firefox is using this cookie store: quit Firefox and try again"},
+        {".mozilla/firefox/abc.default/cookies.sqlite", ".mozilla/firefox/abc.default/lock", "192.0.2.1:+4242", CookieSchema::firefox,
+         "en", "This cookie store is in use on another computer (192.0.2.1): quit Firefox there and try again"},
     };
     for (const auto& each : cases) {
         const testing::ScopedDesktopTexts texts(each.language);

@@ -123,6 +123,7 @@ TEST(ResultGroupingTest, PrivacyGroupsCarryTheirTargets) {
         made.privacyGroupId = std::move(group);
         made.subcategory = std::move(subcategory);
         made.privacyDomains = std::move(domains);
+        made.privacyCookieCount = size / 100;
         made.friendlyName = made.name.empty() ? "" : "Group " + made.name;
         return made;
     };
@@ -140,6 +141,7 @@ TEST(ResultGroupingTest, PrivacyGroupsCarryTheirTargets) {
     EXPECT_EQ(groups[1].kind, model::PrivacyKind::trackerCookie) << "cookie kinds are a prefix test";
     EXPECT_EQ(groups[1].trackerDomainCount, 3);
     EXPECT_TRUE(groups[1].targets[0].isTrackerOnly);
+    EXPECT_EQ(groups[1].targets[0].cookieCount, 5) << "cookies, not hosts";
     EXPECT_EQ(groups[1].title, "Group Cookies");
     EXPECT_EQ(groups[2].kind, model::PrivacyKind::pasteboardInsight);
     EXPECT_EQ(groups[2].targets[0].id, clipboard.id.string()) << "a target without a path is known by its id";

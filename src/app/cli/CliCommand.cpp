@@ -78,8 +78,8 @@ platform::HostLayout hostLayout(const Arguments& arguments) {
     const auto home = arguments.option("--home");
     if (!home) return realHostLayout();
     const auto systemRoot = arguments.option("--system-root");
-    return platform::HostLayout::forHome(givenHome(*home),
-                                         systemRoot ? plainAbsolute(*systemRoot) : std::filesystem::path());
+    return platform::HostLayout::forHomeInSession(givenHome(*home),
+                                                  systemRoot ? plainAbsolute(*systemRoot) : std::filesystem::path());
 }
 
 platform::HostTable hostTable(const Arguments& arguments, const platform::FileSystem& fileSystem) {

@@ -75,7 +75,9 @@ std::function<std::string()>& categoryLineSource();
 // The folders a command works on: `--home DIR` or, without it, the real
 // user's. With `--home` there is no system root (nothing of the machine
 // outside that folder is touched) unless `--system-root DIR` names one, "/"
-// included.
+// included; the session's XDG_DATA_DIRS, XDG_CONFIG_DIRS and PATH count as
+// for the real user, a folder inside the real home being the same folder
+// inside DIR.
 [[nodiscard]] platform::HostLayout hostLayout(const Arguments& arguments);
 // The host table of `--layout linux|macos` (this platform's by default) over
 // those folders. Throws UsageError for another layout.

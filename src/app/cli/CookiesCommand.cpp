@@ -24,18 +24,20 @@ int runCookies(const Arguments& arguments) {
     for (const auto& profile : profiles) {
         if (profile.isBusy) {
             std::cout << model::rawValue(profile.browser) << "\t" << terminalText(profile.profileName) << "\t"
-                      << scanners::storeInUseNotice(profile.browser) << "\t" << terminalText(profile.storePath) << "\n";
+                      << scanners::storeInUseNotice(profile.browser, profile.busyOnHost) << "\t" << terminalText(profile.storePath) << "\n";
             continue;
         }
+        // ".x.com" and "x.com" are one host: the count and the list name each once.
+        const auto hosts = model::distinctCookieDomains(profile.trackerDomains);
         std::cout << model::rawValue(profile.browser) << "\t" << terminalText(profile.profileName) << "\t"
                   << platform::localizedFormat(
                          "%@ from %@",
                          {platform::localizedFormat(N_COUNTED("%lld tracker cookies"), {platform::formatCount(profile.trackerCount)}),
-                          platform::localizedFormat(N_COUNTED("%lld hosts"), {platform::formatCount(model::distinctCookieDomainCount(profile.trackerDomains))})})
+                          platform::localizedFormat(N_COUNTED("%lld hosts"), {platform::formatCount(hosts.size())})})
                   << "\t"
                   << platform::formatByteCount(profile.storeSizeBytes) << "\t" << terminalText(profile.storePath) << "\n";
         if (arguments.flag("--hosts")) {
-            for (const auto& host : profile.trackerDomains) std::cout << "\t" << terminalText(host) << "\n";
+            for (const auto& host : hosts) std::cout << "\t" << terminalText(host) << "\n";
         }
     }
     if (profiles.empty()) std::cout << platform::localized("No tracker cookies found.") << "\n";

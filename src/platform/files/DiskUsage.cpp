@@ -10,9 +10,9 @@
 #include <condition_variable>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -98,7 +98,7 @@ private:
                 struct stat st {};
                 if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != device_) continue;
                 const bool folder = S_ISDIR(st.st_mode);
-                if (!folder && st.st_nlink > 1 && !firstSight(st)) continue;
+                if (!folder && st.st_nlink > 1 && !lastName(st)) continue;
                 sum += static_cast<std::int64_t>(st.st_blocks) * 512;
                 if (folder && !share(fd, entry->d_name)) later.emplace_back(entry->d_name);
             }
@@ -166,10 +166,11 @@ private:
         return child;
     }
 
-    // Whether a file with several names is met for the first time.
-    bool firstSight(const struct stat& st) {
+    // Whether the last of a file's several names is met: only then does
+    // the folder hold all of them, and removing it free the file.
+    bool lastName(const struct stat& st) {
         std::lock_guard lock(linksMutex_);
-        return linked_.emplace(st.st_dev, st.st_ino).second;
+        return ++namesMet_[{st.st_dev, st.st_ino}] == st.st_nlink;
     }
 
     // Queued folders hold a descriptor each: a bound well below the usual limit of open files.
@@ -188,7 +189,7 @@ private:
     std::atomic<unsigned> ownReaders_;  // still to start
     std::atomic<std::int64_t> total_{0};
     std::mutex linksMutex_;
-    std::set<std::pair<dev_t, ino_t>> linked_;
+    std::map<std::pair<dev_t, ino_t>, nlink_t> namesMet_;
     std::mutex readersMutex_;
     std::vector<std::thread> readers_;
 };

@@ -1,10 +1,11 @@
 #pragma once
-// What a folder takes on disk, counted as `du -s` counts it: the allocated
-// blocks of the folder itself and of every entry below it, hidden ones too,
-// a file with several hard links once, links never followed and other
-// devices never entered. Folders are read on the caller's thread and on the
-// task pool's workers, each worker taking the next folder any of them found;
-// once reads wait for the disk, on short-lived readers of the walk's own too.
+// What removing a folder gives back, counted as `du -s` counts it: the
+// allocated blocks of the folder itself and of every entry below it, hidden
+// ones too, links never followed and other devices never entered; a file
+// with several hard links once, and only when all of them lie below.
+// Folders are read on the caller's thread and on the task pool's workers,
+// each worker taking the next folder any of them found; once reads wait for
+// the disk, on short-lived readers of the walk's own too.
 
 #include "platform/concurrency/Executor.hpp"
 

@@ -75,11 +75,18 @@ public:
     // Creates a folder and any missing parents; an existing folder is fine.
     [[nodiscard]] virtual std::error_code createDirectories(const std::string& path) = 0;
 
-    // The bytes a folder takes on disk, as `du -s` counts them: its own
-    // blocks and those of every entry below it, hidden ones too, a file with
-    // several hard links once, no link followed, no other device entered.
-    // Folders may be read on `workers` too. 0 when it cannot be read.
+    // The bytes removing a folder gives back, as `du -s` counts them: its own
+    // blocks and those of every entry below it, hidden ones too, no link
+    // followed, no other device entered; a file with several names (hard
+    // links) once, and only when all its names lie below the folder, since
+    // until its last name goes it frees nothing. Folders may be read on
+    // `workers` too. 0 when it cannot be read.
     [[nodiscard]] virtual std::int64_t diskUsage(const std::string& folder, Executor* workers = nullptr) const;
+    // The bytes an entry takes on disk, the one measure of every figure of
+    // what a clean frees: a file or link its allocated blocks (a sparse file
+    // the few it holds, a file of 100 bytes a whole block), a folder its
+    // `diskUsage`; 0 when there is no entry.
+    [[nodiscard]] std::int64_t allocatedSize(const std::string& path, Executor* workers = nullptr) const;
 
     // Removes every direct entry of a folder, one at a time, going on after a
     // failure. The folder itself stays. Everything happens through one handle

@@ -26,7 +26,7 @@ std::filesystem::path realHome() {
 }  // namespace
 
 HostLayout HostLayout::forHome(const std::filesystem::path& home, const std::filesystem::path& systemRoot) {
-    return HostLayout{home, systemRoot, home / ".config", home / ".local/share", home / ".cache", home / ".local/state", {}, {}};
+    return HostLayout{home, systemRoot, home / ".config", home / ".local/share", home / ".cache", home / ".local/state", {}, {}, {}};
 }
 
 namespace {
@@ -55,6 +55,25 @@ HostLayout HostLayout::fromEnvironment() {
     });
     layout.dataDirs = absoluteFolders("XDG_DATA_DIRS");
     layout.programPath = absoluteFolders("PATH");
+    layout.configDirs = absoluteFolders("XDG_CONFIG_DIRS");
+    return layout;
+}
+
+HostLayout HostLayout::forHomeInSession(const std::filesystem::path& home, const std::filesystem::path& systemRoot) {
+    auto layout = forHome(home, systemRoot);
+    const auto realHomeText = environmentPath("HOME").lexically_normal().string();
+    const auto inHome = [&](const char* name) {
+        auto folders = absoluteFolders(name);
+        for (auto& folder : folders) {
+            const auto text = folder.lexically_normal().string();
+            if (!realHomeText.empty() && realHomeText != "/" && text.starts_with(realHomeText + "/"))
+                folder = home / text.substr(realHomeText.size() + 1);
+        }
+        return folders;
+    };
+    layout.dataDirs = inHome("XDG_DATA_DIRS");
+    layout.configDirs = inHome("XDG_CONFIG_DIRS");
+    layout.programPath = inHome("PATH");
     return layout;
 }
 

@@ -27,10 +27,12 @@ struct HostLayout {
     std::filesystem::path dataHome;    // the user's application support (XDG data folder)
     std::filesystem::path cacheHome;   // the XDG cache folder
     std::filesystem::path stateHome;   // the XDG state folder
-    // The session's XDG_DATA_DIRS and PATH folders, absolute, in order; empty
-    // for a layout inside a given home, which takes the usual ones.
+    // The session's XDG_DATA_DIRS, XDG_CONFIG_DIRS and PATH folders,
+    // absolute, in order; empty where the session names none, and the usual
+    // ones are taken.
     std::vector<std::filesystem::path> dataDirs;
     std::vector<std::filesystem::path> programPath;
+    std::vector<std::filesystem::path> configDirs;
 
     // A layout inside `home`: the XDG folders are "home/.config",
     // "home/.local/share", "home/.cache" and "home/.local/state", whatever
@@ -38,6 +40,11 @@ struct HostLayout {
     // machine outside the home folder is read or changed.
     [[nodiscard]] static HostLayout forHome(const std::filesystem::path& home,
                                             const std::filesystem::path& systemRoot = "/");
+    // forHome's layout with the session's XDG_DATA_DIRS, XDG_CONFIG_DIRS
+    // and PATH, as the real user's layout has them: a folder inside the real
+    // home is the same folder inside `home`.
+    [[nodiscard]] static HostLayout forHomeInSession(const std::filesystem::path& home,
+                                                     const std::filesystem::path& systemRoot);
     // The real user's layout from HOME and the XDG variables; only programs
     // use this, never tests.
     [[nodiscard]] static HostLayout fromEnvironment();

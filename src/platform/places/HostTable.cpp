@@ -295,6 +295,25 @@ HostTable HostTable::linuxDesktop(const HostLayout& layout, const FileSystem& fi
             t.programFolders.push_back(std::move(path));
     }
     t.autostartFolder = config + "/autostart";
+    // The session's other configuration folders start their entries too.
+    for (const auto& folder : layout.configDirs) {
+        auto path = sessionFolder(folder / "autostart");
+        const bool listed = std::any_of(t.startupFolders.begin(), t.startupFolders.end(),
+                                        [&](const StartupFolder& startup) { return startup.path == path; });
+        if (!path.empty() && !listed) t.startupFolders.push_back({std::move(path), false, true});
+    }
+    const auto addOnce = [](std::vector<std::string>& folders, std::string path) {
+        if (!path.empty() && std::find(folders.begin(), folders.end(), path) == folders.end()) folders.push_back(std::move(path));
+    };
+    addOnce(t.dbusServiceFolders, data + "/dbus-1/services");
+    for (const auto& folder : layout.dataDirs) addOnce(t.dbusServiceFolders, sessionFolder(folder / "dbus-1/services"));
+    for (auto folder : {"usr/local/share/dbus-1/services", "usr/share/dbus-1/services"}) addOnce(t.dbusServiceFolders, system(folder));
+    addOnce(t.userUnitFolders, config + "/systemd/user");
+    for (const auto& folder : layout.configDirs) addOnce(t.userUnitFolders, sessionFolder(folder / "systemd/user"));
+    addOnce(t.userUnitFolders, system("etc/systemd/user"));
+    addOnce(t.userUnitFolders, data + "/systemd/user");
+    for (const auto& folder : layout.dataDirs) addOnce(t.userUnitFolders, sessionFolder(folder / "systemd/user"));
+    for (auto folder : {"usr/local/lib/systemd/user", "usr/lib/systemd/user"}) addOnce(t.userUnitFolders, system(folder));
     t.dpkgInfo = system("var/lib/dpkg/info");
     t.flatpakExports.push_back(data + "/flatpak/exports/share/applications");
     if (auto path = system("var/lib/flatpak/exports/share/applications"); !path.empty()) t.flatpakExports.push_back(path);

@@ -111,6 +111,10 @@ struct HostTable {
     std::string cacheHome;
     std::string stateHome;
     std::string autostartFolder;
+    // What else starts programs (Linux): the session's D-Bus service folders
+    // and the user units' folders, the user's first.
+    std::vector<std::string> dbusServiceFolders;
+    std::vector<std::string> userUnitFolders;
     // Where a program named without a folder is found: ~/.local/bin, then
     // the session's PATH (Linux).
     std::vector<std::string> programFolders;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <netdb.h>
+#include <arpa/inet.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -146,6 +148,24 @@ std::string LinuxProcessSystem::hostName() const {
     char name[256] = {};
     if (::gethostname(name, sizeof name - 1) != 0) return {};
     return name;
+}
+
+std::vector<std::string> LinuxProcessSystem::hostAddresses() const {
+    std::vector<std::string> addresses;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    addrinfo* found = nullptr;
+    const auto name = hostName();
+    if (!name.empty() && ::getaddrinfo(name.c_str(), nullptr, &hints, &found) == 0) {
+        for (const auto* each = found; each != nullptr; each = each->ai_next) {
+            char text[INET_ADDRSTRLEN] = {};
+            const auto* address = reinterpret_cast<const sockaddr_in*>(each->ai_addr);
+            if (::inet_ntop(AF_INET, &address->sin_addr, text, sizeof text) != nullptr) addresses.emplace_back(text);
+        }
+        ::freeaddrinfo(found);
+    }
+    if (addresses.empty()) addresses.emplace_back("127.0.0.1");
+    return addresses;
 }
 
 }  // namespace zentrel::platform

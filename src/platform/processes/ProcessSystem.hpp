@@ -49,6 +49,9 @@ public:
     // A connect to the Unix-domain socket at `path`, through a link there.
     [[nodiscard]] virtual SocketAnswer connectTo(const std::string& path) const = 0;
     [[nodiscard]] virtual std::string hostName() const = 0;
+    // The IPv4 addresses the host name resolves to, dotted ("127.0.1.1"): how
+    // a browser's lock names this computer. Loopback where it resolves to none.
+    [[nodiscard]] virtual std::vector<std::string> hostAddresses() const = 0;
     // $XDG_RUNTIME_DIR; empty when unset.
     [[nodiscard]] virtual std::string runtimeFolder() const = 0;
 };
@@ -66,6 +69,7 @@ public:
     [[nodiscard]] FileLockState fileLock(const std::string& path) const override;
     [[nodiscard]] SocketAnswer connectTo(const std::string& path) const override;
     [[nodiscard]] std::string hostName() const override;
+    [[nodiscard]] std::vector<std::string> hostAddresses() const override;
     [[nodiscard]] std::string runtimeFolder() const override { return runtimeFolder_; }
 
 private:

@@ -191,8 +191,9 @@ std::vector<std::string> PrivacyCookieStore::readBinaryCookieHosts(const std::st
 std::optional<PrivacyCookieStore::CookieProfile> PrivacyCookieStore::sqliteProfile(BrowserKind browser,
                                                                                   std::string profileName,
                                                                                   const std::string& storePath) const {
-    if (fileSystem_.exists(storePath) && isStoreInUse(storePath)) {
-        return CookieProfile{browser, std::move(profileName), storePath, {}, 0, fileSize(storePath), true};
+    if (const auto use = fileSystem_.exists(storePath) ? storeUse(storePath) : StoreUse{}; use.inUse) {
+        return CookieProfile{.browser = browser, .profileName = std::move(profileName), .storePath = storePath,
+                             .storeSizeBytes = fileSize(storePath), .isBusy = true, .busyOnHost = use.otherHost};
     }
     const auto read = SQLiteCookieDatabase(layoutFor(browser), busyTimeout_).readHosts(storePath);
     if (read.status == CookieStoreHosts::Status::busy) {
@@ -234,7 +235,8 @@ std::int64_t PrivacyCookieStore::removeTrackerCookiesFromSQLite(const std::strin
                                                                 BrowserKind browser) const {
     if (domains.empty()) return 0;
     if (!isStoreInsideHome(path)) throw PrivacySweepError::cookieStoreOpenFailed(path);
-    if (isStoreInUse(path)) throw PrivacySweepError::cookieStoreBusy(path, storeInUseNotice(browser));
+    if (const auto use = storeUse(path); use.inUse)
+        throw PrivacySweepError::cookieStoreBusy(path, storeInUseNotice(browser, use.otherHost));
     try {
         return SQLiteCookieDatabase(layoutFor(browser), busyTimeout_).deleteHosts(path, domains);
     } catch (const PrivacySweepError& error) {

@@ -39,6 +39,7 @@ public:
         bool isBusy = false;  // in use by its browser: no hosts read
         std::vector<std::int64_t> trackerDomainCookies;  // each of trackerDomains' cookies
         std::string title;  // the name the browser shows for the profile, where it differs from profileName
+        std::string busyOnHost;  // busy: the other computer whose browser holds it, where its lock names one
 
         friend bool operator==(const CookieProfile&, const CookieProfile&) = default;
     };

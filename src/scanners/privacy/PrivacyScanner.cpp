@@ -54,8 +54,13 @@ std::string_view browserDisplayName(model::BrowserKind browser) {
     return "";
 }
 
-std::string storeInUseNotice(model::BrowserKind browser) {
+std::string storeInUseNotice(model::BrowserKind browser, const std::string& otherHost) {
     const std::string name(browserDisplayName(browser));
+    if (!otherHost.empty()) {
+        // TRANSLATORS: the computer's name or address, then the browser ("... (10.9.8.7): quit Firefox there ...").
+        return platform::localizedFormat("This cookie store is in use on another computer (%1$@): quit %2$@ there and try again",
+                                         {otherHost, name});
+    }
     return platform::localizedFormat("%@ is using this cookie store: quit %@ and try again", {name, name});
 }
 
@@ -79,7 +84,7 @@ model::PrivacyGroup trackerCookieGroup(const PrivacyCookieStore::CookieProfile& 
     group.trackerDomainCount = static_cast<int>(domains.size());
     if (profile.isBusy) {
         // Nothing of it can be cleaned, so it weighs nothing in the totals.
-        group.detail = storeInUseNotice(profile.browser);
+        group.detail = storeInUseNotice(profile.browser, profile.busyOnHost);
         group.targets.push_back(
             {group.id + ":store", platform::localized("Cookie store in use"), profile.storePath, {}, 0, true, true});
         return group;
@@ -177,11 +182,8 @@ std::optional<model::PrivacyGroup> PrivacyScanner::pasteboardGroups() const {
 }
 
 std::int64_t PrivacyScanner::sizeOfItem(const std::string& path) const {
-    const auto attributes = fileSystem_.attributes(path);
-    if (!attributes) return 0;
-    // What the clean gives back, measured as it measures it: a folder's blocks, a file's bytes on disk.
-    if (attributes->isDirectory()) return fileSystem_.diskUsage(path);
-    return std::min(attributes->size, attributes->allocatedSize);
+    // What the clean gives back, measured as it measures it.
+    return fileSystem_.allocatedSize(path);
 }
 
 std::int64_t PrivacyScanner::contentBytes(const std::string& path) const {

@@ -55,8 +55,9 @@ private:
 // "Safari", "Chrome", "Firefox", "Arc", "Microsoft Edge", "Chromium", "Brave".
 [[nodiscard]] std::string_view browserDisplayName(model::BrowserKind browser);
 // "Firefox is using this cookie store: quit Firefox and try again": the one
-// wording of a store in use, whether it is listed, cleaned or restored.
-[[nodiscard]] std::string storeInUseNotice(model::BrowserKind browser);
+// wording of a store in use, whether it is listed, cleaned or restored. With
+// `otherHost`, the computer whose browser holds it, as its lock names it.
+[[nodiscard]] std::string storeInUseNotice(model::BrowserKind browser, const std::string& otherHost = {});
 [[nodiscard]] model::PrivacyGroup trackerCookieGroup(const PrivacyCookieStore::CookieProfile& profile);
 
 }  // namespace zentrel::scanners

@@ -2,10 +2,12 @@
 
 #include "platform/files/PosixFileSystem.hpp"
 
+#include <charconv>
 #include <set>
 #include <string_view>
 #include <utility>
 
+#include <arpa/inet.h>
 #include <unistd.h>
 
 namespace zentrel::scanners {
@@ -21,6 +23,30 @@ std::optional<std::string> linkText(const fs::path& link) {
     auto target = fs::read_symlink(link, error);
     if (error) return std::nullopt;
     return target.string();
+}
+
+// Firefox's lock link, "ADDRESS:+PID" (older ones "ADDRESS:PID"): the IPv4
+// address of the computer whose browser holds the profile, and its pid there.
+struct FirefoxLockLink {
+    std::string address;
+    std::int64_t pid = 0;
+};
+
+std::optional<in_addr_t> ipv4Address(const std::string& text) {
+    in_addr address{};
+    if (::inet_aton(text.c_str(), &address) == 0) return std::nullopt;
+    return address.s_addr;
+}
+
+std::optional<FirefoxLockLink> firefoxLockLink(const std::string& text) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || !ipv4Address(text.substr(0, colon))) return std::nullopt;
+    auto digits = std::string_view(text).substr(colon + 1);
+    if (digits.starts_with('+')) digits.remove_prefix(1);
+    std::int64_t pid = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (error != std::errc() || end != digits.data() + digits.size() || pid <= 0) return std::nullopt;
+    return FirefoxLockLink{text.substr(0, colon), pid};
 }
 
 using OpenFiles = std::set<std::pair<std::uint64_t, std::uint64_t>>;  // device, inode
@@ -100,40 +126,58 @@ bool RunningBrowsers::someProcessHoldsFileUnder(const fs::path& folder) const {
     return false;
 }
 
-bool RunningBrowsers::firefoxInUse(const fs::path& profile) const {
-    for (const auto* name : {".parentlock", "lock"}) {
-        if (system_.fileLock((profile / name).string()) == FileLockState::locked) return true;
+bool RunningBrowsers::isThisHostsAddress(const std::string& address) const {
+    const auto numeric = ipv4Address(address);
+    // A loopback address reaches no other computer, whatever the name resolved to when it was written.
+    if (numeric && (ntohl(*numeric) >> 24) == 127) return true;
+    for (const auto& own : system_.hostAddresses()) {
+        if (ipv4Address(own) == numeric) return true;
     }
-    if (const auto app = flatpakAppOfPath(profile); app && flatpakRuns(*app)) return true;
-    return someProcessHoldsFileUnder(profile);
+    return false;
 }
 
-bool RunningBrowsers::chromiumInUse(const fs::path& userData, const std::string& lockText) const {
-    if (system_.connectTo((userData / "SingletonSocket").string()) == SocketAnswer::answers) return true;
+StoreUse RunningBrowsers::firefoxUse(const fs::path& profile) const {
+    const auto app = flatpakAppOfPath(profile);
+    if (const auto link = linkText(profile / "lock")) {
+        if (const auto lock = firefoxLockLink(*link)) {
+            // A browser of another computer sharing this folder is beyond reach; Firefox waits for it too.
+            if (!isThisHostsAddress(lock->address)) return {true, lock->address};
+            if (!app && system_.process(lock->pid)) return {true, {}};
+        }
+    }
+    for (const auto* name : {".parentlock", "lock"}) {
+        if (system_.fileLock((profile / name).string()) == FileLockState::locked) return {true, {}};
+    }
+    if (app && flatpakRuns(*app)) return {true, {}};
+    return {someProcessHoldsFileUnder(profile), {}};
+}
+
+StoreUse RunningBrowsers::chromiumUse(const fs::path& userData, const std::string& lockText) const {
     // "host-PID": a browser of another computer sharing this folder is beyond reach.
     const auto dash = lockText.rfind('-');
-    if (dash != std::string::npos && lockText.substr(0, dash) != system_.hostName()) return true;
-    if (const auto app = flatpakAppOfPath(userData); app && flatpakRuns(*app)) return true;
-    return someProcessHoldsFileUnder(userData);
+    if (dash != std::string::npos && lockText.substr(0, dash) != system_.hostName()) return {true, lockText.substr(0, dash)};
+    if (system_.connectTo((userData / "SingletonSocket").string()) == SocketAnswer::answers) return {true, {}};
+    if (const auto app = flatpakAppOfPath(userData); app && flatpakRuns(*app)) return {true, {}};
+    return {someProcessHoldsFileUnder(userData), {}};
 }
 
-bool RunningBrowsers::isInUse(const std::string& storePath) const {
+StoreUse RunningBrowsers::use(const std::string& storePath) const {
     const fs::path store(storePath);
     const auto profile = store.parent_path();
     // A Firefox profile has its lock beside the store.
     if (fileSystem_.attributes((profile / "lock").string()) || fileSystem_.exists((profile / ".parentlock").string()))
-        return firefoxInUse(profile);
+        return firefoxUse(profile);
     // "Profile/Cookies" or "Profile/Network/Cookies", under the user-data folder.
     for (const auto& userData : {profile.parent_path(), profile.parent_path().parent_path()}) {
-        if (const auto lock = linkText(userData / "SingletonLock")) return chromiumInUse(userData, *lock);
+        if (const auto lock = linkText(userData / "SingletonLock")) return chromiumUse(userData, *lock);
     }
     // No lock at all: a browser holding the store's folder open still has it in use.
     const auto folder = profile.filename() == "Network" ? profile.parent_path() : profile;
-    if (const auto app = flatpakAppOfPath(folder); app && flatpakRuns(*app)) return true;
-    return someProcessHoldsFileUnder(folder);
+    if (const auto app = flatpakAppOfPath(folder); app && flatpakRuns(*app)) return {true, {}};
+    return {someProcessHoldsFileUnder(folder), {}};
 }
 
-bool isStoreInUse(const std::string& storePath) { return RunningBrowsers::shared().isInUse(storePath); }
+StoreUse storeUse(const std::string& storePath) { return RunningBrowsers::shared().use(storePath); }
 
 std::vector<BrowserFolder> browserFolders(const platform::HostTable& table) {
     std::vector<BrowserFolder> folders;

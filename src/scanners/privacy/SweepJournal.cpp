@@ -273,13 +273,14 @@ RowShare rowShare(const model::SweepAction& action, const std::vector<model::Swe
 }
 
 // A store its browser holds, naming the browser to quit where it is known:
-// by the folder the store lies in, or by its kind of database.
+// by the folder the store lies in, or by its kind of database; and the other
+// computer whose browser holds it, where its lock names one.
 PrivacySweepError storeBusy(const fs::path& store, const CookieTableLayout& layout,
-                            const std::vector<BrowserFolder>& browsers) {
+                            const std::vector<BrowserFolder>& browsers, const std::string& otherHost = {}) {
     auto browser = browserOfStore(store.string(), browsers);
     if (!browser && std::string_view(layout.table) == kFirefoxCookieTable.table) browser = model::BrowserKind::firefox;
     if (!browser) return PrivacySweepError::cookieStoreBusy(store.string());
-    return PrivacySweepError::cookieStoreBusy(store.string(), storeInUseNotice(*browser));
+    return PrivacySweepError::cookieStoreBusy(store.string(), storeInUseNotice(*browser, otherHost));
 }
 
 void writeManifest(const fs::path& folder, const nlohmann::json& manifest) {
@@ -532,8 +533,9 @@ SweepJournal::Restored SweepJournal::restoreFile(const model::SweepAction& actio
     if (action.kind == model::SweepActionKind::cookieDomain && fs::exists(current)) {
         if (const auto layout = SQLiteCookieDatabase::layoutOf(backup.string())) {
             const SQLiteCookieDatabase store(*layout, busyTimeout_);
-            if (isStoreInUse(original.string()) || store.isInUse(original.string()))
-                throw storeBusy(original, *layout, places_.browsers);
+            const auto use = storeUse(original.string());
+            if (use.inUse || store.isInUse(original.string()))
+                throw storeBusy(original, *layout, places_.browsers, use.otherHost);
             const auto& entry = manifest[location.relative.generic_string()];
             const bool unchanged = entry.is_object() && entry.contains("sweptDigest") &&
                                    entry["sweptDigest"].is_string() &&

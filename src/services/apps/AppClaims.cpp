@@ -1,26 +1,113 @@
 #include "services/apps/AppClaims.hpp"
 
+#include "services/apps/CommandForms.hpp"
+#include "services/apps/DesktopEntryKeys.hpp"
 #include "services/apps/EntryCommandClaimer.hpp"
-
-#include <glib.h>
+#include "services/apps/UserUnitFile.hpp"
 
 #include <algorithm>
-#include <functional>
-#include <memory>
+#include <map>
 #include <set>
-#include <string_view>
 
 namespace zentrel::services {
 
 namespace {
 
-using KeyFile = std::unique_ptr<GKeyFile, decltype(&g_key_file_free)>;
+// The claims of the entry at `file`; nullopt when it is no application the
+// desktop would run (another type, or Hidden).
+std::optional<AppClaims> entryClaims(const DesktopEntryFile& file, const platform::HostTable& table,
+                                     const platform::FileSystem& fileSystem, const EntryCommandClaimer::EntryLookup& lookup) {
+    AppClaims claims{.entryPath = file.path, .id = file.id, .name = file.id};
+    EntryCommandClaimer claimer(claims, table, fileSystem, lookup);
+    // A link that leads nowhere, or a folder, is no entry the desktop runs.
+    const auto attributes = fileSystem.resolvedAttributes(file.path);
+    if (!attributes || !attributes->isRegularFile()) return std::nullopt;
+    const auto text = fileSystem.readFile(file.path);
+    if (!text) {
+        claimer.unknownAnything();
+        return claims;
+    }
+    const auto keys = DesktopEntryKeys::parse(*text);
+    if (!keys) {
+        // Its id is a guess at what it runs, as its text is.
+        claimer.unknown(file.id + "\n" + *text);
+        return claims;
+    }
+    const auto type = keys->value("Type");
+    if (!type.empty() && type != "Application") return std::nullopt;
+    if (keys->flag("Hidden")) return std::nullopt;
+    claims.untranslatedName = keys->value("Name");
+    if (const auto name = keys->translated("Name", {}); !name.empty()) claims.name = name;
+    if (type.empty()) claimer.unknown(*text);  // no type: whatever a launcher makes of it
+    claimer.addName(file.id);
+    claimer.entry(*keys, file.id, true);
+    return claims;
+}
 
-std::string stringOf(GKeyFile* file, const char* group, const char* key) {
-    gchar* value = g_key_file_get_string(file, group, key, nullptr);
-    std::string text = value == nullptr ? std::string() : std::string(value);
-    g_free(value);
-    return text;
+// A D-Bus service that no desktop entry owns runs its Exec when called.
+AppClaims serviceClaims(const std::string& path, const platform::HostTable& table, const platform::FileSystem& fileSystem) {
+    const auto fileName = baseName(path);
+    AppClaims claims{.entryPath = path, .id = fileName.substr(0, fileName.rfind('.')), .name = fileName};
+    EntryCommandClaimer claimer(claims, table, fileSystem);
+    const auto text = fileSystem.readFile(path);
+    if (!text) {
+        claimer.unknownAnything();
+        return claims;
+    }
+    constexpr const char* kGroup = "D-BUS Service";
+    const auto keys = DesktopEntryKeys::parse(*text, kGroup);
+    const auto exec = keys ? keys->value("Exec", kGroup) : std::string();
+    auto words = exec.empty() ? std::nullopt : shellWords(exec);
+    if (!words) {
+        claimer.unknown(*text);
+        return claims;
+    }
+    claimer.addName(keys->value("Name", kGroup));
+    claimer.command(std::move(*words), true);
+    return claims;
+}
+
+// A user unit runs its Exec lines in its working folder.
+AppClaims unitClaims(const std::string& path, const platform::HostTable& table, const platform::FileSystem& fileSystem) {
+    const auto fileName = baseName(path);
+    AppClaims claims{.entryPath = path, .id = fileName.substr(0, fileName.rfind('.')), .name = fileName};
+    EntryCommandClaimer claimer(claims, table, fileSystem);
+    const auto unit = readUserUnit(path, fileSystem);
+    if (!unit) {
+        claimer.unknownAnything();
+        return claims;
+    }
+    if (!unit->workingFolder.empty()) claimer.setWorkingFolder(unit->workingFolder);
+    for (const auto& line : unit->commands) {
+        auto words = unitCommandWords(line, table);
+        if (words) {
+            claimer.command(std::move(*words), true);
+        } else {
+            claimer.unknown(line);
+        }
+    }
+    return claims;
+}
+
+std::vector<std::string> filesEndingIn(const std::vector<std::string>& folders, std::string_view suffix,
+                                       const platform::FileSystem& fileSystem, bool withWants) {
+    std::vector<std::string> files;
+    std::set<std::string> seen;
+    const auto add = [&](const std::string& path) {
+        if (seen.insert(fileSystem.realPath(path).value_or(path)).second) files.push_back(path);
+    };
+    for (const auto& folder : folders) {
+        for (const auto& entry : fileSystem.contentsOfDirectory(folder).value_or(std::vector<std::string>{})) {
+            const auto path = folder + "/" + entry;
+            if (entry.size() > suffix.size() && entry.ends_with(suffix)) add(path);
+            // An enabled unit's link may lead to a unit kept elsewhere.
+            if (!withWants || !entry.ends_with(".wants")) continue;
+            for (const auto& wanted : fileSystem.contentsOfDirectory(path).value_or(std::vector<std::string>{})) {
+                if (wanted.ends_with(suffix)) add(path + "/" + wanted);
+            }
+        }
+    }
+    return files;
 }
 
 }  // namespace
@@ -35,82 +122,6 @@ std::optional<std::string> resolvedInHome(const std::string& path, const platfor
     return resolved;
 }
 
-std::vector<DesktopEntryFile> desktopEntryFiles(const std::vector<std::string>& folders,
-                                                const platform::FileSystem& fileSystem, bool recursive) {
-    std::vector<DesktopEntryFile> files;
-    std::set<std::string> seenIDs;
-    const std::function<void(const std::string&, const std::string&, int)> visit = [&](const std::string& folder,
-                                                                                     const std::string& prefix, int depth) {
-        for (const auto& entry : fileSystem.contentsOfDirectory(folder).value_or(std::vector<std::string>{})) {
-            const auto path = folder + "/" + entry;
-            if (entry.size() > 8 && entry.ends_with(".desktop")) {
-                auto id = prefix + entry.substr(0, entry.size() - 8);
-                const bool shadowed = !seenIDs.insert(id).second;
-                files.push_back({path, std::move(id), shadowed});
-            } else if (recursive && depth < 8 && entry != "." && entry != "..") {
-                if (const auto attributes = fileSystem.resolvedAttributes(path); attributes && attributes->isDirectory())
-                    visit(path, prefix + entry + "-", depth + 1);
-            }
-        }
-    };
-    for (const auto& folder : folders) visit(folder, "", 0);
-    return files;
-}
-
-std::optional<AppClaims> claimsOfEntry(const DesktopEntryFile& file, const platform::HostTable& table,
-                                       const platform::FileSystem& fileSystem) {
-    AppClaims claims{.entryPath = file.path, .id = file.id, .name = file.id};
-    EntryCommandClaimer claimer(claims, table, fileSystem);
-    claimer.addName(file.id);
-    // A link that leads nowhere, or a folder, is no entry the desktop runs.
-    const auto attributes = fileSystem.resolvedAttributes(file.path);
-    if (!attributes || !attributes->isRegularFile()) return std::nullopt;
-    const auto text = fileSystem.readFile(file.path);
-    if (!text) {
-        claimer.unknownAnything();
-        return claims;
-    }
-    KeyFile keys(g_key_file_new(), &g_key_file_free);
-    constexpr const char* kGroup = "Desktop Entry";
-    if (!g_key_file_load_from_data(keys.get(), text->data(), text->size(), G_KEY_FILE_NONE, nullptr) ||
-        !g_key_file_has_group(keys.get(), kGroup)) {
-        claimer.unknown(*text);
-        return claims;
-    }
-    const auto type = stringOf(keys.get(), kGroup, "Type");
-    if (!type.empty() && type != "Application") return std::nullopt;
-    if (g_key_file_get_boolean(keys.get(), kGroup, "Hidden", nullptr)) return std::nullopt;
-    if (gchar* name = g_key_file_get_locale_string(keys.get(), kGroup, "Name", nullptr, nullptr)) {
-        if (*name != '\0') claims.name = name;
-        g_free(name);
-    }
-    if (type.empty()) claimer.unknown(*text);  // no type: whatever a launcher makes of it
-    claimer.setWorkingFolder(stringOf(keys.get(), kGroup, "Path"));
-    claimer.addName(stringOf(keys.get(), kGroup, "StartupWMClass"));
-    claimer.addName(stringOf(keys.get(), kGroup, "X-Flatpak"));
-
-    const auto run = [&](const char* group) {
-        const auto exec = stringOf(keys.get(), group, "Exec");
-        if (exec.empty()) return;
-        if (auto words = shellWords(exec)) {
-            claimer.command(std::move(*words), group == kGroup);
-        } else {
-            claimer.unknown(exec);
-        }
-        if (const auto icon = stringOf(keys.get(), group, "Icon"); icon.starts_with('/')) claimer.claimPath(icon);
-    };
-    // The main command's programs first, then TryExec's, then the actions'.
-    run(kGroup);
-    claimer.tryExec(stringOf(keys.get(), kGroup, "TryExec"));
-    gsize count = 0;
-    gchar** groups = g_key_file_get_groups(keys.get(), &count);
-    for (gsize i = 0; i < count; ++i) {
-        if (std::string_view(groups[i]).starts_with("Desktop Action ")) run(groups[i]);
-    }
-    g_strfreev(groups);
-    return claims;
-}
-
 std::vector<AppClaims> claimsOfAllEntries(const platform::HostTable& table, const platform::FileSystem& fileSystem) {
     std::vector<AppClaims> all;
     std::vector<std::string> autostart;
@@ -118,12 +129,27 @@ std::vector<AppClaims> claimsOfAllEntries(const platform::HostTable& table, cons
     for (const auto& folder : table.startupFolders) {
         if (!folder.entriesAreLinks && folder.path != table.autostartFolder) autostart.push_back(folder.path);
     }
-    const std::pair<const std::vector<std::string>*, bool> sets[] = {{&table.applicationFolders, true}, {&autostart, false}};
-    for (const auto& [folders, recursive] : sets) {
-        for (const auto& file : desktopEntryFiles(*folders, fileSystem, recursive)) {
-            if (auto claims = claimsOfEntry(file, table, fileSystem)) all.push_back(std::move(*claims));
+    const auto applications = desktopEntryFiles(table.applicationFolders, fileSystem, true);
+    std::map<std::string, std::string, std::less<>> byID;
+    for (const auto& file : applications) {
+        if (!file.shadowed) byID.emplace(file.id, file.path);
+    }
+    const EntryCommandClaimer::EntryLookup lookup = [&](const std::string& id) -> std::optional<std::string> {
+        const auto found = byID.find(id);
+        return found == byID.end() ? std::nullopt : std::optional(found->second);
+    };
+    for (const auto& files : {applications, desktopEntryFiles(autostart, fileSystem, false)}) {
+        for (const auto& file : files) {
+            if (auto claims = entryClaims(file, table, fileSystem, lookup)) all.push_back(std::move(*claims));
         }
     }
+    std::set<std::string> owned;
+    for (const auto& claims : all) owned.insert(claims.companions.begin(), claims.companions.end());
+    for (const auto& path : filesEndingIn(table.dbusServiceFolders, ".service", fileSystem, false)) {
+        if (!owned.contains(path)) all.push_back(serviceClaims(path, table, fileSystem));
+    }
+    for (const auto& path : filesEndingIn(table.userUnitFolders, ".service", fileSystem, true))
+        all.push_back(unitClaims(path, table, fileSystem));
     return all;
 }
 

@@ -1,19 +1,20 @@
 #pragma once
-// What one desktop entry the desktop would show or run claims in the home, so
-// that removing another application never takes it: the programs its main
-// command and its actions run (past env, a shell's one simple command,
-// "flatpak run", "snap run" and a small script of the home that ends by
-// exec-ing a program), TryExec, the working folder, an icon given as a path
-// and the absolute files its commands name, each with every link on the way
-// and where it really leads; and the names its XDG folders may take (program,
-// desktop id, StartupWMClass, Flatpak or snap id).
+// What one claimant claims in the home, so that removing another application
+// never takes it. The claimants are the desktop entries the desktop would
+// show or run (applications and autostart), the session's D-Bus services and
+// the user units, enabled or not. Each claims the programs its commands run
+// (see EntryCommandClaimer), TryExec, its working folder, an icon given as a
+// path and the absolute files its commands name, each with every link on the
+// way and where it really leads; and the names its XDG folders may take
+// (program, desktop id, StartupWMClass, Flatpak or snap id).
 //
-// An entry that cannot be read, parsed or followed with certainty is an
-// unknown claimant, never an absent one: it may reach whatever its text (and
-// its script's) names, or anything at all when it could not be read.
+// A claimant whose commands are not all understood is an unknown claimant,
+// never an absent one: it keeps whatever it might reach, or anything at all
+// when it could not be read.
 
 #include "platform/files/FileSystem.hpp"
 #include "platform/places/HostTable.hpp"
+#include "services/apps/DesktopEntryWalk.hpp"
 
 #include <optional>
 #include <string>
@@ -23,8 +24,9 @@ namespace zentrel::services {
 
 struct AppClaims {
     std::string entryPath;
-    std::string id;    // the desktop file id, without ".desktop"
+    std::string id;    // the desktop file id, or the service's or unit's file name without its suffix
     std::string name;  // as the menus show it; the id when it has none
+    std::string untranslatedName;  // Name as written, by which the application's own files are named
     // The programs its commands run, main command's first, as found (absolute).
     std::vector<std::string> programs;
     // The main command's program name past its launchers; empty when it runs
@@ -32,32 +34,20 @@ struct AppClaims {
     std::string executable;
     std::vector<std::string> paths;  // absolute, normalised
     std::vector<std::string> names;  // of XDG folders
+    // Other files whose commands are this claimant's own (a D-Bus
+    // activatable entry's service file).
+    std::vector<std::string> companions;
     bool known = true;
-    // For an unknown claimant: the text that names what it may reach; none
-    // when it could not be read, and it may then reach anything.
+    // What the commands it could not follow might reach: paths (absolute,
+    // normalised), and the text that names more; no text when it could not
+    // be read, and it may then reach anything.
+    std::vector<std::string> reachable;
     std::optional<std::string> reachableText;
 };
 
-struct DesktopEntryFile {
-    std::string path;
-    std::string id;  // "kde4/okular.desktop" gives "kde4-okular"
-    // Hidden by an earlier entry of the same id: the desktop shows it again
-    // once that one is gone.
-    bool shadowed = false;
-};
-
-// The desktop entries of `folders`, each folder's own and, with `recursive`,
-// those of its subfolders; one whose id was seen before is shadowed.
-[[nodiscard]] std::vector<DesktopEntryFile> desktopEntryFiles(const std::vector<std::string>& folders,
-                                                              const platform::FileSystem& fileSystem, bool recursive);
-
-// The claims of the entry at `file`; nullopt when it is no application the
-// desktop would run (another type, or Hidden).
-[[nodiscard]] std::optional<AppClaims> claimsOfEntry(const DesktopEntryFile& file, const platform::HostTable& table,
-                                                     const platform::FileSystem& fileSystem);
-
-// Every entry's claims, shadowed ones too: the applications' (their folders
-// recursively), then the autostart entries'.
+// Every claimant's claims: the application entries, shadowed ones too (their
+// folders recursively), the autostart entries, the D-Bus services no entry
+// owns, then the user units.
 [[nodiscard]] std::vector<AppClaims> claimsOfAllEntries(const platform::HostTable& table,
                                                         const platform::FileSystem& fileSystem);
 

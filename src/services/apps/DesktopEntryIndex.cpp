@@ -1,13 +1,12 @@
 #include "services/apps/DesktopEntryIndex.hpp"
 
-#include "services/processes/SmallFile.hpp"
-
-#include <algorithm>
-#include <set>
+#include "platform/files/PosixFileSystem.hpp"
+#include "services/apps/DesktopEntryWalk.hpp"
 
 namespace zentrel::services {
 
 namespace fs = std::filesystem;
+
 
 DesktopEntryIndex::DesktopEntryIndex(std::vector<fs::path> folders, std::string language)
     : folders_(std::move(folders)), language_(std::move(language)) {}
@@ -34,26 +33,17 @@ void DesktopEntryIndex::reload() {
     entries_.clear();
     byProgram_.clear();
     byFile_.clear();
-    std::set<std::string> seenIds;
-    for (const auto& folder : folders_) {
-        std::error_code error;
-        for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, error);
-             !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-            const fs::path& file = it->path();
-            if (file.extension() != ".desktop" || !it->is_regular_file(error)) continue;
-            // The id of "kde4/okular.desktop" is "kde4-okular".
-            std::string id = file.lexically_relative(folder).replace_extension().string();
-            std::replace(id.begin(), id.end(), '/', '-');
-            if (!seenIds.insert(id).second) continue;
-            const auto text = readSmallFile(file.string());
-            if (!text) continue;
-            auto entry = DesktopEntry::parse(*text, std::move(id), language_);
-            if (!entry) continue;
-            const std::size_t index = entries_.size();
-            for (const auto& program : entry->programNames) byProgram_.try_emplace(program, index);
-            byFile_.try_emplace(file.string(), index);
-            entries_.push_back(std::move(*entry));
-        }
+    const auto& fileSystem = platform::PosixFileSystem::shared();
+    const std::vector<std::string> folders(folders_.begin(), folders_.end());
+    for (auto& file : desktopEntryFiles(folders, fileSystem, true)) {
+        if (file.shadowed) continue;
+        const auto text = fileSystem.readFile(file.path);
+        auto entry = text ? DesktopEntry::parse(*text, std::move(file.id), language_) : std::nullopt;
+        if (!entry) continue;
+        const std::size_t index = entries_.size();
+        for (const auto& program : entry->programNames) byProgram_.try_emplace(program, index);
+        byFile_.try_emplace(file.path, index);
+        entries_.push_back(std::move(*entry));
     }
 }
 

@@ -1,11 +1,12 @@
 #include "services/apps/EntryCommandClaimer.hpp"
 
-#include <glib.h>
+#include "services/apps/CommandForms.hpp"
+#include "services/apps/KnownAppFolders.hpp"
+#include "services/apps/ShellText.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <set>
 #include <string_view>
 
 namespace zentrel::services {
@@ -17,19 +18,12 @@ namespace fs = std::filesystem;
 // A script this small is read to find the program it ends by running.
 constexpr std::int64_t kScriptLimit = 256 * 1024;
 // Launchers inside launchers inside scripts: deeper than this is not followed.
-constexpr int kDepthLimit = 6;
+constexpr int kDepthLimit = 8;
 constexpr int kLinkHopLimit = 16;
-// Shells whose "-c" runs one command line.
-const std::set<std::string, std::less<>> kShells = {"sh", "bash", "dash", "zsh", "ksh", "mksh", "ash"};
-// Programs that run the command that follows their options.
-const std::set<std::string, std::less<>> kPrefixes = {"nohup", "setsid", "nice", "pkexec", "sudo", "firejail",
-                                                      "torsocks", "prime-run", "primusrun", "optirun", "gamemoderun",
-                                                      "mangohud", "stdbuf", "chrt", "time"};
-
-std::string basename(std::string_view path) {
-    const auto slash = path.rfind('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
+// The programs of one folder an unknown claimant names: more are not listed.
+constexpr std::size_t kFolderProgramLimit = 4096;
+// Single-letter options of a shell that change nothing of what it runs.
+constexpr std::string_view kShellFlags = "abefhiklmnprtuvxBCEHPT";
 
 std::string normalised(const std::string& path) {
     auto plain = fs::path(path).lexically_normal().string();
@@ -37,49 +31,73 @@ std::string normalised(const std::string& path) {
     return plain;
 }
 
-// An Exec value's arguments without the field codes the launcher fills in.
-std::vector<std::string> withoutFieldCodes(std::vector<std::string> arguments) {
-    static constexpr std::string_view kCodes = "fFuUdDnNickvm";
-    std::vector<std::string> kept;
-    for (auto& argument : arguments) {
-        if (argument.size() == 2 && argument[0] == '%' && kCodes.find(argument[1]) != std::string_view::npos) continue;
-        for (std::size_t at; (at = argument.find("%%")) != std::string::npos;) argument.replace(at, 2, "%");
-        kept.push_back(std::move(argument));
-    }
-    return kept;
+std::string joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const auto& word : words) text += word + " ";
+    return text;
+}
+
+std::vector<std::string> from(const std::vector<std::string>& words, std::size_t at) {
+    return {words.begin() + static_cast<std::ptrdiff_t>(std::min(at, words.size())), words.end()};
 }
 
 }  // namespace
 
-std::optional<std::vector<std::string>> shellWords(const std::string& line) {
-    gint count = 0;
-    gchar** words = nullptr;
-    if (!g_shell_parse_argv(line.c_str(), &count, &words, nullptr)) return std::nullopt;
-    std::vector<std::string> result(words, words + count);
-    g_strfreev(words);
-    return result;
+void EntryCommandClaimer::entry(const DesktopEntryKeys& keys, const std::string& id, bool main, int depth) {
+    const auto savedFolder = workingFolder_;
+    setWorkingFolder(keys.value("Path"));
+    addName(keys.value("StartupWMClass"));
+    addName(keys.value("X-Flatpak"));
+    const auto run = [&](const char* group, bool isMain) {
+        if (const auto exec = keys.value("Exec", group); !exec.empty()) {
+            if (auto words = shellWords(exec)) {
+                command(withoutFieldCodes(std::move(*words)), isMain, depth);
+            } else {
+                unknown(exec);
+            }
+        }
+        if (const auto icon = keys.value("Icon", group); icon.starts_with('/')) claimPath(icon);
+    };
+    // The main command's programs first, then TryExec's, then the actions'.
+    if (keys.flag("DBusActivatable")) service(id, main, depth);
+    run(DesktopEntryKeys::kEntryGroup, main);
+    tryExec(keys.value("TryExec"));
+    for (const auto& group : keys.groups()) {
+        if (group.starts_with("Desktop Action ")) run(group.c_str(), false);
+    }
+    workingFolder_ = savedFolder;
 }
 
-void EntryCommandClaimer::setWorkingFolder(const std::string& folder) {
-    if (!folder.starts_with('/')) return;
+void EntryCommandClaimer::setWorkingFolder(const std::string& written) {
+    auto folder = home(written);
+    if (!folder.starts_with('/')) {
+        // Relative to where the command already is, the home a launcher starts in at first.
+        const auto& base = workingFolder_.empty() ? table_.home : workingFolder_;
+        if (folder.empty() || base.empty()) return;
+        folder = base + "/" + folder;
+    }
     workingFolder_ = normalised(folder);
     claimPath(workingFolder_);
 }
 
-void EntryCommandClaimer::command(std::vector<std::string> arguments, bool main, int depth) {
-    arguments = withoutFieldCodes(std::move(arguments));
-    if (arguments.empty()) return;
-    if (depth > kDepthLimit) return unknown(joined(arguments));
-    const auto program = basename(arguments[0]);
-    const auto rest = std::vector<std::string>(arguments.begin() + 1, arguments.end());
-    if (program == "env") return env(rest, main, depth);
-    if (kShells.contains(program)) return shell(rest, main, depth);
-    if (kPrefixes.contains(program)) return prefixed(rest, main, depth);
-    if (program == "flatpak" && !rest.empty() && rest[0] == "run") return packaged(rest, "/.var/app/", main);
-    if (program == "snap" && !rest.empty() && rest[0] == "run") return packaged(rest, "/snap/", main);
-    // Another interpreter's own code: whatever it names.
-    if (std::find(rest.begin(), rest.end(), "-c") != rest.end()) unknown(joined(arguments));
-    runs(arguments[0], main, depth);
+void EntryCommandClaimer::command(std::vector<std::string> words, bool main, int depth) {
+    if (words.empty()) return;
+    if (depth > kDepthLimit) return unknown(joined(words));
+    const auto rest = from(words, 1);
+    switch (commandForm(words)) {
+    case CommandForm::env: return env(rest, main, depth);
+    case CommandForm::prefix: return prefixed(words, main, depth);
+    case CommandForm::shell: return shell(rest, main, depth);
+    case CommandForm::flatpakRun: return flatpakRun(from(words, 2), main);
+    case CommandForm::snapRun: return snapRun(from(words, 2), main);
+    case CommandForm::desktopLauncher: return desktopLauncher(words, main, depth);
+    case CommandForm::opaque: unknown(joined(words)); break;
+    case CommandForm::program:
+        // An interpreter's own code on its command line: whatever it names.
+        if (std::find(rest.begin(), rest.end(), "-c") != rest.end()) unknown(joined(words));
+        break;
+    }
+    runs(words[0], main, depth);
     for (const auto& argument : rest) claimArgument(argument);
 }
 
@@ -90,10 +108,11 @@ std::vector<std::string> EntryCommandClaimer::programPaths(const std::string& pr
     if (program.find('/') != std::string::npos) {
         // Relative to the working folder, or to the home a launcher starts in.
         const auto relative = program.starts_with("./") ? program.substr(2) : program;
-        if (!workingFolder_.empty()) found.push_back(workingFolder_ + "/" + relative);
-        if (!table_.home.empty()) found.push_back(table_.home + "/" + relative);
+        if (!workingFolder_.empty()) found.push_back(normalised(workingFolder_ + "/" + relative));
+        if (!table_.home.empty()) found.push_back(normalised(table_.home + "/" + relative));
         return found;
     }
+    if (program.empty() || program == "." || program == "..") return found;
     for (const auto& folder : table_.programFolders) {
         const auto path = folder + "/" + program;
         if (const auto attributes = fileSystem_.resolvedAttributes(path); attributes && !attributes->isDirectory())
@@ -105,7 +124,7 @@ std::vector<std::string> EntryCommandClaimer::programPaths(const std::string& pr
 
 void EntryCommandClaimer::tryExec(const std::string& program) {
     if (program.empty()) return;
-    addName(basename(program));
+    addName(baseName(program));
     for (const auto& path : programPaths(program)) {
         claims_.programs.push_back(path);
         claimPath(path);
@@ -117,7 +136,7 @@ void EntryCommandClaimer::claimPath(const std::string& written) {
     const auto path = normalised(written);
     add(path);
     // Every link on the way, each hop of it, and where it leads.
-    for (std::size_t end = path.find('/', 1); ; end = path.find('/', end + 1)) {
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
         const auto step = path.substr(0, end);
         if (const auto attributes = fileSystem_.attributes(step); attributes && attributes->type == platform::FileType::symbolicLink)
             followLink(step);
@@ -136,20 +155,60 @@ void EntryCommandClaimer::unknownAnything() {
     claims_.reachableText.reset();
 }
 
-void EntryCommandClaimer::unknown(std::string text) {
+void EntryCommandClaimer::unknown(const std::string& text, const std::vector<std::string>& positional) {
     if (!claims_.known && !claims_.reachableText) return;  // already anything
     claims_.known = false;
-    claims_.reachableText = claims_.reachableText.value_or(std::string()) + "\n" + text;
+    // The positional words are its text too: "sh -c '...' PROGRAM" may run PROGRAM.
+    claims_.reachableText = claims_.reachableText.value_or(std::string()) + "\n" + text + " " + joined(positional);
+    const bool wasReaching = reaching_;
+    reaching_ = true;
+    // The folders it names or enters, then what it names relative to them.
+    const auto words = looseWords(text);
+    std::vector<std::string> folders;
+    if (!workingFolder_.empty()) folders.push_back(workingFolder_);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        auto word = home(words[i]);
+        const auto& base = workingFolder_.empty() ? table_.home : workingFolder_;
+        if (i > 0 && words[i - 1] == "cd" && !word.starts_with('/') && !base.empty()) word = base + "/" + word;
+        if (!word.starts_with('/')) continue;
+        word = normalised(word);
+        reach(word);
+        if (const auto attributes = fileSystem_.resolvedAttributes(word); attributes && attributes->isDirectory())
+            folders.push_back(word);
+    }
+    if (!table_.home.empty()) folders.push_back(table_.home);
+    for (const auto& word : words) {
+        if (word.starts_with('/') || word.starts_with('~') || word.starts_with('$') || word.find('/') == std::string::npos)
+            continue;
+        for (const auto& folder : folders) reach(normalised(folder + "/" + word));
+    }
+    // The programs its positional words name ("sh -c '...' PROGRAM").
+    for (const auto& word : positional) {
+        for (const auto& path : programPaths(home(word))) reach(path);
+    }
+    reaching_ = wasReaching;
 }
 
-std::string EntryCommandClaimer::joined(const std::vector<std::string>& words) {
-    std::string text;
-    for (const auto& word : words) text += word + " ";
-    return text;
+void EntryCommandClaimer::reach(const std::string& path) {
+    claimPath(path);
+    // A folder's programs; the home's and the shared folders' would be every program of the user.
+    if (table_.home.empty() || !path.starts_with(table_.home + "/")) return;
+    const auto attributes = fileSystem_.resolvedAttributes(path);
+    if (!attributes || !attributes->isDirectory()) return;
+    const auto& main = table_.protectedFolders;
+    if (std::find(main.begin(), main.end(), path) != main.end() && path != table_.home + "/.local/bin") return;
+    const auto entries = fileSystem_.contentsOfDirectory(path).value_or(std::vector<std::string>{});
+    for (std::size_t i = 0; i < entries.size() && i < kFolderProgramLimit; ++i) {
+        const auto child = path + "/" + entries[i];
+        if (const auto program = fileSystem_.resolvedAttributes(child);
+            program && program->isRegularFile() && (program->permissions & 0111) != 0)
+            claimPath(child);
+    }
 }
 
 void EntryCommandClaimer::add(const std::string& path) {
-    if (std::find(claims_.paths.begin(), claims_.paths.end(), path) == claims_.paths.end()) claims_.paths.push_back(path);
+    auto& list = reaching_ ? claims_.reachable : claims_.paths;
+    if ((reaching_ ? reached_ : claimed_).insert(path).second) list.push_back(path);
 }
 
 void EntryCommandClaimer::followLink(const std::string& link) {
@@ -177,153 +236,199 @@ void EntryCommandClaimer::claimArgument(const std::string& argument) {
     }
 }
 
-void EntryCommandClaimer::env(const std::vector<std::string>& arguments, bool main, int depth) {
+void EntryCommandClaimer::env(const std::vector<std::string>& words, bool main, int depth) {
+    const auto parsed = parseOptions(optionsOf(CommandForm::env, "env"), words, 0);
+    if (!parsed) return unknown("env " + joined(words));  // -S and the like
+    for (const auto& [option, value] : parsed->values) {
+        if (option == "-C" || option == "--chdir") setWorkingFolder(value);
+    }
+    auto next = parsed->next;
+    for (; next < words.size() && isAssignment(words[next]); ++next) claimArgument(words[next]);
+    command(from(words, next), main, depth + 1);
+}
+
+void EntryCommandClaimer::prefixed(const std::vector<std::string>& words, bool main, int depth) {
+    const auto parsed = parseOptions(optionsOf(CommandForm::prefix, words[0]), words, 1);
+    if (!parsed) return unknown(joined(words));
+    for (const auto& [option, value] : parsed->values) claimArgument(option + "=" + home(value));
+    auto next = parsed->next;
+    // chrt [OPTIONS] PRIORITY COMMAND
+    if (baseName(words[0]) == "chrt" && next < words.size() &&
+        std::all_of(words[next].begin(), words[next].end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        ++next;
+    command(from(words, next), main, depth + 1);
+}
+
+void EntryCommandClaimer::shell(const std::vector<std::string>& words, bool main, int depth) {
+    bool takesLine = false;
     std::size_t i = 0;
-    for (; i < arguments.size(); ++i) {
-        const auto& argument = arguments[i];
-        if (argument == "--") {
+    for (; i < words.size(); ++i) {
+        const auto& word = words[i];
+        if (word == "--") {
             ++i;
             break;
         }
-        if (argument == "-i" || argument == "-" || argument == "--ignore-environment" || argument == "-0" ||
-            argument == "--null" || argument == "-v" || argument == "--debug")
+        if (word == "--login" || word == "--noprofile" || word == "--norc" || word == "--posix" || word == "--noediting")
             continue;
-        if (argument == "-u" || argument == "--unset") {
-            ++i;
-            continue;
-        }
-        if (argument == "-C" || argument == "--chdir") {
-            if (++i < arguments.size()) setWorkingFolder(arguments[i]);
+        if (word == "--rcfile" || word == "--init-file") {
+            if (++i < words.size()) claimPath(home(words[i]));
             continue;
         }
-        if (argument.starts_with("--chdir=")) {
-            setWorkingFolder(argument.substr(8));
-            continue;
+        if (word.size() < 2 || (word[0] != '-' && word[0] != '+') || word.starts_with("--")) {
+            if (word.starts_with("--")) return unknown("sh " + joined(words));
+            break;
         }
-        if ((argument.starts_with("-u") && argument.size() > 2) || argument.starts_with("--unset=")) continue;
-        if (argument.starts_with("-C") && argument.size() > 2) {
-            setWorkingFolder(argument.substr(2));
-            continue;
+        bool takesValue = false;
+        for (const char letter : std::string_view(word).substr(1)) {
+            if (letter == 'c') takesLine = true;
+            else if (letter == 'o' || letter == 'O') takesValue = true;
+            else if (kShellFlags.find(letter) == std::string_view::npos) return unknown("sh " + joined(words));
         }
-        if (argument.starts_with('-')) return unknown(joined(arguments));  // -S and the like
-        if (argument.find('=') == std::string::npos) break;
-        claimArgument(argument);
+        if (takesValue) ++i;
     }
-    command(std::vector<std::string>(arguments.begin() + static_cast<std::ptrdiff_t>(std::min(i, arguments.size())),
-                                     arguments.end()),
-            main, depth + 1);
+    if (takesLine) {
+        if (i >= words.size()) return unknown("sh " + joined(words));
+        return shellLine(words[i], from(words, i + 1), main, depth);
+    }
+    // sh SCRIPT ARGS..., or a shell reading its commands from elsewhere.
+    if (i >= words.size()) return unknown("sh " + joined(words));
+    for (const auto& path : programPaths(home(words[i]))) {
+        claimPath(path);
+        script(path, main, depth, true);
+    }
+    for (const auto& argument : from(words, i + 1)) claimArgument(argument);
 }
 
-void EntryCommandClaimer::prefixed(const std::vector<std::string>& arguments, bool main, int depth) {
-    std::size_t i = 0;
-    while (i < arguments.size() && (arguments[i].starts_with('-') || std::isdigit(static_cast<unsigned char>(arguments[i][0]))))
-        ++i;
-    command(std::vector<std::string>(arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end()), main, depth + 1);
+void EntryCommandClaimer::shellLine(const std::string& line, const std::vector<std::string>& positional, bool main,
+                                    int depth) {
+    const auto simple = simpleCommand(line, positional, table_.home);
+    if (!simple) return unknown(line, positional);
+    for (const auto& word : positional) claimArgument(home(word));
+    for (const auto& assignment : simple->assignments) claimArgument(assignment);
+    command(simple->words, main, depth + 1);
 }
 
-void EntryCommandClaimer::shell(const std::vector<std::string>& arguments, bool main, int depth) {
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const auto& argument = arguments[i];
-        if (argument == "-c") {
-            if (i + 1 < arguments.size()) simpleCommand(arguments[i + 1], main, depth);
-            for (std::size_t j = i + 2; j < arguments.size(); ++j) claimArgument(arguments[j]);
-            return;
-        }
-        if (argument.starts_with('-') && argument.find('c') == std::string::npos) continue;
-        if (argument.starts_with('-')) return unknown(joined(arguments));
-        // sh SCRIPT ARGS...
-        for (const auto& path : programPaths(argument)) {
-            claimPath(path);
-            script(path, main, depth);
-        }
-        for (std::size_t j = i + 1; j < arguments.size(); ++j) claimArgument(arguments[j]);
-        return;
-    }
+void EntryCommandClaimer::packageData(const std::string& folder, const std::string& name, bool main) {
+    addName(name);
+    if (!folder.empty()) claimPath(folder + "/" + name);
+    if (main) claims_.executable.clear();
 }
 
-void EntryCommandClaimer::simpleCommand(std::string line, bool main, int depth) {
-    for (std::size_t at; (at = line.find("${HOME}")) != std::string::npos;) line.replace(at, 7, "$HOME");
-    if (line.find_first_of(";|&<>`\n(){}") != std::string::npos) return unknown(line);
-    auto words = shellWords(line);
-    if (!words) return unknown(line);
-    std::vector<std::string> expanded;
-    for (auto& word : *words) {
-        for (std::size_t at; (at = word.find("$HOME")) != std::string::npos;) word.replace(at, 5, table_.home);
-        if (word == "$@" || word == "$*" || (word.size() == 2 && word[0] == '$' && std::isdigit(static_cast<unsigned char>(word[1]))))
-            continue;
-        if (word.find_first_of("$(){}") != std::string::npos) return unknown(line);
-        expanded.push_back(std::move(word));
+void EntryCommandClaimer::flatpakRun(const std::vector<std::string>& words, bool main) {
+    const auto parsed = parseOptions(optionsOf(CommandForm::flatpakRun, "flatpak"), words, 0);
+    if (!parsed || parsed->next >= words.size()) return unknown("flatpak run " + joined(words));
+    for (const auto& [option, value] : parsed->values) {
+        if (option == "--command") addName(baseName(value));
+        if (option == "--filesystem" || option == "--cwd") {
+            auto place = value.substr(0, value.find(':'));  // ":ro", ":create"...
+            const std::pair<std::string_view, const std::string*> bases[] = {
+                {"xdg-config", &table_.configHome}, {"xdg-data", &table_.dataHome}, {"xdg-cache", &table_.cacheHome}};
+            for (const auto& [prefix, base] : bases) {
+                if (place.starts_with(std::string(prefix) + "/") && !base->empty())
+                    place = *base + place.substr(prefix.size());
+            }
+            claimPath(home(place));
+        }
     }
-    if (!expanded.empty() && expanded[0] == "exec") expanded.erase(expanded.begin());
-    command(std::move(expanded), main, depth + 1);
+    // APP, "APP//BRANCH" or "app/APP/ARCH/BRANCH".
+    auto app = words[parsed->next];
+    if (app.starts_with("app/") || app.starts_with("runtime/")) app = app.substr(app.find('/') + 1);
+    app = app.substr(0, std::min(app.find("//"), app.find('/')));
+    if (app.empty() || app == "." || app == "..") return unknown("flatpak run " + joined(words));
+    packageData(flatpakDataFolder(table_), app, main);
+    for (const auto& argument : from(words, parsed->next + 1)) claimArgument(argument);
 }
 
-void EntryCommandClaimer::packaged(const std::vector<std::string>& arguments, const char* dataFolder, bool main) {
-    static const std::set<std::string, std::less<>> kValued = {"--arch", "--branch", "--command", "--runtime",
-                                                                "--runtime-version", "--cwd", "--filesystem",
-                                                                "--instance-id-fd", "--app-path", "--usr-path",
-                                                                "--parent-pid"};
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        const auto& argument = arguments[i];
-        if (argument.starts_with('-')) {
-            if (argument.starts_with("--command=")) addName(basename(argument.substr(10)));
-            if (kValued.contains(argument) && ++i < arguments.size() && argument == "--command")
-                addName(basename(arguments[i]));
-            continue;
-        }
-        auto name = dataFolder == std::string_view("/snap/") ? argument.substr(0, argument.find('.')) : argument;
-        if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
-            return unknown(joined(arguments));
-        addName(name);
-        if (!table_.home.empty()) claimPath(table_.home + dataFolder + name);
-        if (main) claims_.executable.clear();
-        for (std::size_t j = i + 1; j < arguments.size(); ++j) claimArgument(arguments[j]);
-        return;
+void EntryCommandClaimer::snapRun(const std::vector<std::string>& words, bool main) {
+    const auto parsed = parseOptions(optionsOf(CommandForm::snapRun, "snap"), words, 0);
+    if (!parsed || parsed->next >= words.size()) return unknown("snap run " + joined(words));
+    const auto& app = words[parsed->next];
+    const auto name = app.substr(0, app.find('.'));
+    if (name.empty() || app.find('/') != std::string::npos) return unknown("snap run " + joined(words));
+    packageData(snapDataFolder(table_), name, main);
+    for (const auto& argument : from(words, parsed->next + 1)) claimArgument(argument);
+}
+
+void EntryCommandClaimer::desktopLauncher(const std::vector<std::string>& words, bool main, int depth) {
+    const bool gio = baseName(words[0]) == "gio";
+    const auto at = gio ? 2u : 1u;
+    if (words.size() <= at || words[at].starts_with('-')) return unknown(joined(words));
+    for (const auto& argument : from(words, at + 1)) claimArgument(argument);
+    const auto& target = words[at];
+    if (gio) {
+        const auto path = home(target);
+        if (!path.starts_with('/')) return unknown(joined(words));
+        claimPath(path);
+        return followEntryFile(normalised(path), main, depth);
     }
-    unknown(joined(arguments));
+    // gtk-launch takes a desktop id, with or without its suffix.
+    auto id = desktopEntryStem(target);
+    const auto path = lookup_ ? lookup_(id.empty() ? target : id) : std::nullopt;
+    if (!path) return unknown(joined(words));
+    claimPath(*path);
+    followEntryFile(*path, main, depth);
+}
+
+void EntryCommandClaimer::followEntryFile(const std::string& path, bool main, int depth) {
+    const auto real = fileSystem_.realPath(path).value_or(path);
+    if (!followed_.insert(real).second) return;  // followed already: a loop adds nothing
+    // One that is not there runs nothing yet: whatever comes there may reach what its path names.
+    if (!fileSystem_.exists(path)) return unknown(path);
+    const auto text = fileSystem_.readFile(path);
+    if (!text) return unknownAnything();
+    const auto keys = DesktopEntryKeys::parse(*text);
+    if (!keys) return unknown(*text);
+    const auto id = desktopEntryStem(baseName(path));
+    addName(id);
+    entry(*keys, id, main, depth + 1);
+}
+
+void EntryCommandClaimer::service(const std::string& id, bool main, int depth) {
+    for (const auto& folder : table_.dbusServiceFolders) {
+        const auto path = folder + "/" + id + ".service";
+        const auto text = fileSystem_.readFile(path);
+        if (!text) continue;
+        claims_.companions.push_back(path);
+        const auto keys = DesktopEntryKeys::parse(*text, "D-BUS Service");
+        const auto exec = keys ? keys->value("Exec", "D-BUS Service") : std::string();
+        auto words = exec.empty() ? std::nullopt : shellWords(exec);
+        if (!words) return unknown(*text);
+        return command(std::move(*words), main, depth + 1);
+    }
 }
 
 void EntryCommandClaimer::runs(const std::string& program, bool main, int depth) {
-    const auto name = basename(program);
+    const auto name = baseName(program);
     addName(name);
     if (main && claims_.executable.empty()) claims_.executable = name;
-    const auto paths = programPaths(program);
-    for (const auto& path : paths) {
-        claims_.programs.push_back(path);
+    for (const auto& path : programPaths(program)) {
+        if (!reaching_) claims_.programs.push_back(path);
         claimPath(path);
         // Reached through a link, it keeps its files under its own name.
-        if (const auto real = fileSystem_.realPath(path)) addName(basename(*real));
+        if (const auto real = fileSystem_.realPath(path)) addName(baseName(*real));
         // A snap's command: its data folder in the home.
-        if (path.starts_with("/snap/bin/") && !table_.home.empty()) {
-            const auto snap = name.substr(0, name.find('.'));
-            addName(snap);
-            claimPath(table_.home + "/snap/" + snap);
-        }
-        script(path, main, depth);
+        if (path.starts_with("/snap/bin/")) packageData(snapDataFolder(table_), name.substr(0, name.find('.')), false);
+        script(path, main, depth, false);
     }
 }
 
-void EntryCommandClaimer::script(const std::string& path, bool main, int depth) {
+void EntryCommandClaimer::script(const std::string& path, bool main, int depth, bool shellKnown) {
     if (table_.home.empty() || !path.starts_with(table_.home + "/")) return;
     const auto attributes = fileSystem_.resolvedAttributes(path);
     if (!attributes || !attributes->isRegularFile() || attributes->size > kScriptLimit) return;
     const auto text = fileSystem_.readFile(path, kScriptLimit);
     if (!text) return unknownAnything();
-    if (!text->starts_with("#!")) return;
-    std::string last;
-    for (std::size_t start = 0; start < text->size();) {
-        auto end = text->find('\n', start);
-        if (end == std::string::npos) end = text->size();
-        const auto first = text->find_first_not_of(" \t\r", start);
-        if (first < end && (*text)[first] != '#')
-            last = text->substr(first, text->find_last_not_of(" \t\r", end - 1) + 1 - first);
-        start = end + 1;
-    }
-    if (!last.starts_with("exec ")) return unknown(*text);
+    if (!shellKnown && !text->starts_with("#!")) return;  // a program of its own
+    const auto simple = simpleScript(*text);
+    if (!simple) return unknown(*text);
+    const auto savedFolder = workingFolder_;
+    for (const auto& folder : simple->folders) setWorkingFolder(folder);
+    for (const auto& assignment : simple->assignments) claimArgument(home(assignment));
     const auto before = claims_.known;
-    simpleCommand(last, main, depth);
-    // The script's other lines may name more: an unfollowed script says so.
-    if (!before || !claims_.known) unknown(*text);
+    shellLine(simple->exec, {path}, main, depth);
+    // What the script names beyond its last line: an unfollowed script says so.
+    if (before && !claims_.known) unknown(*text);
+    workingFolder_ = savedFolder;
 }
 
 }  // namespace zentrel::services

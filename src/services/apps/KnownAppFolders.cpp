@@ -79,3 +79,11 @@ bool isKnownAppFolder(const platform::HostTable& table, const std::string& path)
 }
 
 }  // namespace zentrel::services
+
+namespace zentrel::services {
+
+std::string flatpakDataFolder(const platform::HostTable& table) { return table.home.empty() ? std::string() : table.home + "/.var/app"; }
+
+std::string snapDataFolder(const platform::HostTable& table) { return table.home.empty() ? std::string() : table.home + "/snap"; }
+
+}  // namespace zentrel::services

@@ -23,3 +23,12 @@ namespace zentrel::services {
 [[nodiscard]] bool isKnownAppFolder(const platform::HostTable& table, const std::string& path);
 
 }  // namespace zentrel::services
+
+namespace zentrel::services {
+
+// Where Flatpak and snap keep each application's data in the home
+// ("~/.var/app/ID", "~/snap/NAME"); empty without a home.
+[[nodiscard]] std::string flatpakDataFolder(const platform::HostTable& table);
+[[nodiscard]] std::string snapDataFolder(const platform::HostTable& table);
+
+}  // namespace zentrel::services

@@ -83,7 +83,7 @@ bool isSettingsFile(const std::string& path, const platform::HostTable& table) {
 }  // namespace
 
 ProgramOffer offerUserProgram(const std::string& program, const std::vector<std::string>& names,
-                              const std::vector<AppClaims>& others, const platform::HostTable& table,
+                              const OtherClaimants& others, const platform::HostTable& table,
                               const platform::FileSystem& fileSystem) {
     ProgramOffer offer;
     const auto keep = [&](const std::string& path, model::KeptBackReason reason, std::string detail = {}) {

@@ -13,6 +13,7 @@
 #include "platform/files/FileSystem.hpp"
 #include "platform/places/HostTable.hpp"
 #include "services/apps/AppClaims.hpp"
+#include "services/apps/LeftoverOffer.hpp"
 
 #include <optional>
 #include <string>
@@ -33,11 +34,11 @@ struct ProgramOffer {
 
 // What goes with the application of `program` (userProgramOf's answer): the
 // folder that holds it when that folder is the program's own (named after
-// the application by one of `names`, claimed by none of `others`, no shared,
+// the application by one of `names`, claimed by no other claimant, no shared,
 // main or user folder, nor inside a user folder), else the file alone; or
 // nothing when the file is not the application's to lose.
 [[nodiscard]] ProgramOffer offerUserProgram(const std::string& program, const std::vector<std::string>& names,
-                                            const std::vector<AppClaims>& others, const platform::HostTable& table,
+                                            const OtherClaimants& others, const platform::HostTable& table,
                                             const platform::FileSystem& fileSystem);
 
 }  // namespace zentrel::services

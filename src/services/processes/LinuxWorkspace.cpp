@@ -111,10 +111,12 @@ bool LinuxWorkspace::terminate(const RunningApplication& application, bool force
     const std::int32_t pid = application.processIdentifier;
     const int signal = force ? SIGKILL : SIGTERM;
     const std::string folder = procRoot_ + "/" + std::to_string(pid);
-    // Asked again while the process is held: it must still be the one listed, and this session's.
+    // Asked again while the process is held: it must still be the one listed, running, and this session's.
     return signaller_.sendIf(pid, signal, [&] {
         const auto stat = readSmallFile(folder + "/stat");
-        const bool same = application.startTime == 0 || (stat && procfs::startTime(*stat) == application.startTime);
+        const auto fields = stat ? procfs::statFieldsAfterName(*stat) : std::vector<std::string_view>{};
+        if (fields.empty() || fields[0] == "Z" || fields[0] == "X") return false;
+        const bool same = application.startTime == 0 || procfs::startTime(*stat) == application.startTime;
         return same && session_.owns(folder);
     });
 }

@@ -6,8 +6,8 @@
 // Each is marked with whether it belongs to this desktop session; only those
 // may be offered for quitting.
 // Quitting sends SIGTERM, or SIGKILL when forced, through the signaller, and
-// only while the pid still has the start time it was listed with and still
-// belongs to this session.
+// only while the pid still has the start time it was listed with, has not
+// ended, and still belongs to this session.
 // The frontmost application is the one whose process, or a helper process
 // of it, the tracker names; without one, none is.
 

@@ -97,9 +97,9 @@ bool ProcessSampler::terminateProcess(std::int32_t pid, bool force) {
     return false;
 }
 
-int ProcessSampler::quitProcesses(const std::vector<BoostProcess>& confirmed) {
+std::vector<BoostProcess> ProcessSampler::quitProcesses(const std::vector<BoostProcess>& confirmed) {
     const auto applications = runningAppsByPID();
-    int delivered = 0;
+    std::vector<BoostProcess> delivered;
     for (const auto& row : confirmed) {
         auto application = applications.find(row.pid);
         if (application == applications.end()) continue;
@@ -108,7 +108,8 @@ int ProcessSampler::quitProcesses(const std::vector<BoostProcess>& confirmed) {
         if (row.bundleID && current.bundleIdentifier != row.bundleID) continue;
         if (current.localizedName.value_or(processName(row.pid)) != row.name) continue;
         if (row.startTime != 0 && current.startTime != 0 && current.startTime != row.startTime) continue;
-        if (requestQuit(workspace_, current, false)) ++delivered;
+        // One that ended by itself was not quit by this request.
+        if (!current.isTerminated && requestQuit(workspace_, current, false)) delivered.push_back(row);
     }
     return delivered;
 }

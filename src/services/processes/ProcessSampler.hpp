@@ -53,11 +53,11 @@ public:
     // false when no running application of this session has the pid; true
     // when it has ended already or the request was delivered.
     bool terminateProcess(std::int32_t pid, bool force);
-    // Asks exactly these rows to quit, in order, never forced; returns how
-    // many requests were delivered. Used with a list the user confirmed: a
-    // row whose pid now runs under another name, identifier or start time, or
-    // is no longer of this session, is skipped.
-    int quitProcesses(const std::vector<BoostProcess>& confirmed);
+    // Asks exactly these rows to quit, in order, never forced; returns the
+    // rows whose request was delivered. Used with a list the user confirmed: a
+    // row whose pid now runs under another name, identifier or start time, is
+    // no longer of this session, or has ended by itself, is skipped.
+    std::vector<BoostProcess> quitProcesses(const std::vector<BoostProcess>& confirmed);
 
     [[nodiscard]] int activeProcessorCount() const { return statistics_.activeProcessorCount(); }
     [[nodiscard]] std::int32_t currentPid() const { return statistics_.currentPid(); }

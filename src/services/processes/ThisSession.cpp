@@ -76,13 +76,13 @@ ThisSession ThisSession::ofProcess(const std::string& procRoot, std::int32_t pid
     session.home = std::string(environmentValue(environment, "HOME"));
     session.display = std::string(environmentValue(environment, "DISPLAY"));
     session.waylandDisplay = std::string(environmentValue(environment, "WAYLAND_DISPLAY"));
+    session.displaySockets = DisplaySockets::of(folder, environment);
     return session;
 }
 
 bool ThisSession::owns(const std::string& processFolder) const {
     struct stat status {};
-    if (pidNamespace.empty() || ::stat(processFolder.c_str(), &status) != 0 || status.st_uid != userId) return false;
-    if (linkText(processFolder + "/ns/pid") != pidNamespace) return false;
+    if (::stat(processFolder.c_str(), &status) != 0 || status.st_uid != userId) return false;
     const auto environment = readSmallFile(processFolder + "/environ");
     if (!environment) return false;
     const auto processHome = environmentValue(*environment, "HOME");
@@ -92,10 +92,19 @@ bool ThisSession::owns(const std::string& processFolder) const {
         const auto group = controlGroup(processFolder);
         return isWithinGroup(group, sessionGroup) || isWithinGroup(group, serviceManagerGroup);
     }
-    const auto onOwn = [&](std::string_view name, const std::string& own) {
-        return !own.empty() && environmentValue(*environment, name) == own;
+    return isOnThisDisplay(processFolder, *environment);
+}
+
+bool ThisSession::isOnThisDisplay(const std::string& processFolder, std::string_view environment) const {
+    const auto theirs = DisplaySockets::of(processFolder, environment);
+    // Another pid namespace may run a server of its own under the same name.
+    const bool sameNamespace = !pidNamespace.empty() && linkText(processFolder + "/ns/pid") == pidNamespace;
+    const auto same = [&](const auto& ownSocket, const auto& theirSocket, std::string_view name, const std::string& own) {
+        if (ownSocket && theirSocket) return *ownSocket == *theirSocket;
+        return sameNamespace && !own.empty() && environmentValue(environment, name) == own;
     };
-    return onOwn("DISPLAY", display) || onOwn("WAYLAND_DISPLAY", waylandDisplay);
+    return same(displaySockets.x11, theirs.x11, "DISPLAY", display) ||
+           same(displaySockets.wayland, theirs.wayland, "WAYLAND_DISPLAY", waylandDisplay);
 }
 
 }  // namespace zentrel::services

@@ -30,7 +30,7 @@ std::vector<BoostProcess> topProcesses(const ProcessSampler& sampler, const Proc
 
 int quitTopProcesses(ProcessSampler& sampler, const ProcessMap& previousSamples, platform::Date since,
                      std::size_t limit) {
-    return sampler.quitProcesses(topProcesses(sampler, previousSamples, since, limit));
+    return static_cast<int>(sampler.quitProcesses(topProcesses(sampler, previousSamples, since, limit)).size());
 }
 
 }  // namespace zentrel::services

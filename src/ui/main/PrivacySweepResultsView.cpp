@@ -12,7 +12,6 @@
 #include "ui/design/SymbolImage.hpp"
 #include "ui/main/PageParts.hpp"
 #include "ui/presenters/PrivacyTargetText.hpp"
-#include "viewmodels/CleanFigureText.hpp"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -234,13 +233,7 @@ QWidget* PrivacySweepResultsView::groupCard(const model::PrivacyGroup& group) {
     titles->setSpacing(2);
     titles->addWidget(tokenLabel(QString::fromStdString(platform::localized(group.title)), DesignTokens::headlineFont(),
                                  DesignTokens::textPrimary(), inside));
-    std::int64_t size = 0;
-    std::int64_t cookies = 0;
-    for (const auto& target : group.targets) {
-        size += target.sizeBytes;
-        if (target.isTrackerOnly && !target.isBusy) cookies += target.cookieCount;
-    }
-    titles->addWidget(tokenLabel(QString::fromStdString(viewmodels::cleanFigureText(size, cookies)),
+    titles->addWidget(tokenLabel(QString::fromStdString(privacyGroupFigure(group)),
                                  DesignTokens::detailFont(), DesignTokens::textSecondary(), inside));
     top->addLayout(titles);
     top->addStretch();

@@ -28,7 +28,7 @@ CalmDownQuestion calmDownQuestion(const services::ProcessSampler& sampler) {
 }
 
 int calmDown(services::ProcessSampler& sampler, const CalmDownQuestion& confirmed) {
-    return sampler.quitProcesses(confirmed.candidates);
+    return static_cast<int>(sampler.quitProcesses(confirmed.candidates).size());
 }
 
 }  // namespace zentrel::ui

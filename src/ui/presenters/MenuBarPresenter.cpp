@@ -16,7 +16,7 @@ std::string fileSize(std::int64_t bytes) { return platform::formatByteCount(byte
 
 DiskUsageHeaderContent diskUsageHeader(const std::optional<DiskInfo>& disk) {
     const auto info = disk.value_or(DiskInfo{});
-    const auto used = fileSize(info.totalBytes - info.freeBytes);
+    const auto used = fileSize(info.usedBytes);
     const auto total = fileSize(info.totalBytes);
     return {
         platform::localizedFormat("%@ free", {fileSize(info.freeBytes)}),

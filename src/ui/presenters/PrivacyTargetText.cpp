@@ -3,13 +3,24 @@
 #include "platform/text/ByteCountFormatter.hpp"
 #include "platform/text/Localization.hpp"
 #include "platform/text/NumberFormatter.hpp"
+#include "viewmodels/CleanFigureText.hpp"
 
 namespace zentrel::ui {
 
 std::string privacyTargetFigure(const model::PrivacyTarget& target) {
     if (target.isTrackerOnly && !target.isBusy)
-        return platform::localizedFormat(N_COUNTED("%lld tracker cookies"), {platform::formatCount(target.domains.size())});
+        return platform::localizedFormat(N_COUNTED("%lld tracker cookies"), {platform::formatCount(target.cookieCount)});
     return platform::formatByteCount(target.sizeBytes, platform::ByteCountStyle::file);
+}
+
+std::string privacyGroupFigure(const model::PrivacyGroup& group) {
+    std::int64_t size = 0;
+    std::int64_t cookies = 0;
+    for (const auto& target : group.targets) {
+        size += target.sizeBytes;
+        if (target.isTrackerOnly && !target.isBusy) cookies += target.cookieCount;
+    }
+    return viewmodels::cleanFigureText(size, cookies);
 }
 
 std::string privacyTargetCheckBoxName(const model::PrivacyGroup& group, const model::PrivacyTarget& target) {

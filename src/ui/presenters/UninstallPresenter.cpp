@@ -4,6 +4,7 @@
 #include "platform/text/Localization.hpp"
 #include "platform/text/NumberFormatter.hpp"
 #include "services/apps/DesktopEntry.hpp"
+#include "services/apps/DesktopEntryWalk.hpp"
 
 #include <fstream>
 #include <iterator>
@@ -11,7 +12,6 @@
 namespace zentrel::ui {
 namespace {
 
-constexpr std::string_view kDesktopSuffix = ".desktop";
 // A desktop entry is a few kilobytes; anything larger is not read whole.
 constexpr std::streamsize kLargestDesktopEntry = 1 << 20;
 
@@ -39,14 +39,13 @@ AppRowContent appRow(const model::InstalledApp& app) {
 }
 
 std::optional<std::string> applicationIconSource(const std::string& appPath) {
-    if (!appPath.ends_with(kDesktopSuffix)) return std::nullopt;
+    auto id = services::desktopEntryStem(appPath.substr(appPath.rfind('/') + 1));
+    if (id.empty()) return std::nullopt;
     std::ifstream file(appPath, std::ios::binary);
     if (!file) return std::nullopt;
     std::string text(kLargestDesktopEntry, '\0');
     file.read(text.data(), kLargestDesktopEntry);
     text.resize(static_cast<std::size_t>(file.gcount()));
-    const auto slash = appPath.rfind('/');
-    auto id = appPath.substr(slash + 1, appPath.size() - slash - 1 - kDesktopSuffix.size());
     auto entry = services::DesktopEntry::parse(text, std::move(id));
     if (!entry || !entry->icon || entry->icon->empty()) return std::nullopt;
     return entry->icon;
@@ -59,7 +58,7 @@ std::string uninstallResultMessage(std::optional<std::int64_t> freedBytes, int f
         message += " " + platform::localizedFormat(N_COUNTED("%lld mục không xoá được (có thể cần quyền hoặc đang chạy)."),
                                                    {platform::formatCount(failureCount)});
     if (keptCount > 0)
-        message += " " + platform::localizedFormat(N_COUNTED("%lld mục được giữ lại vì một ứng dụng khác đang dùng."),
+        message += " " + platform::localizedFormat(N_COUNTED("%lld mục được giữ lại vì một ứng dụng khác đang dùng hoặc có thể dùng."),
                                                    {platform::formatCount(keptCount)});
     return message;
 }

@@ -41,7 +41,7 @@ struct AppRowContent {
 [[nodiscard]] std::optional<std::string> applicationIconSource(const std::string& appPath);
 
 // The result alert's message: what was freed (file style), how many items
-// could not be deleted and how many were kept because another app uses them.
+// could not be deleted and how many were kept because another app uses or may use them.
 [[nodiscard]] std::string uninstallResultMessage(std::optional<std::int64_t> freedBytes, int failureCount,
                                                  int keptCount = 0);
 

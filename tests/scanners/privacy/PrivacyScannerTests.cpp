@@ -112,10 +112,10 @@ TEST_F(PrivacyScannerTest, SizesAreWhatTheDiskGivesBackAndLinksCountAsThemselves
     home.write("store/sub/b", std::string(500, 'b'));
     std::filesystem::create_directory_symlink(home / "store", home / "store/loop");
     const auto file = home.write("one", std::string(700, 'o'));
-    // The clean frees a folder's blocks, and a file's bytes on disk.
+    // The clean frees a folder's blocks, and a file's blocks too.
     EXPECT_EQ(scanner(false, false).sizeOfItem((home / "store").string()), fileSystem.diskUsage((home / "store").string()));
     EXPECT_GT(fileSystem.diskUsage((home / "store").string()), 1500 + 4096) << "every file and folder has its blocks";
-    EXPECT_EQ(scanner(false, false).sizeOfItem(file.string()), 700);
+    EXPECT_EQ(scanner(false, false).sizeOfItem(file.string()), fileSystem.attributes(file.string())->allocatedSize);
     EXPECT_EQ(scanner(false, false).sizeOfItem((home / "missing").string()), 0);
 }
 

@@ -30,6 +30,7 @@ struct HoldCase {
     const char* lockTarget;     // what it names
     std::function<void(testing::FakeProcessSystem&, const std::string& home)> system;
     bool held;
+    const char* otherHost = "";  // held by a browser of that computer
 };
 
 const std::vector<HoldCase>& holdCases() {
@@ -40,13 +41,15 @@ const std::vector<HoldCase>& holdCases() {
     static const char* firefoxLock = ".mozilla/firefox/abc.default/lock";
     static const char* flatpakStore = ".var/app/org.chromium.Chromium/config/chromium/Default/Cookies";
     static const char* flatpakLock = ".var/app/org.chromium.Chromium/config/chromium/SingletonLock";
+    static const char* sandboxFirefoxStore = ".var/app/org.mozilla.firefox/.mozilla/firefox/abc.default/cookies.sqlite";
+    static const char* sandboxFirefoxLock = ".var/app/org.mozilla.firefox/.mozilla/firefox/abc.default/lock";
     const auto nothing = [](testing::FakeProcessSystem&, const std::string&) {};
     static const std::vector<HoldCase> cases = {
         {"a pid no process of this system has", chromeStore, chromeLock, "desk-4242", nothing, false},
         {"a pid of another program here", chromeStore, chromeLock, "desk-7",
          [](auto& system, const auto&) { system.running.push_back(Record{7, "bash", {"bash"}}); }, false},
         {"a lock of another computer", chromeStore, chromeLock, "laptop-7",
-         [](auto& system, const auto&) { system.running.push_back(Record{7, "chromium", {"chromium"}}); }, true},
+         [](auto& system, const auto&) { system.running.push_back(Record{7, "chromium", {"chromium"}}); }, true, "laptop"},
         {"a Chromium on another profile", chromeStore, chromeLock, "desk-7",
          [](auto& system, const auto& home) {
              system.running.push_back(Record{7, "chromium", {"chromium", "--user-data-dir=" + home + "/other"}});
@@ -80,18 +83,24 @@ const std::vector<HoldCase>& holdCases() {
              system.locks[home + "/.mozilla/firefox/abc.default/.parentlock"] = FileLockState::locked;
          },
          true},
-        {"Firefox's lock is free, its pid a Firefox", firefoxStore, firefoxLock, "127.0.1.1:+7",
+        {"Firefox's lock is free, its pid alive here", firefoxStore, firefoxLock, "127.0.1.1:+7",
          [](auto& system, const auto& home) {
              system.running.push_back(Record{7, "firefox", {"firefox"}});
              system.locks[home + "/.mozilla/firefox/abc.default/.parentlock"] = FileLockState::unlocked;
          },
-         false},
+         true},
+        {"an older Firefox lock, its pid alive on this host's address", firefoxStore, firefoxLock, "10.0.0.5:7",
+         [](auto& system, const auto&) { system.addresses = {"10.0.0.5"}, system.running.push_back(Record{7, "bash", {"bash"}}); }, true},
+        {"a Firefox lock of another computer", firefoxStore, firefoxLock, "10.9.8.7:+4321", nothing, true, "10.9.8.7"},
+        {"an older Firefox lock of another computer", firefoxStore, firefoxLock, "10.9.8.7:4321", nothing, true, "10.9.8.7"},
+        {"a sandboxed Firefox's lock, its pid one of the sandbox", sandboxFirefoxStore, sandboxFirefoxLock, "127.0.1.1:+7",
+         [](auto& system, const auto&) { system.running.push_back(Record{7, "bash", {"bash"}}); }, false},
         {"Firefox's lock is free, its pid unknown", firefoxStore, firefoxLock, "127.0.1.1:+4242",
          [](auto& system, const auto& home) {
              system.locks[home + "/.mozilla/firefox/abc.default/.parentlock"] = FileLockState::unlocked;
          },
          false},
-        {"a content process of another profile", firefoxStore, firefoxLock, "127.0.1.1:+7",
+        {"a content process of another profile", firefoxStore, firefoxLock, "127.0.1.1:+4242",
          [](auto& system, const auto& home) {
              system.running.push_back(Record{7, "firefox-esr", {"firefox-esr", "-contentproc", "-profile", home + "/p2"}});
              system.open[7] = {home + "/p2/places.sqlite"};
@@ -145,7 +154,7 @@ TEST(RunningBrowserTest, AStoreIsHeldByWhatItsLockAndItsSandboxSay) {
         testing::FakeProcessSystem system;
         each.system(system, home.path().string());
         platform::PosixFileSystem fileSystem;
-        EXPECT_EQ(RunningBrowsers(system, fileSystem).isInUse((home / each.store).string()), each.held);
+        EXPECT_EQ(RunningBrowsers(system, fileSystem).use((home / each.store).string()), (StoreUse{each.held, each.otherHost}));
     }
 }
 

@@ -143,16 +143,15 @@ TEST_F(AppUninstallerTest, NamesAndIdentifiersThatCouldLeaveTheirFolderBuildNoPa
                 ElementsAre(std::pair{UninstallItemKind::appSupport, library("Application Support/only-by-name")}));
 }
 
-TEST_F(AppUninstallerTest, SizesCountVisibleFilesOnly) {
+TEST_F(AppUninstallerTest, SizesCountWhatRemovingGivesBack) {
     auto folder = dir / "measure";
     dir.write("measure/a", std::string(10000, 'a'));
     dir.write("measure/.hidden", std::string(50000, 'h'));
     dir.write("measure/.git/objects/big", std::string(50000, 'g'));
     auto single = dir.write("single", std::string(1234, 's'));
-    const auto visible = fileSystem.attributes((folder / "a").string())->allocatedSize;
 
-    EXPECT_EQ(uninstaller.measureSize(folder.string()), visible);
-    EXPECT_EQ(uninstaller.measureSize(single.string()), 1234);
+    EXPECT_EQ(uninstaller.measureSize(folder.string()), fileSystem.diskUsage(folder.string())) << "hidden ones go too";
+    EXPECT_EQ(uninstaller.measureSize(single.string()), fileSystem.attributes(single.string())->allocatedSize);
     EXPECT_EQ(uninstaller.measureSize((dir / "missing").string()), 0);
 }
 

@@ -1,5 +1,8 @@
 #include "services/apps/DesktopEntry.hpp"
 #include "services/apps/DesktopEntryIndex.hpp"
+#include "services/apps/DesktopEntryWalk.hpp"
+
+#include "platform/files/PosixFileSystem.hpp"
 
 #include "doubles/TempDir.hpp"
 
@@ -81,6 +84,22 @@ TEST(DesktopEntryIndexTest, EarlierFoldersWinAndHiddenOverridesHide) {
     ASSERT_NE(index.entryForProgram("viewer"), nullptr);
     EXPECT_EQ(index.entryForProgram("viewer")->id, "kde4-viewer");
     EXPECT_EQ(index.entryForFile(temp / "system/apps/kde4/viewer.desktop"), index.entryForProgram("viewer"));
+}
+
+// Links back up the tree and a second name for one entry: each folder is
+// entered once and each entry read once.
+TEST(DesktopEntryWalkTest, LinkLoopsEndAndEachEntryIsFoundOnce) {
+    testing::TempDir temp;
+    temp.write("apps/editor.desktop", "e");
+    temp.write("apps/kde4/viewer.desktop", "v");
+    std::filesystem::create_symlink(".", temp / "apps/loop");
+    std::filesystem::create_symlink("..", temp / "apps/kde4/up");
+    std::filesystem::create_symlink("editor.desktop", temp / "apps/again.desktop");
+    std::vector<std::string> ids;
+    for (const auto& file : desktopEntryFiles({(temp / "apps").string()}, platform::PosixFileSystem::shared(), true))
+        ids.push_back(file.id);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_THAT(ids, ElementsAre("editor", "kde4-viewer"));
 }
 
 }  // namespace

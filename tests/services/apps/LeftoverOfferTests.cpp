@@ -51,6 +51,7 @@ TEST(LeftoverOfferTest, WhatAnotherEntryClaimsStaysWithTheReason) {
         std::string offered, kept;
         Reason reason = Reason::usedByAnotherApp;
         std::string entry = "Exec=~/.local/bin/sketchbox";  // its keys, or the Flatpak's entry
+        std::string detail = "other";                        // the claimant named
     };
     const std::string apps = ".local/share/applications/";
     const std::vector<Case> cases = {
@@ -81,18 +82,62 @@ TEST(LeftoverOfferTest, WhatAnotherEntryClaimsStaysWithTheReason) {
         {"flatpak run", {{apps + "other.desktop", "Exec=flatpak run --branch=stable org.example.Draw"}}, "", "V",
          Reason::usedByAnotherApp, "flatpak"},
         {"unrelated", {{apps + "other.desktop", "Exec=~/.local/bin/other"}}, "PCDH", ""},
+        // Every word of a Flatpak's command is accounted for, or nothing of it is.
+        {"flatpak option with its value apart",
+         {{apps + "other.desktop", "Exec=flatpak run --env GDK_SCALE=2 --command tool org.example.Draw"}}, "", "V",
+         Reason::usedByAnotherApp, "flatpak"},
+        {"flatpak --socket", {{apps + "other.desktop", "Exec=flatpak run --socket wayland org.example.Draw"}}, "", "V",
+         Reason::usedByAnotherApp, "flatpak"},
+        {"flatpak --persist", {{apps + "other.desktop", "Exec=flatpak run --persist .tool org.example.Draw"}}, "", "V",
+         Reason::usedByAnotherApp, "flatpak"},
+        {"flatpak --talk-name", {{apps + "other.desktop", "Exec=flatpak run --talk-name org.x.Y org.example.Draw"}}, "",
+         "V", Reason::usedByAnotherApp, "flatpak"},
+        {"flatpak option not in its manual", {{apps + "other.desktop", "Exec=flatpak run --frobnicate org.example.Draw"}},
+         "", "V", Reason::unknownClaimant, "flatpak"},
+        // What starts a program without a desktop entry of its own.
+        {"D-Bus activatable entry",
+         {{apps + "other.desktop", "DBusActivatable=true"},
+          {".local/share/dbus-1/services/other.service", "[D-BUS Service]\nName=other\nExec=~/.local/bin/sketchbox --gapplication-service"}},
+         "", "PCDH"},
+        {"D-Bus service alone",
+         {{".local/share/dbus-1/services/other.service", "[D-BUS Service]\nName=org.example.Other\nExec=~/.local/bin/sketchbox"}},
+         "", "PCDH", Reason::usedByAnotherApp, "Exec=~/.local/bin/sketchbox", "other.service"},
+        {"user unit", {{".config/systemd/user/other.service", "[Unit]\nDescription=O\n[Service]\nExecStart=%h/.local/bin/sketchbox -d"}},
+         "", "PCDH", Reason::usedByAnotherApp, "Exec=~/.local/bin/sketchbox", "other.service"},
+        {"user unit's ExecStartPre",
+         {{".config/systemd/user/other.service", "[Service]\nExecStartPre=-%h/.local/bin/sketchbox --prepare\nExecStart=/bin/true"}},
+         "", "PCDH", Reason::usedByAnotherApp, "Exec=~/.local/bin/sketchbox", "other.service"},
+        {"gio launch of a desktop file",
+         {{apps + "other.desktop", "Exec=gio launch ~/.local/opt/tool/tool.desktop"},
+          {".local/opt/tool/tool.desktop", "[Desktop Entry]\nType=Application\nName=Tool\nExec=~/.local/bin/sketchbox"}},
+         "", "PCDH"},
+        {"gtk-launch of an id",
+         {{apps + "other.desktop", "Exec=gtk-launch helper"},
+          {apps + "helper.desktop", "[Desktop Entry]\nType=Application\nName=Helper\nHidden=true\nExec=~/.local/bin/sketchbox"}},
+         "", "PCDH"},
+        // Half understood is not understood.
+        {"shell's $0", {{apps + "other.desktop", "Exec=sh -c 'exec \"$0\" --from-sh \"$@\"' ~/.local/bin/sketchbox"}}, "", "PCDH"},
+        {"compound line's positional program", {{apps + "other.desktop", "Exec=sh -c 'cd /tmp; \"$0\"' ~/.local/bin/sketchbox"}},
+         "", "PCDH", Reason::unknownClaimant},
+        {"folder a shell line enters", {{apps + "other.desktop", "Exec=bash -lc \"cd ~/.local/opt/suite && ./start.sh\""}},
+         "CDH", "E", Reason::unknownClaimant, "Exec=~/.local/opt/suite/engine"},
+        {"unparsable entry of the same id",
+         {{".local/share/flatpak/exports/share/applications/sketchbox.desktop", "[Desktop Entry\nbroken"}}, "", "PCDH",
+         Reason::unknownClaimant, "Exec=~/.local/bin/sketchbox", "sketchbox"},
     };
     const std::map<char, std::string> letters = {{'P', ".local/bin/sketchbox"}, {'C', ".config/sketchbox"},
                                                  {'D', ".local/share/sketchbox"}, {'H', ".cache/sketchbox"},
-                                                 {'V', ".var/app/org.example.Draw"}};
+                                                 {'V', ".var/app/org.example.Draw"}, {'E', ".local/opt/suite/engine"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         testing::TempDir dir;
         makeProgram(dir, "home/.local/bin/sketchbox");
         makeProgram(dir, "home/bin/run-sb", expanded("#!/bin/sh\ncd ~\nexec ~/.local/bin/sketchbox \"$@\"\n", dir));
         fs::create_symlink("../.local/bin/sketchbox", dir / "home/bin/sb");
+        makeProgram(dir, "home/.local/opt/suite/engine");
+        makeProgram(dir, "home/.local/opt/suite/start.sh", "#!/bin/sh\n./engine\n");
         for (const auto& [letter, relative] : letters)
-            if (letter != 'P') dir.write("home/" + relative + "/f", "user's");
+            if (letter != 'P' && letter != 'E') dir.write("home/" + relative + "/f", "user's");
         dir.write("sys/var/lib/flatpak/exports/share/applications/org.example.Draw.desktop",
                   "[Desktop Entry]\nType=Application\nName=Draw\nExec=flatpak run org.example.Draw\n");
         const bool flatpak = c.entry == "flatpak";
@@ -109,7 +154,7 @@ TEST(LeftoverOfferTest, WhatAnotherEntryClaimsStaysWithTheReason) {
         for (const auto& item : found.keptBack) {
             kept.insert(item.path);
             EXPECT_EQ(item.reason, c.reason) << item.path;
-            EXPECT_TRUE(platform::equalsIgnoringAsciiCase(item.detail, "other")) << item.detail;
+            EXPECT_TRUE(platform::equalsIgnoringAsciiCase(item.detail, c.detail)) << item.detail;
         }
         for (char letter : c.offered) expectOffered.insert((dir / "home" / letters.at(letter)).string());
         for (char letter : c.kept) expectKept.insert((dir / "home" / letters.at(letter)).string());
@@ -134,21 +179,24 @@ TEST(LeftoverOfferTest, AnUnreadableEntryKeepsEverythingAndSaysSo) {
     EXPECT_EQ(model::keptBackReasonText(found.keptBack[0]), "kept: could not tell whether other uses it");
 }
 
-// Random entries sharing programs, folders and names: whichever is removed,
-// nothing another entry names is offered, nor a folder named as another's.
+// Random entries sharing programs, folders and names, their commands drawn
+// from forms understood and not: whichever is removed, nothing another entry
+// may reach is offered, nor a folder named as another's.
 TEST(LeftoverOfferTest, NoEntryEverLosesWhatItClaims) {
     const std::vector<std::string> names = {"ink", "Ink", "pad", "tool", "viewer"};
     for (unsigned seed = 1; seed <= 25; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
-        const auto pick = [&](const auto& list) { return list[random() % list.size()]; };
+        const auto pick = [&](const auto& list) { return list[random() % std::size(list)]; };
         testing::TempDir dir;
         const auto home = (dir / "home").string();
         for (const auto& name : names) {
             for (const auto* folder : {".config/", ".local/share/", ".cache/"}) dir.write("home/" + std::string(folder) + name + "/f", "x");
             makeProgram(dir, "home/.local/bin/" + name);
             makeProgram(dir, "home/.local/opt/" + name + "/" + name);
+            makeProgram(dir, "home/.local/suite/" + name + "-s");
         }
+        makeProgram(dir, "home/.local/suite/start", "#!/bin/sh\n./\"$1\"\n");
         struct Entry {
             std::string path;
             std::vector<std::string> paths, names;
@@ -157,16 +205,30 @@ TEST(LeftoverOfferTest, NoEntryEverLosesWhatItClaims) {
         for (int i = 0; i < 5; ++i) {
             const auto id = pick(names) + std::to_string(i);
             const auto program = pick(names);
-            const auto file = random() % 2 ? home + "/.local/bin/" + program : home + "/.local/opt/" + program + "/" + program;
+            const std::string files[] = {home + "/.local/bin/" + program, home + "/.local/opt/" + program + "/" + program,
+                                         home + "/.local/suite/" + program + "-s"};
+            const auto file = pick(files);
+            // Understood forms, then forms that are not: an unknown option, a
+            // positional program, a compound shell line entering a folder.
             const std::string wrapped[] = {program, file, "env A=1 " + file, "sh -c \"exec " + file + "\"",
-                                           "true\nActions=a;\n[Desktop Action a]\nName=A\nExec=" + file};
-            const auto way = random() % 5;
+                                           "true\nActions=a;\n[Desktop Action a]\nName=A\nExec=" + file,
+                                           "nice -n 5 nohup " + file, "env --frobnicate " + file,
+                                           "sh -c 'exec \"$0\" \"$@\"' " + file, "sh -c \"" + file + "; true\"",
+                                           "bash -lc \"cd ~/.local/suite && ./start\""};
+            const auto way = random() % std::size(wrapped);
+            // The shell line entering the suite's folder may run any program there.
+            std::vector<std::string> reached = {way == 0 ? home + "/.local/bin/" + program : file};
+            if (way == std::size(wrapped) - 1) {
+                reached = {home + "/.local/suite/start"};
+                for (const auto& name : names) reached.push_back(home + "/.local/suite/" + name + "-s");
+            }
             const auto wmClass = pick(names);
             const auto path = dir.write("home/.local/share/applications/" + id + ".desktop",
                                         "[Desktop Entry]\nType=Application\nName=" + id + "\nStartupWMClass=" + wmClass +
                                             "\nExec=" + wrapped[way] + "\n");
             // A bare name is its ~/.local/bin program.
-            entries.push_back({path.string(), {way == 0 ? home + "/.local/bin/" + program : file}, {id, program, wmClass}});
+            const auto ran = reached.size() > 1 ? wmClass : reached[0].substr(reached[0].rfind('/') + 1);
+            entries.push_back({path.string(), reached, {id, ran, wmClass}});
         }
         for (const auto& removed : entries) {
             for (const auto& item : survey(dir, removed.path).items) {

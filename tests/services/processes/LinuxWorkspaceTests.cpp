@@ -64,7 +64,7 @@ TEST_F(LinuxWorkspaceTest, OnlyApplicationsShownToBeOfThisSessionMayBeQuit) {
     const std::tuple<bool, const char*, std::string, const char*, std::string, bool> cases[] = {
         {true, "HOME=/h", own, "2", "/x", true},     {true, "HOME=/h", own, "", app, true},
         {true, "DISPLAY=:0", own, "5", "/x", false}, {true, "HOME=/tmp/scratch", own, "2", "/x", false},
-        {true, "HOME=/h", other, "2", "/x", false},  {false, "DISPLAY=:1", own, "2", "/x", true},
+        {true, "HOME=/h", other, "2", "/x", true},   {false, "DISPLAY=:1", own, "2", "/x", true},
         {false, "HOME=/h", own, "2", "/x", false},   {false, "DISPLAY=:0", own, "2", "/x", false},
         {false, "DISPLAY=:1", other, "2", "/x", false}};
     for (const auto& [sessions, environment, pidNamespace, sessionId, group, ofThisSession] : cases) {
@@ -79,15 +79,15 @@ TEST_F(LinuxWorkspaceTest, OnlyApplicationsShownToBeOfThisSessionMayBeQuit) {
         ASSERT_EQ(listed.size(), 1u) << "every one is listed";
         EXPECT_EQ(listed[0].isOfThisSession, ofThisSession);
         // Asked again at quit time: one that left the session since is not signalled.
-        tree.addProcess({.pid = 40, .name = "editor", .commandLine = editor, .pidNamespace = other});
+        tree.addProcess({.pid = 40, .name = "editor", .commandLine = editor, .sessionId = "5", .controlGroup = "/x"});
         EXPECT_FALSE(listing.terminate(listed[0], false));
     }
     EXPECT_TRUE(signaller.sent.empty());
 }
 
 // A real process in a pid namespace of its own (made where this test may),
-// beside one forked here: only the latter is of this session.
-TEST(ThisSessionTest, AProcessInAnotherPidNamespaceIsNeverThisSessions) {
+// beside one forked here: both are of this session, as their control group says.
+TEST(ThisSessionTest, AProcessInAPidNamespaceOfItsOwnIsThisSessionsByItsControlGroup) {
     testing::TempDir temp;
     const testing::HeldFileLock sandboxed(temp / "lock", true);
     if (!sandboxed.started()) GTEST_SKIP() << "no pid namespace can be made here";
@@ -98,7 +98,34 @@ TEST(ThisSessionTest, AProcessInAnotherPidNamespaceIsNeverThisSessions) {
         if (line.starts_with("0::")) session.sessionGroup = line.substr(3);
     }
     EXPECT_TRUE(session.owns("/proc/" + std::to_string(sandboxed.childPid())));
-    EXPECT_FALSE(session.owns("/proc/" + std::to_string(sandboxed.pid())));
+    EXPECT_TRUE(session.owns("/proc/" + std::to_string(sandboxed.pid())));
+}
+
+// Without login sessions, the display: a sandbox's X ":99" or Wayland socket
+// that is the window's own mounted within it, not a server of the same name.
+TEST(ThisSessionTest, ADisplayIsTheSameSocketSeenThroughTheProcesssRoot) {
+    testing::TempDir temp;
+    FakeProcTree tree{temp / "proc"};
+    temp.write("other/tmp/.X11-unix/X0", "");
+    for (const auto& [own, mounted] : {std::pair{".X11-unix/X0", ".X11-unix/X99"}, {"wayland-0", "wayland-1"}}) {
+        std::filesystem::remove(temp.write(std::string("box/tmp/") + mounted, ""));
+        std::filesystem::create_hard_link(temp.write(std::string("desk/tmp/") + own, ""), temp / "box/tmp" / mounted);
+    }
+    tree.addProcess({.pid = 2, .environment = FakeProcTree::commandLineOf({"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0", "XDG_RUNTIME_DIR=/tmp"}),
+                     .root = temp / "desk"});
+    // Environment, its root, its pid namespace: this session's?
+    const std::tuple<std::vector<std::string>, const char*, const char*, bool> cases[] = {
+        {{"DISPLAY=:99"}, "box", "pid:[9]", true},          {{"WAYLAND_DISPLAY=wayland-1", "XDG_RUNTIME_DIR=/tmp"}, "box", "pid:[9]", true},
+        {{"DISPLAY=:0"}, "other", "pid:[9]", false},        {{"DISPLAY=:0"}, "", "pid:[9]", false},
+        {{"DISPLAY=:0"}, "", "pid:[4026531836]", true},
+    };
+    for (const auto& [variables, root, pidNamespace, ofThisSession] : cases) {
+        tree.addProcess({.pid = 3, .environment = FakeProcTree::commandLineOf(variables), .pidNamespace = pidNamespace,
+                         .root = *root ? temp / root : ""});
+        auto session = ThisSession::ofProcess(tree.root().string(), 2);
+        session.sessionId = session.sessionGroup = session.serviceManagerGroup = "";
+        EXPECT_EQ(session.owns((tree.root() / "3").string()), ofThisSession) << variables[0] << " " << root;
+    }
 }
 
 TEST_F(LinuxWorkspaceTest, HelpersOfTheSameApplicationAreNotListedAgain) {
@@ -129,6 +156,8 @@ TEST_F(LinuxWorkspaceTest, AnEndedProcessIsTerminated) {
     const auto listed = applications();
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_TRUE(listed[0].isTerminated);
+    EXPECT_FALSE(workspace.terminate(listed[0], false)) << "it ended by itself: nothing to ask";
+    EXPECT_TRUE(signaller.sent.empty());
 }
 
 TEST_F(LinuxWorkspaceTest, NewDesktopEntriesAreSeenOnTheNextListing) {

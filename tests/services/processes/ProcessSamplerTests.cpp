@@ -148,7 +148,7 @@ TEST_F(ProcessSamplerTest, QuittingConfirmedRowsAsksExactlyThoseApplications) {
         // Checked again at quit time: it is not this session's.
         {.pid = 37, .name = "Shell", .bundleID = "org.shell", .isApp = true, .isOfThisSession = true},
     };
-    EXPECT_EQ(sampler.quitProcesses(confirmed), 2);
+    EXPECT_EQ(sampler.quitProcesses(confirmed), (std::vector<BoostProcess>{confirmed[0], confirmed[6]}));
     EXPECT_EQ(workspace.requests,
               (std::vector<std::pair<std::int32_t, bool>>{{30, false}, {31, false}, {36, false}}));
 }

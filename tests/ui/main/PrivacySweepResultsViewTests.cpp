@@ -48,8 +48,10 @@ TEST_F(PrivacySweepResultsViewTest, NoPrivacyItemsShowOnlyTheEmptyState) {
 }
 
 TEST_F(PrivacySweepResultsViewTest, GroupsCardsAndRowsFollowTheResult) {
-    scanTo({privacyItem("/h/Cookies", "Cookies", "cookies", "priv:cookie:chrome",
-                        {".ads.example", "ads.example", "t.example", ".t.example"}, true),
+    auto store = privacyItem("/h/Cookies", "Cookies", "cookies", "priv:cookie:chrome",
+                             {".ads.example", "ads.example", "t.example", ".t.example"}, true);
+    store.privacyCookieCount = 4;
+    scanTo({store,
             privacyItem("/h/Other/Cookies", "Cookies", "cookies", "priv:cookie:chrome", {"ads.example"}, true),
             privacyItem("", "Clipboard", "clip", "priv:pasteboard", {}, false, 40),
             scannedItem("/h/Library/Caches/x", CategoryType::systemCaches, 5000)});

@@ -207,7 +207,7 @@ TEST_F(ScanFlowPagesTest, ATileOpensItsCategory) {
     h.scanTo(*vm, {scannedItem("/h/.Trash/a", CategoryType::trash, 10),
                    scannedItem("/h/Library/Logs/b", CategoryType::systemCaches, 20)});
     std::vector<std::string> confirmations;
-    DiskSpaceView page(*vm, DiskInfo{1000, 400}, h.clock,
+    DiskSpaceView page(*vm, DiskInfo{.totalBytes = 1000, .usedBytes = 600, .freeBytes = 400}, h.clock,
                        [&](const CleanConfirmation& confirmation) { confirmations.push_back(confirmation.title); });
     ASSERT_NE(page.categories(), nullptr);
     ASSERT_EQ(page.categories()->tileButtons().size(), 2u);
@@ -224,7 +224,7 @@ TEST_F(ScanFlowPagesTest, ATileOpensItsCategory) {
 TEST_F(ScanFlowPagesTest, TabVisitsTheHeroBeforeTheTilesAfterTheHeroIsMadeAgain) {
     h.scanTo(*vm, {scannedItem("/h/.Trash/a", CategoryType::trash, 10),
                    scannedItem("/h/Library/Logs/b", CategoryType::systemCaches, 20)});
-    DiskSpaceView page(*vm, DiskInfo{1000, 400}, h.clock, [](const CleanConfirmation&) {});
+    DiskSpaceView page(*vm, DiskInfo{.totalBytes = 1000, .usedBytes = 600, .freeBytes = 400}, h.clock, [](const CleanConfirmation&) {});
     page.resize(840, 700);
     page.show();
     QApplication::setActiveWindow(&page);

@@ -144,10 +144,10 @@ TEST_F(MenuBarPresenterTest, DiskHeaderOfAnUnreadableOrOverfullVolume) {
     const auto none = diskUsageHeader(std::nullopt);
     EXPECT_EQ(none.usedFraction, 0.0);
     EXPECT_EQ(none.freeText, "0 KB free");
-    const auto overfull = diskUsageHeader(DiskInfo{100'000'000, -5});
+    const auto overfull = diskUsageHeader(DiskInfo{.totalBytes = 100'000'000, .usedBytes = 100'000'005, .freeBytes = -5});
     EXPECT_EQ(overfull.usedFraction, 1.0);
     EXPECT_EQ(overfull.color, UsageColor::danger);
-    EXPECT_EQ(diskUsageHeader(DiskInfo{100'000'000, 50'000'000}).accessibleLabel, "Disk 50 MB used of 100 MB total");
+    EXPECT_EQ(diskUsageHeader(DiskInfo{.totalBytes = 100'000'000, .usedBytes = 50'000'000, .freeBytes = 50'000'000}).accessibleLabel, "Disk 50 MB used of 100 MB total");
 }
 
 TEST_F(MenuBarPresenterTest, ScanNowBringsTheWindowForwardAndStartsAQuickScan) {

@@ -1,10 +1,16 @@
 #include "ui/presenters/OverviewPresenter.hpp"
 
+#include "ui/presenters/MenuBarPresenter.hpp"
+
 #include "viewmodels/ScanViewModelHarness.hpp"
 
 #include "doubles/TempDir.hpp"
 
 #include <gtest/gtest.h>
+
+#include <sys/statvfs.h>
+
+#include <tuple>
 
 namespace zentrel::ui {
 namespace {
@@ -114,7 +120,7 @@ TEST(DiskInfoTest, UsageColoursAndTheRingStayWithinTheirBounds) {
         {100, 150, UsageColor::danger, 0},  {100, -20, UsageColor::danger, 100},
     };
     for (const auto& c : cases) {
-        const DiskInfo disk{c.total, c.free};
+        const DiskInfo disk{c.total, c.total - c.free, c.free};
         EXPECT_EQ(disk.usageColor(), c.color) << c.total << "/" << c.free;
         EXPECT_EQ(disk.usedPercent(), c.percent) << c.total << "/" << c.free;
     }
@@ -123,6 +129,19 @@ TEST(DiskInfoTest, UsageColoursAndTheRingStayWithinTheirBounds) {
     ASSERT_TRUE(volume);
     EXPECT_GT(volume->totalBytes, 0);
     EXPECT_FALSE(DiskInfo::current((folder / "missing").string()));
+}
+
+// Used is the blocks less all free ones, free what the user may write, the share rounded up: as `df` shows.
+TEST(DiskInfoTest, TheFiguresOfAVolumeAreThoseDfShows) {
+    const std::tuple<unsigned long, unsigned long, unsigned long, int, const char*> cases[] = {
+        {66'052'000, 47'717'000, 6'868'000, 73, "Disk 75.1 GB used of 270.55 GB total"},
+        {100, 64, 64, 36, "Disk 147 KB used of 410 KB total"},
+        {100, 120, 100, 0, "Disk 0 KB used of 410 KB total"}};
+    for (const auto& [blocks, free, available, percent, header] : cases) {
+        struct statvfs volume {.f_bsize = 4096, .f_frsize = 4096, .f_blocks = blocks, .f_bfree = free, .f_bavail = available};
+        EXPECT_EQ(DiskInfo::ofVolume(volume).usedPercent(), percent) << header;
+        EXPECT_EQ(diskUsageHeader(DiskInfo::ofVolume(volume)).accessibleLabel, header);
+    }
 }
 
 TEST(CleaningHistoryTest, ShowsTheLastEightBarsScaledToTheLargestAndTotalsEveryRecord) {

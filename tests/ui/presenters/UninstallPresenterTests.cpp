@@ -95,7 +95,7 @@ TEST(UninstallTexts, FailuresTakeThePluralOfTheirCountInEnglish) {
               "Freed " + fileSize(0) + ". 3 items could not be deleted (they may need permissions or be in use).");
     EXPECT_EQ(uninstallResultMessage(0, 1, 2),
               "Freed " + fileSize(0) + ". 1 item could not be deleted (it may need permissions or be in use)." +
-                  " 2 items were kept because another app uses them.");
+                  " 2 items were kept because another app uses or may use them.");
 }
 
 TEST(UninstallRows, SecondLineIsTheIdentifierOrThePath) {

@@ -1,0 +1,245 @@
+#include "services/apps/DesktopUninstaller.hpp"
+
+#include "platform/text/AsciiCase.hpp"
+#include "platform/text/Localization.hpp"
+#include "services/apps/AppClaims.hpp"
+#include "services/apps/DesktopEntry.hpp"
+#include "services/apps/KnownAppFolders.hpp"
+#include "services/apps/PackageOwnership.hpp"
+#include "services/apps/SharedDesktopPlaces.hpp"
+#include "services/apps/UserProgram.hpp"
+
+#include <algorithm>
+#include <map>
+
+namespace zentrel::services {
+
+namespace {
+
+using model::UninstallItemKind;
+
+std::string trimmedName(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n\v\f");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n\v\f") - first + 1);
+}
+
+// "inkpad.desktop" or "inkpad-helper.desktop" for Inkpad.
+bool isNamedFor(const std::string& stem, const std::vector<std::string>& names) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        return platform::equalsIgnoringAsciiCase(stem, name) ||
+               (stem.size() > name.size() + 1 && stem[name.size()] == '-' &&
+                platform::equalsIgnoringAsciiCase(std::string_view(stem).substr(0, name.size()), name));
+    });
+}
+
+}  // namespace
+
+std::vector<std::string> leftoverNames(const std::string& desktopID, const std::string& executable,
+                                       const std::string& displayName) {
+    std::vector<std::string> names;
+    auto add = [&](std::string name) {
+        if (isSafePathComponent(name) && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(std::move(name));
+    };
+    const auto id = trimmedName(desktopID);
+    const auto program = trimmedName(executable);
+    add(id);
+    add(program);
+    const auto name = trimmedName(displayName);
+    if (!name.empty() &&
+        (platform::equalsIgnoringAsciiCase(name, id) || platform::equalsIgnoringAsciiCase(name, program))) {
+        add(name);
+    }
+    return names;
+}
+
+std::vector<model::InstalledApp> DesktopUninstaller::listInstalledApps() const {
+    std::vector<model::InstalledApp> apps;
+    const auto language = platform::Localization::shared().language();  // names as the window's language has them
+    const PackageOwnership packages(fileSystem_, table_);
+    for (const auto& file : desktopEntryFiles(table_.applicationFolders, fileSystem_, true)) {
+        if (file.shadowed) continue;
+        const auto text = fileSystem_.readFile(file.path);
+        const auto desktop = text ? DesktopEntry::parse(*text, file.id, language) : std::nullopt;
+        if (desktop)
+            apps.push_back({.name = desktop->name, .bundleID = desktop->id, .path = file.path, .version = "",
+                            .package = packages.ownerOf(file.path, file.id)});
+    }
+    sortByName(apps);
+    return apps;
+}
+
+std::vector<LeftoverCandidate> DesktopUninstaller::candidatesFor(const std::string& bundleID, const std::string& appName,
+                                                                 const std::string& executable) const {
+    // The XDG folders hold an application's files under its desktop id or its executable's name.
+    const std::pair<UninstallItemKind, const std::string*> folders[] = {
+        {UninstallItemKind::preferences, &table_.configHome},
+        {UninstallItemKind::appSupport, &table_.dataHome},
+        {UninstallItemKind::caches, &table_.cacheHome},
+        {UninstallItemKind::savedState, &table_.stateHome},
+    };
+    std::vector<LeftoverCandidate> candidates;
+    auto add = [&](UninstallItemKind kind, const std::string& path) {
+        if (!isSharedDesktopPlace(table_, path)) candidates.push_back({kind, path});
+    };
+    const auto id = trimmedName(bundleID);
+    for (const auto& name : leftoverNames(bundleID, executable, appName)) {
+        for (const auto& [kind, folder] : folders) {
+            if (!folder->empty()) add(kind, *folder + "/" + name);
+        }
+        if (name == id && !table_.autostartFolder.empty())
+            add(UninstallItemKind::launchAgents, table_.autostartFolder + "/" + id + std::string(kDesktopEntrySuffix));
+    }
+    return candidates;
+}
+
+DesktopUninstaller::Own DesktopUninstaller::ownClaimants(const ClaimIndex& index, const model::InstalledApp& app,
+                                                         const std::string& name, const std::string& executable) const {
+    Own mine;
+    if (const auto own = index.claimantAt(app.path)) mine.claimants.push_back(*own);
+    const auto& folder = table_.autostartFolder;
+    if (folder.empty()) return mine;
+    const auto names = leftoverNames(app.bundleID, executable, name);
+    auto entries = fileSystem_.contentsOfDirectory(folder).value_or(std::vector<std::string>{});
+    std::sort(entries.begin(), entries.end());
+    for (const auto& entry : entries) {
+        const auto stem = desktopEntryStem(entry);
+        const auto path = folder + "/" + entry;
+        if (stem.empty() || !isSafePathComponent(entry) || isSharedDesktopPlace(table_, path)) continue;
+        const auto claimant = index.claimantAt(path);
+        // One named for it, or one that starts the application's own program.
+        if (isNamedFor(stem, names) ||
+            (claimant && !executable.empty() && index.claims()[*claimant].executable == executable)) {
+            if (claimant) mine.claimants.push_back(*claimant);
+            mine.autostart.push_back(path);
+        }
+    }
+    return mine;
+}
+
+AppLeftovers DesktopUninstaller::survey(const model::InstalledApp& app, bool measure) const {
+    return survey(ClaimIndex(claimsOfAllEntries(table_, fileSystem_)), app, measure);
+}
+
+AppLeftovers DesktopUninstaller::survey(const ClaimIndex& index, const model::InstalledApp& app, bool measure) const {
+    AppLeftovers leftovers;
+    struct Found {
+        UninstallItemKind kind;
+        std::string path;
+        LeftoverMatch match;
+    };
+    std::vector<Found> found;
+    std::set<std::string> taken;
+    auto add = [&](UninstallItemKind kind, const std::string& path, LeftoverMatch match = LeftoverMatch::path) {
+        if (!fileSystem_.exists(path) || !taken.insert(path).second) return;
+        found.push_back({kind, path, match});
+    };
+
+    const auto own = index.claimantAt(app.path);
+    const AppClaims* claims = own ? &index.claims()[*own] : nullptr;
+    const auto executable = claims ? claims->executable : std::string();
+    // The application's files are named after its untranslated name.
+    const auto name = claims && !claims->untranslatedName.empty() ? claims->untranslatedName : app.name;
+    const auto mine = ownClaimants(index, app, name, executable);
+    const OtherClaimants others{index, mine.claimants};
+    // The program the user installed into the home is the application itself.
+    if (!app.package && claims && isEntryPath(app.path)) {
+        if (const auto program = userProgramOf(*claims, fileSystem_, table_)) {
+            auto offer = offerUserProgram(*program, leftoverNames(app.bundleID, executable, name), others, table_, fileSystem_);
+            if (offer.item) add(UninstallItemKind::application, *offer.item);
+            leftovers.keptBack = std::move(offer.keptBack);
+        }
+    }
+    // A package's files are its package manager's to remove.
+    if (!app.package && isEntryPath(app.path)) add(UninstallItemKind::application, app.path);
+    for (const auto& candidate : candidatesFor(app.bundleID, name, executable))
+        add(candidate.kind, candidate.path, LeftoverMatch::name);
+    // Known by its desktop id or package, never by the program it runs: a
+    // web-app shortcut runs the browser, and owns none of its data.
+    if (app.package && app.package->manager == model::PackageOwner::Manager::dpkg) {
+        for (const auto& [kind, path] : knownAppFolders(table_, {app.bundleID, app.package->package})) add(kind, path);
+    }
+    for (const auto& path : mine.autostart) add(UninstallItemKind::launchAgents, path, LeftoverMatch::name);
+    if (app.package && isSafePathComponent(app.package->package)) {
+        // The user's data of a Flatpak or a snap.
+        using Manager = model::PackageOwner::Manager;
+        if (app.package->manager == Manager::flatpak)
+            add(UninstallItemKind::appSupport, flatpakDataFolder(table_) + "/" + app.package->package);
+        if (app.package->manager == Manager::snap)
+            add(UninstallItemKind::appSupport, snapDataFolder(table_) + "/" + app.package->package);
+    }
+
+    for (auto& [kind, path, match] : found) {
+        // What another claimant claims stays; the entry itself and the program (weighed above) go.
+        if (path != app.path && kind != UninstallItemKind::application) {
+            if (auto kept = keptBackFrom(path, match, others)) {
+                leftovers.keptBack.push_back(std::move(*kept));
+                continue;
+            }
+        }
+        leftovers.items.push_back(uninstallItem(fileSystem_, kind, std::move(path), measure));
+    }
+    return leftovers;
+}
+
+std::set<std::string> DesktopUninstaller::userPrograms(const ClaimIndex& index) const {
+    std::set<std::string> programs;
+    const PackageOwnership packages(fileSystem_, table_);
+    for (std::size_t i = 0; i < index.claims().size(); ++i) {
+        const auto& own = index.claims()[i];
+        const auto program = isEntryPath(own.entryPath) ? userProgramOf(own, fileSystem_, table_) : std::nullopt;
+        if (!program || packages.ownerOf(own.entryPath, own.id)) continue;
+        const model::InstalledApp app{.name = own.name, .bundleID = own.id, .path = own.entryPath};
+        const auto name = own.untranslatedName;
+        const OtherClaimants others{index, ownClaimants(index, app, name, own.executable).claimants};
+        const auto offer = offerUserProgram(*program, leftoverNames(own.id, own.executable, name), others, table_, fileSystem_);
+        if (offer.item) programs.insert(*offer.item);
+    }
+    return programs;
+}
+
+UninstallResult DesktopUninstaller::uninstallItems(const std::vector<model::UninstallItem>& items,
+                                                   const std::optional<model::InstalledApp>& app) {
+    // The list may predate a claimant that now claims some of it: the claims are read again.
+    const ClaimIndex index(claimsOfAllEntries(table_, fileSystem_));
+    std::map<std::string, model::KeptBackItem> keptNow;
+    std::set<std::string> programs;  // the programs the user installed into the home, as offered
+    if (app) {
+        auto now = survey(index, *app, false);
+        for (auto& kept : now.keptBack) keptNow.emplace(kept.path, std::move(kept));
+        for (const auto& item : now.items) {
+            if (item.kind == UninstallItemKind::application) programs.insert(item.path);
+        }
+    } else {
+        programs = userPrograms(index);
+    }
+    // The shared entries belong to the package manager: no application folder is the user's.
+    return removeSelected(items, fileSystem_, table_, {},
+                          [&](const std::string& path) { return programs.contains(path) || mayRemove(path); }, keptNow);
+}
+
+bool DesktopUninstaller::isEntryPath(const std::string& path) const {
+    // A desktop entry may lie in a subfolder of its folder ("kde/okular.desktop").
+    if (!path.ends_with(kDesktopEntrySuffix) || hasParentReference(path)) return false;
+    const auto& roots = table_.applicationFolders;
+    return std::any_of(roots.begin(), roots.end(), [&](const std::string& root) { return path.starts_with(root + "/"); });
+}
+
+bool DesktopUninstaller::mayRemove(const std::string& path) const {
+    if (isEntryPath(path)) return true;
+    if (hasParentReference(path)) return false;
+    // One entry of one of the folders that hold leftovers.
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos || !isSafePathComponent(path.substr(slash + 1))) return false;
+    const auto parent = path.substr(0, slash);
+    // A well-known application's own folder, offered with that application only.
+    if (isKnownAppFolder(table_, path)) return true;
+    if (isSharedDesktopPlace(table_, path)) return false;
+    // The user's data of a Flatpak or a snap.
+    if (parent == flatpakDataFolder(table_) || parent == snapDataFolder(table_)) return true;
+    return !parent.empty() && (parent == table_.configHome || parent == table_.dataHome || parent == table_.cacheHome ||
+                               parent == table_.stateHome || parent == table_.autostartFolder);
+}
+
+}  // namespace zentrel::services

@@ -1,0 +1,60 @@
+#include "services/apps/LayoutUninstaller.hpp"
+
+#include "engine/DeletionGuard.hpp"
+#include "platform/concurrency/Cancellation.hpp"
+#include "platform/text/LocalizedText.hpp"
+
+#include <algorithm>
+
+namespace zentrel::services {
+
+bool isSafePathComponent(const std::string& text) {
+    return !text.empty() && text != "." && text.find('/') == std::string::npos &&
+           text.find("..") == std::string::npos && text.find('\0') == std::string::npos;
+}
+
+bool hasParentReference(const std::string& path) {
+    return path.find("/../") != std::string::npos || path.ends_with("/..") || path.find("/./") != std::string::npos;
+}
+
+std::int64_t measuredSize(const platform::FileSystem& fileSystem, const std::string& path) {
+    // What removing it gives back, hidden entries included.
+    return fileSystem.allocatedSize(path);
+}
+
+model::UninstallItem uninstallItem(const platform::FileSystem& fileSystem, model::UninstallItemKind kind, std::string path,
+                                   bool measure) {
+    const auto size = measure ? measuredSize(fileSystem, path) : 0;
+    return {.id = platform::Uuid::random(), .kind = kind, .path = std::move(path), .sizeBytes = size, .isSelected = true};
+}
+
+UninstallResult removeSelected(const std::vector<model::UninstallItem>& items, platform::FileSystem& fileSystem,
+                               const platform::HostTable& table, const std::vector<std::string>& userFolders,
+                               const std::function<bool(const std::string&)>& mayRemove,
+                               const std::map<std::string, model::KeptBackItem>& keptNow) {
+    UninstallResult result;
+    const engine::DeletionGuard guard(fileSystem, table, userFolders);
+    for (const auto& item : items) {
+        if (platform::cancellationRequested()) break;  // a quit: what is left stays
+        if (!item.isSelected) continue;
+        if (const auto kept = keptNow.find(item.path); kept != keptNow.end()) {
+            result.keptBack.push_back(kept->second);
+            continue;
+        }
+        if (!mayRemove(item.path) || guard.refusal(item.path, engine::DeletionGuard::Use::removeEntry) ||
+            fileSystem.removeItem(item.path)) {
+            result.failures.push_back(item.path);
+        } else {
+            result.freedBytes += item.sizeBytes;
+        }
+    }
+    return result;
+}
+
+void sortByName(std::vector<model::InstalledApp>& apps) {
+    std::stable_sort(apps.begin(), apps.end(), [](const auto& a, const auto& b) {
+        return platform::localizedCaseInsensitiveCompare(a.name, b.name) < 0;
+    });
+}
+
+}  // namespace zentrel::services
