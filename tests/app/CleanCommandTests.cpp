@@ -240,7 +240,7 @@ TEST_P(CleanSelectionTest, TakesWhatTheWindowWouldAndKeepsTheLastCopy) {
         args.insert(args.begin() + 1, {"--home", home.string(), "--layout", "linux"});
         return runCli(args);
     };
-    ASSERT_NE(cli({"scan"}).out.find("[keep] thesis.pdf\t600 KB"), std::string::npos) << "the kept copy with its size";
+    ASSERT_NE(cli({"scan"}).out.find("[keep] thesis.pdf\t602 KB"), std::string::npos) << "the kept copy with its size";
 
     std::vector<std::string> args = {"clean"};
     for (auto selection : GetParam().selections) {

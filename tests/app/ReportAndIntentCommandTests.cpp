@@ -60,9 +60,7 @@ TEST_F(ReportAndIntentTest, FreeUpSpaceCleansWhatTheLastScanRecommended) {
     const auto freed = cli({"intent", "Free Up Space"});
     EXPECT_EQ(freed.status, 0);
     // What went is listed as clean lists it; a file of 3,000 bytes takes a block of 4 KiB.
-    EXPECT_EQ(freed.out, "[1/1] Cleaned Trash
-Freed 4 KB; 0 items failed
-");
+    EXPECT_EQ(freed.out, "[1/1] Cleaned Trash\nFreed 4 KB; 0 items failed\n");
     EXPECT_FALSE(fs::exists(dir / "home/.Trash/old.zip"));
     EXPECT_TRUE(fs::exists(dir / "home/.Trash"));
 

@@ -105,10 +105,11 @@ void printGrouped(const engine::CleanerEngine::Items& items, const DuplicateGaps
         for (const auto* item : members) {
             if (item->isReadOnly) continue;
             if (item->isDuplicateKeeper) {
-                // The copy its group keeps: never cleaned, shown with the size of the file it is.
+                // The copy its group keeps: never cleaned, shown with what it takes on disk, as its copies are.
                 const auto file = platform::PosixFileSystem::shared().attributes(item->path);
                 std::cout << "  [" << platform::localized("keep") << "] " << terminalText(item->displayTitle()) << "\t"
-                          << platform::formatByteCount(file ? file->size : 0) << "\t" << terminalText(item->path) << "\n";
+                          << platform::formatByteCount(file ? engine::CleanerEngine::fileBytes(*file) : 0) << "\t"
+                          << terminalText(item->path) << "\n";
                 continue;
             }
             std::cout << "  " << (item->isSelected ? "[x] " : "[ ] ") << terminalText(item->displayTitle()) << "\t"
