@@ -203,8 +203,7 @@ TEST(CleanFiguresCommandTest, TheScanAndTheCleanCountWhatTheDiskGetsBack) {
         const std::regex size("\"sizeBytes\": ([0-9]+)");
         double listed = 0;
         for (std::sregex_iterator it(scanned.begin(), scanned.end(), size), end; it != end; ++it) listed += std::stod((*it)[1]);
-        // Every item listed, named by its path: a category takes only its items selected by default.
-        std::vector<std::string> clean = {"clean"};
+        std::vector<std::string> clean = {"clean"};  // every item listed, by path: a category takes only its defaults
         for (const auto& item : nlohmann::json::parse(scanned)) clean.insert(clean.end(), {"--select", item["path"].get<std::string>()});
         const auto cleaned = cli(clean);
         std::smatch freed;
@@ -233,11 +232,11 @@ TEST_P(CleanSelectionTest, TakesWhatTheWindowWouldAndKeepsTheLastCopy) {
     const auto theses = {"Documents/thesis.pdf", "Desktop/thesis.pdf", "Downloads/thesis-copy.pdf"};
     for (const auto* place : theses) dir.write("home/" + std::string(place), std::string(600'000, 't'));
     dir.write("home/.local/share/Trash/files/junk.bin", std::string(5000, 'j'));
-    const auto download = dir.write("home/Downloads/recording.mkv", "v");
+    const auto download = dir.write("home/Downloads/recording.mkv", "v");  // old, and listed for review
     fs::resize_file(download, 320'000'000);
     fs::last_write_time(download, fs::file_time_type::clock::now() - std::chrono::hours(24 * 45));
     const auto cli = [&](std::vector<std::string> args) {
-        args.insert(args.begin() + 1, {"--home", home.string(), "--layout", "linux"});
+        args.insert(args.begin() + 1, {"--home", home.string()});
         return runCli(args);
     };
     ASSERT_NE(cli({"scan"}).out.find("[keep] thesis.pdf\t602 KB"), std::string::npos) << "the kept copy with its size";

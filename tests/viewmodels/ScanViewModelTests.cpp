@@ -229,10 +229,9 @@ TEST_F(ScanViewModelTest, AnItemTheRunKeptStaysUnchosenAndIsNoFailure) {
     scanTo(twoCategories());
     vm->startClean(std::nullopt, false);
     auto clean = h.engine.cleans.at(0);
-    const auto kept = ScanViewModel::deletionKey(clean.items[0]);
     clean.progress({model::CleaningProgressEvent::Kind::kept, clean.items[0], 0, 2, "the last copy of a"});
     EXPECT_EQ(vm->cleaningActivity()[0].status, model::CleaningActivityEntry::Status::kept("the last copy of a"));
-    clean.done({10, {}, {}, std::nullopt, {{kept, "the last copy of a"}}});
+    clean.done({10, {}, {}, std::nullopt, {{ScanViewModel::deletionKey(clean.items[0]), "the last copy of a"}}});
     ASSERT_EQ(vm->result().items.size(), 2u) << "the kept item and the one not chosen";
     EXPECT_EQ(vm->result().items[0].path, clean.items[0].path);
     EXPECT_FALSE(vm->result().items[0].isSelected);
