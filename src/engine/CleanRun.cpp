@@ -1,6 +1,7 @@
 #include "engine/CleanRun.hpp"
 
 #include "engine/CleanerEngine.hpp"
+#include "engine/DuplicateGroupGuard.hpp"
 #include "engine/SweepRecording.hpp"
 #include "model/CookieDomains.hpp"
 #include "model/SweepActionTitle.hpp"
@@ -77,6 +78,8 @@ public:
 
     // On the engine's executor.
     void start() {
+        groups_.emplace(services_.fileSystem, engine_.cachedDuplicateGroups);
+        groups_->planRemovals(items_);
         for (const auto& item : items_) {
             if (item.category == model::CategoryType::privacy) {
                 sweep_.begin(services_.clock.now());
@@ -113,6 +116,10 @@ private:
                 clearClipboard();
                 return;
             }
+            if (auto reason = groups_->refusal(item())) {
+                keep(*reason);
+                continue;
+            }
             try {
                 succeed(deleteItem(item()));
             } catch (const PartialDirectoryClearError& error) {
@@ -144,6 +151,13 @@ private:
         result_.failureMessages[key] = message;
         platform::warn(std::string(logLead) + key + ": " + message);
         report(CleaningProgressEvent::Kind::failed, message);
+    }
+
+    // The item stays where it is; it is neither freed nor failed.
+    void keep(const std::string& reason) {
+        result_.kept[item().path.empty() ? item().id.string() : item().path] = reason;
+        groups_->keep(item().path);
+        report(CleaningProgressEvent::Kind::kept, reason);
     }
 
     // What the run has freed in the ledger: at once after an item, and with
@@ -407,6 +421,8 @@ private:
     CleanerEngine& engine_;
     CleanServices& services_;
     DeletionGuard guard_;
+    // Made on the engine, where the scan's groups live.
+    std::optional<DuplicateGroupGuard> groups_;
     std::vector<CleanItem> items_;
     CleaningProgressHandler progress_;
     std::function<void(DeleteResult)> done_;

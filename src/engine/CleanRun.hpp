@@ -46,6 +46,8 @@ struct DeleteResult {
     std::map<std::string, std::string> failureMessages;
     // Present when the run changed something it can undo.
     std::optional<model::SweepRecord> sweepRecord;
+    // The items the run refused to remove (keyed as failed ones are), with why they stay.
+    std::map<std::string, std::string> kept;
 };
 
 // A folder clear that removed some entries but not all.

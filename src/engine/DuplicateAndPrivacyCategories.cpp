@@ -1,5 +1,6 @@
 #include "engine/DuplicateAndPrivacyCategories.hpp"
 
+#include "engine/DuplicateGroupGuard.hpp"
 #include "platform/text/Localization.hpp"
 #include "scanners/duplicates/DuplicateScanner.hpp"
 #include "scanners/duplicates/SimilarMediaPass.hpp"
@@ -137,7 +138,10 @@ void registerDuplicateAndPrivacyScanners(CleanerEngine& engine, CategorySources 
                 similarMedia.setDigestReader(scanners::DigestReader(&digests));
                 scanners::DuplicateScanner scanner(options, e.fileSystem(), home, &similarMedia, &e.pool());
                 scanner.setDigestReader(scanners::DigestReader(&digests));
-                return scanner.scan();
+                auto found = scanner.scan();
+                // A clean holds every member against what it was now.
+                DuplicateGroupGuard::recordScannedContents(found.groups, e.fileSystem(), scanners::DigestReader(&digests));
+                return found;
             });
         });
         // A sparse copy frees only the blocks it holds.

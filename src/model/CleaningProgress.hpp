@@ -12,24 +12,26 @@
 namespace zentrel::model {
 
 struct CleaningProgressEvent {
-    enum class Kind { started, succeeded, failed };
+    // `kept`: the run refused to remove the item, which stays where it is.
+    enum class Kind { started, succeeded, failed, kept };
     Kind kind = Kind::started;
     CleanItem item;
     int index = 0;
     int total = 0;
-    std::string error;  // only for failed
+    std::string error;  // for failed: what went wrong; for kept: why it stays
 };
 
 struct CleaningActivityEntry {
     struct Status {
-        enum class Kind { pending, inProgress, deleted, failed };
+        enum class Kind { pending, inProgress, deleted, failed, kept };
         Kind kind = Kind::pending;
-        std::string error;  // only for failed
+        std::string error;  // for failed, and for kept: why it stays
 
         [[nodiscard]] static Status pending() { return {}; }
         [[nodiscard]] static Status inProgress() { return {Kind::inProgress, {}}; }
         [[nodiscard]] static Status deleted() { return {Kind::deleted, {}}; }
         [[nodiscard]] static Status failed(std::string error) { return {Kind::failed, std::move(error)}; }
+        [[nodiscard]] static Status kept(std::string reason) { return {Kind::kept, std::move(reason)}; }
         bool operator==(const Status&) const = default;
     };
 

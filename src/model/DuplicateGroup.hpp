@@ -3,6 +3,7 @@
 // each other, with the copy to keep marked.
 
 #include "model/RawValueTable.hpp"
+#include "platform/files/FileAttributes.hpp"
 #include "platform/text/Date.hpp"
 #include "platform/text/Localization.hpp"
 
@@ -39,6 +40,19 @@ inline void from_json(const nlohmann::json& json, DuplicateKind& kind) {
     kind = decodeRawValue(kDuplicateKinds, json, "DuplicateKind");
 }
 
+// The file a member was when the scan grouped it: a write, a move or a
+// replacement since changes one of these.
+struct ScannedContent {
+    platform::FileIdentity identity;
+    std::int64_t sizeBytes = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    std::int64_t changedNanoseconds = 0;
+    // The SHA-256 of the whole file, when the scan knew it.
+    std::optional<std::string> sha256;
+
+    bool operator==(const ScannedContent&) const = default;
+};
+
 struct DuplicateMember {
     std::string id;
     std::string path;
@@ -52,6 +66,8 @@ struct DuplicateMember {
     // The bytes its blocks take on disk, when known: less than its size for
     // a sparse file, a whole block for a small one.
     std::optional<std::int64_t> allocatedBytes;
+    // What the file held at the scan; none where the scan could not tell.
+    std::optional<ScannedContent> scanned;
 
     // What removing this member frees.
     [[nodiscard]] std::int64_t reclaimableBytes() const {

@@ -1,7 +1,10 @@
 #include "model/PathClaims.hpp"
 
+#include "platform/text/Localization.hpp"
+
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 
 namespace zentrel::model {
@@ -40,6 +43,19 @@ bool folderFirst(const std::string& a, const std::string& b) {
     });
 }
 
+// The items of other categories that list a file a duplicate group keeps say so.
+void noteKeptCopies(std::vector<CleanItem>& items) {
+    std::set<std::string> keepers;
+    for (const auto& item : items)
+        if (item.isDuplicateKeeper && !item.path.empty()) keepers.insert(item.path);
+    for (auto& item : items) {
+        if (item.category == CategoryType::duplicates || !keepers.contains(item.path)) continue;
+        item.isSelected = false;
+        item.warningMessage =
+            platform::localized("The copy kept of a duplicate group: a clean removes it only while another copy stays");
+    }
+}
+
 }  // namespace
 
 std::vector<CleanItem> claimPaths(std::vector<CleanItem> items) {
@@ -64,6 +80,7 @@ std::vector<CleanItem> claimPaths(std::vector<CleanItem> items) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!claims(items[i]) || kept[i]) result.push_back(std::move(items[i]));
     }
+    noteKeptCopies(result);
     return result;
 }
 

@@ -3,7 +3,9 @@
 // item of the more specific category keeps it (a tool's cache stays with the
 // tool, not with the caches folder it lives in), and an item below a folder
 // another item already removes is left out, so no byte of a clean is
-// counted twice. A duplicate keeper claims nothing: it is not freed.
+// counted twice. A duplicate keeper claims nothing: it is not freed; another
+// item that lists the same file says it is the copy its group keeps, and is
+// not selected.
 
 #include "model/CleanItem.hpp"
 

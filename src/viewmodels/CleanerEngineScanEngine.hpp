@@ -1,12 +1,13 @@
 #pragma once
-// The scan view model's engine: the real `CleanerEngine`.
+// The scan view model's engine: the real `CleanerEngine`. A command may
+// derive from it to watch its clean runs.
 
 #include "engine/CleanerEngine.hpp"
 #include "viewmodels/ScanEngine.hpp"
 
 namespace zentrel::viewmodels {
 
-class CleanerEngineScanEngine final : public ScanEngine {
+class CleanerEngineScanEngine : public ScanEngine {
 public:
     explicit CleanerEngineScanEngine(engine::CleanerEngine& engine) : engine_(engine) {}
 

@@ -71,7 +71,9 @@ void ScanViewModel::applyCleaningProgress(const model::CleaningProgressEvent& ev
         status = Status::inProgress();
     } else {
         scanState.set(state::Cleaning{event.total < 1 ? 1.0 : (event.index + 1) / total});
-        status = event.kind == Kind::succeeded ? Status::deleted() : Status::failed(event.error);
+        status = event.kind == Kind::succeeded ? Status::deleted()
+                 : event.kind == Kind::kept    ? Status::kept(event.error)
+                                               : Status::failed(event.error);
     }
     cleaningActivity.modify([&](std::vector<model::CleaningActivityEntry>& rows) {
         auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.id == event.item.id; });
@@ -88,13 +90,18 @@ void ScanViewModel::finishClean(const std::vector<CleanItem>& cleaned, std::opti
     cleaning_ = false;
     const std::set<std::string> failed(r.failedKeys.begin(), r.failedKeys.end());
     std::set<std::string> cleanedKeys;
-    for (const auto& item : cleaned) cleanedKeys.insert(deletionKey(item));
+    // What the run kept stays in the results, neither cleaned nor failed.
+    for (const auto& item : cleaned)
+        if (!r.kept.contains(deletionKey(item))) cleanedKeys.insert(deletionKey(item));
 
     result.modify([&](model::ScanResult& current) {
         std::erase_if(current.items, [&](const CleanItem& item) {
             const auto key = deletionKey(item);
             return cleanedKeys.contains(key) && !failed.contains(key);
         });
+        // Kept, it is no longer chosen: another clean would keep it again.
+        for (auto& item : current.items)
+            if (r.kept.contains(deletionKey(item))) item.isSelected = false;
         dropLoneDuplicates(current.items);
     });
     failedDeletionKeys.modify([&](std::set<std::string>& keys) {
@@ -304,7 +311,10 @@ void ScanViewModel::toggleItem(const platform::Uuid& id) {
 }
 
 void ScanViewModel::selectAll(CategoryType category) {
-    reselect([category](const CleanItem& item) { return item.category == category || item.isSelected; });
+    // A duplicate group's kept copy has no box: selecting all leaves it.
+    reselect([category](const CleanItem& item) {
+        return (item.category == category && !item.isDuplicateKeeper) || item.isSelected;
+    });
 }
 
 void ScanViewModel::deselectAll(CategoryType category) {

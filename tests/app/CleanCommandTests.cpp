@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -201,7 +204,9 @@ TEST(CleanFiguresCommandTest, TheScanAndTheCleanCountWhatTheDiskGetsBack) {
         const std::regex size("\"sizeBytes\": ([0-9]+)");
         double listed = 0;
         for (std::sregex_iterator it(scanned.begin(), scanned.end(), size), end; it != end; ++it) listed += std::stod((*it)[1]);
-        const auto cleaned = cli({"clean", "--select", "category:" + category});
+        std::vector<std::string> clean = {"clean"};  // every item listed, by path: a category takes only its defaults
+        for (const auto& item : nlohmann::json::parse(scanned)) clean.insert(clean.end(), {"--select", item["path"].get<std::string>()});
+        const auto cleaned = cli(clean);
         std::smatch freed;
         ASSERT_TRUE(std::regex_search(cleaned, freed, std::regex("Freed ([0-9.]+) (KB|MB)"))) << cleaned;
         const auto given = before - du();
@@ -255,6 +260,54 @@ TEST(CleanDurabilityTest, BackupsAndWhatAnUndoPutsBackAreOnTheDiskFirst) {
     EXPECT_LT(undo.find("<" + recents.string() + ".zentrel-restore>"), restored);
     EXPECT_NE(undo.find("<" + recents.parent_path().string() + ">", restored), std::string::npos);
 }
+
+// Selections on a Linux home with three identical files, an old download and a Trash:
+// what each takes ("~/" stands for the home), what each leaves, and what it prints.
+struct SelectionCase {
+    const char* name;
+    std::vector<std::string> selections;
+    std::ptrdiff_t thesesLeft;
+    const char* printed;
+};
+
+class CleanSelectionTest : public ::testing::TestWithParam<SelectionCase> {};
+
+TEST_P(CleanSelectionTest, TakesWhatTheWindowWouldAndKeepsTheLastCopy) {
+    TempDir dir;
+    const auto home = dir / "home";
+    const auto theses = {"Documents/thesis.pdf", "Desktop/thesis.pdf", "Downloads/thesis-copy.pdf"};
+    for (const auto* place : theses) dir.write("home/" + std::string(place), std::string(600'000, 't'));
+    dir.write("home/.local/share/Trash/files/junk.bin", std::string(5000, 'j'));
+    const auto download = dir.write("home/Downloads/recording.mkv", "v");  // old, and listed for review
+    fs::resize_file(download, 320'000'000);
+    fs::last_write_time(download, fs::file_time_type::clock::now() - std::chrono::hours(24 * 45));
+    const auto cli = [&](std::vector<std::string> args) {
+        args.insert(args.begin() + 1, {"--home", home.string()});
+        return runCli(args);
+    };
+    ASSERT_NE(cli({"scan"}).out.find("[keep] thesis.pdf\t602 KB"), std::string::npos) << "the kept copy with its size";
+
+    std::vector<std::string> args = {"clean"};
+    for (auto selection : GetParam().selections) {
+        if (selection.starts_with("~/")) selection = (home / selection.substr(2)).string();
+        args.insert(args.end(), {"--select", selection});
+    }
+    const auto cleaned = cli(args);
+    EXPECT_EQ(cleaned.status, 0) << cleaned.out << cleaned.err;
+    EXPECT_NE(cleaned.out.find(GetParam().printed), std::string::npos) << cleaned.out;
+    EXPECT_EQ(std::ranges::count_if(theses, [&](const char* place) { return fs::exists(home / place); }), GetParam().thesesLeft);
+    EXPECT_TRUE(fs::exists(download)) << "a review item goes only when named";
+    EXPECT_NE(runCli({"status", "--home", home.string()}).out.find("cleans recorded: 1"), std::string::npos) << "stored";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, CleanSelectionTest,
+    ::testing::Values(SelectionCase{"DuplicatesCategory", {"category:duplicates"}, 1, "Cleaned thesis"},
+                      SelectionCase{"EveryCopyByPath",
+                                    {"~/Documents/thesis.pdf", "~/Desktop/thesis.pdf", "~/Downloads/thesis-copy.pdf"},
+                                    1, ": the last copy of "},
+                      SelectionCase{"TrashCategory", {"category:trash"}, 3, "Cleaned Trash"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zentrel::testing

@@ -1,5 +1,6 @@
 // Every zentrel-cli example of the man pages and the README runs as written,
-// on a scratch home that holds what the examples name.
+// on a scratch home that holds what the examples name, and deletes exactly
+// what its text says.
 
 #include "CliRunner.hpp"
 
@@ -8,7 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +61,18 @@ std::vector<std::string> readmeExamples(const fs::path& readme) {
     return examples;
 }
 
+// The files below the home, leaving out what the program keeps for itself.
+std::set<std::string> userFiles(const fs::path& home) {
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(home)) {
+        const auto relative = fs::relative(entry.path(), home).string();
+        if (entry.is_regular_file() && !relative.starts_with(".config") && !relative.starts_with(".cache") &&
+            !relative.starts_with(".local/share/zentrel") && !relative.ends_with("Zentrel-Report.txt"))
+            files.insert(relative);
+    }
+    return files;
+}
+
 TEST(DocumentedExamplesTest, EveryExampleRunsOnAScratchHome) {
     const fs::path source = ZENTREL_SOURCE_DIR;
     auto examples = manExamples(source / "data/zentrel-cli.1.in");
@@ -73,16 +90,22 @@ TEST(DocumentedExamplesTest, EveryExampleRunsOnAScratchHome) {
         dir.write("home/.local/share/Trash/files/old.zip", std::string(4000, 'z'));
         dir.write("home/.local/share/Trash/info/old.zip.trashinfo", "[Trash Info]\nPath=/old.zip\n");
         dir.makeDirectory("home/Documents");
+        // A download a month and more old, listed for review.
+        const auto download = dir.write("home/Downloads/recording.mkv", "v");
+        fs::resize_file(download, 320'000'000);
+        fs::last_write_time(download, fs::file_time_type::clock::now() - std::chrono::hours(24 * 45));
         const auto home = dir / "home";
+        const auto before = userFiles(home);
         const std::string environment = "-u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME HOME='" +
                                         home.string() + "' PATH='" +
                                         fs::path(ZENTREL_CLI_PATH).parent_path().string() + "':\"$PATH\"";
         const auto outcome = runProgram("/bin/sh", {"-c", "cd ~ && " + example}, {.environment = environment});
         EXPECT_EQ(outcome.status, 0) << example << "\n" << outcome.err;
         EXPECT_EQ(outcome.err.find("zentrel-cli"), std::string::npos) << example << "\n" << outcome.err;
-        if (example.find("category:trash") != std::string::npos) {
-            EXPECT_FALSE(fs::exists(home / ".local/share/Trash/files/old.zip")) << example;
-        }
+        // Only the Trash example deletes, and only what is in the Trash.
+        std::set<std::string> deleted, trash = {".local/share/Trash/files/old.zip", ".local/share/Trash/info/old.zip.trashinfo"};
+        std::ranges::set_difference(before, userFiles(home), std::inserter(deleted, deleted.end()));
+        EXPECT_EQ(deleted, example.find("category:trash") != std::string::npos ? trash : std::set<std::string>{}) << example;
         if (example.find("--save ~/Documents") != std::string::npos) {
             EXPECT_TRUE(fs::exists(home / "Documents/Zentrel-Report.txt")) << example;
         }

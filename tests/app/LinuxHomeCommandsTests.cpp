@@ -107,7 +107,9 @@ TEST_F(LinuxHomeCommandsTest, CleanDeletesExactlyTheSelectionAndUndoRestoresTheP
 
     std::vector<std::string> args = {"clean", "--select", "category:App Caches", "--select", "category:Privacy",
                                      "--select", "category:Trash & Downloads"};
-    for (const auto& path : {removed[4], removed[5]}) args.insert(args.end(), {"--select", path});
+    // A category gives what it selects by default; the items to review go when named.
+    for (const auto& path : {removed[3], removed[4], removed[5], removed[6], removed[7], changed[3], changed[4]})
+        args.insert(args.end(), {"--select", path});
     const auto cleaned = cli(args);
     ASSERT_EQ(cleaned.status, 0) << cleaned.out;
 
@@ -166,7 +168,10 @@ TEST_F(LinuxHomeCommandsTest, TheComputersStartupEntriesAreListedApartAndNeverCl
         EXPECT_FALSE(item["selected"].get<bool>());
     }
 
-    const auto cleaned = cli({"clean", "--select", "category:Startup Items"});
+    // Nothing of the category is selected by default: named by category, nothing goes.
+    EXPECT_EQ(cli({"clean", "--select", "category:Startup Items"}).status, 2);
+    EXPECT_TRUE(fs::exists(userEntry));
+    const auto cleaned = cli({"clean", "--select", userEntry});
     EXPECT_EQ(cleaned.status, 0) << cleaned.out;
     EXPECT_NE(cleaned.out.find("0 items failed"), std::string::npos) << cleaned.out;
     EXPECT_FALSE(fs::exists(userEntry));

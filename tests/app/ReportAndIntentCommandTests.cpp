@@ -59,7 +59,7 @@ TEST_F(ReportAndIntentTest, FreeUpSpaceCleansWhatTheLastScanRecommended) {
     ASSERT_EQ(cli({"scan"}).status, 0);
     const auto freed = cli({"intent", "Free Up Space"});
     EXPECT_EQ(freed.status, 0);
-    EXPECT_EQ(freed.out, "Freed 4 KB\n") << "a file of 3,000 bytes takes a block of 4 KiB";
+    EXPECT_EQ(freed.out, "[1/1] Cleaned Trash\nFreed 4 KB; 0 items failed\n") << "listed as clean lists it; 3,000 bytes take 4 KiB";
     EXPECT_FALSE(fs::exists(dir / "home/.Trash/old.zip"));
     EXPECT_TRUE(fs::exists(dir / "home/.Trash"));
 

@@ -1,7 +1,10 @@
 #include "engine/CleanerEngine.hpp"
+#include "engine/DuplicateAndPrivacyCategories.hpp"
+#include "engine/DuplicateGroupGuard.hpp"
 
 #include "platform/desktop/MemoryClipboard.hpp"
 #include "platform/files/PosixFileSystem.hpp"
+#include "scanners/duplicates/FileHashing.hpp"
 
 #include "doubles/CookieStoreFixtures.hpp"
 #include "doubles/FakeClock.hpp"
@@ -17,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <csignal>
+#include <random>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -583,6 +587,67 @@ TEST_F(CleanRunOnDiskTest, AStopInsideATrashedFolderLeavesALedgerOfWhatWent) {
         fs::remove_all(at(".Trash"));
     }
 }
+
+// Random groups of duplicates (exact and similar, 2 to 5 members), random selections (the copies
+// selected by default, everything, or paths, keepers included, sometimes with a folder of members)
+// and random changes between the scan and the clean: every group whose content was still on disk
+// keeps it in at least one of its member files, as a plain file.
+TEST_F(CleanRunOnDiskTest, EveryDuplicateGroupKeepsItsContentWhateverIsSelectedAndChanged) {
+    std::mt19937 random(84);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto bytes = [&] { return std::string(static_cast<std::size_t>(pick(200, 3000)), static_cast<char>(pick(0, 255))); };
+    std::map<std::string, std::string> scanned;
+    const auto holds = [&](const model::DuplicateGroup& group) {
+        return std::ranges::any_of(group.members, [&](const auto& member) {
+            return fs::is_regular_file(fs::symlink_status(member.path)) && contentsOf(member.path) == scanned[member.path];
+        });
+    };
+    for (int run = 0; run < 150; ++run) {
+        const auto root = "run" + std::to_string(run) + "/";
+        std::vector<model::DuplicateGroup> groups;
+        for (int g = 0, count = pick(1, 4); g < count; ++g) {
+            const bool exact = pick(0, 1) == 1;
+            model::DuplicateGroup group{std::to_string(g), exact ? model::DuplicateKind::documentHash : model::DuplicateKind::perceptualImage, {}};
+            const auto shared = bytes();
+            for (int m = 0, members = pick(2, 5); m < members; ++m) {
+                const char* folders[] = {"Documents/", "Desktop/", "Pictures/", "Downloads/old/"};
+                const auto path = at(root + folders[pick(0, 3)] + std::to_string(g) + "-" + std::to_string(m));
+                scanned[path] = exact ? shared : bytes() + std::to_string(m);
+                dir.write(fs::relative(path, dir.path()), scanned[path]);
+                group.members.push_back({path, path, static_cast<std::int64_t>(scanned[path].size())});
+            }
+            group.members[static_cast<std::size_t>(pick(0, static_cast<int>(group.members.size()) - 1))].isKeeper = true;
+            groups.push_back(std::move(group));
+        }
+        DuplicateGroupGuard::recordScannedContents(groups, fileSystem, scanners::DigestReader());
+        for (auto& group : groups)  // an exact group's digest, as the scan's store knows it
+            for (auto& member : group.members)
+                if (group.kind == model::DuplicateKind::documentHash) member.scanned->sha256 = scanners::sha256OfFile(member.path);
+        harness->engine.cachedDuplicateGroups = groups;
+
+        // Removed, replaced, moved to the Trash, replaced by a link to a copy, touched, or left.
+        for (const auto& group : groups) {
+            for (const auto& member : group.members) {
+                const int change = pick(0, 7);
+                if (change == 1) dir.write(fs::relative(member.path, dir.path()), bytes());
+                if (change == 2) fs::rename(member.path, dir.write("home/.Trash/" + root + fs::path(member.path).filename().string(), ""));
+                if (change == 0 || change == 3) fs::remove(member.path);
+                if (change == 3) fs::create_symlink(group.members.front().path, member.path);
+                if (change == 4) fs::last_write_time(member.path, fs::file_time_type::clock::now());
+            }
+        }
+        std::vector<bool> heldBefore;
+        for (const auto& group : groups) heldBefore.push_back(holds(group));
+        std::vector<CleanItem> chosen;
+        const int how = pick(0, 2);
+        for (const auto& item : duplicateItems(groups))
+            if ((how == 0 && item.isSelected) || how == 1 || (how == 2 && pick(0, 1))) chosen.push_back(item);
+        if (pick(0, 2) == 0) chosen.push_back(itemAt(at(root + "Downloads/old"), CategoryType::trash, 1));
+        EXPECT_TRUE(harness->clean(chosen).failedKeys.empty()) << "run " << run;
+        for (std::size_t g = 0; g < groups.size(); ++g) EXPECT_TRUE(!heldBefore[g] || holds(groups[g])) << "run " << run << ", group " << g;
+    }
+}
+
 
 }  // namespace
 }  // namespace zentrel::engine

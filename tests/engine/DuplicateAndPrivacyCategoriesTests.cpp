@@ -123,7 +123,9 @@ TEST(DuplicateAndPrivacyScannersTest, ScansReplaceTheCachedGroupsAndLeaveOptiona
 
     auto duplicates = engine.runScanner(ScannerID::duplicates);
     EXPECT_EQ(duplicates.size(), 2u);
-    EXPECT_EQ(engine.cachedDuplicateGroups.size(), 1u);
+    ASSERT_EQ(engine.cachedDuplicateGroups.size(), 1u);
+    for (const auto& member : engine.cachedDuplicateGroups[0].members)  // for the clean to hold each copy against
+        EXPECT_EQ(member.scanned.value_or(model::ScannedContent{}).identity, fileSystem.attributes(member.path)->identity);
     auto privacy = engine.runScanner(ScannerID::privacy);
     EXPECT_TRUE(privacy.empty());
     EXPECT_TRUE(engine.cachedPrivacyGroups.empty());  // replaced, not kept from before

@@ -225,6 +225,20 @@ TEST_F(ScanViewModelTest, ACleanWithOneFailureKeepsThatItem) {
         << "the result belongs to the page that cleaned";
 }
 
+TEST_F(ScanViewModelTest, AnItemTheRunKeptStaysUnchosenAndIsNoFailure) {
+    scanTo(twoCategories());
+    vm->startClean(std::nullopt, false);
+    auto clean = h.engine.cleans.at(0);
+    clean.progress({model::CleaningProgressEvent::Kind::kept, clean.items[0], 0, 2, "the last copy of a"});
+    EXPECT_EQ(vm->cleaningActivity()[0].status, model::CleaningActivityEntry::Status::kept("the last copy of a"));
+    clean.done({10, {}, {}, std::nullopt, {{ScanViewModel::deletionKey(clean.items[0]), "the last copy of a"}}});
+    ASSERT_EQ(vm->result().items.size(), 2u) << "the kept item and the one not chosen";
+    EXPECT_EQ(vm->result().items[0].path, clean.items[0].path);
+    EXPECT_FALSE(vm->result().items[0].isSelected);
+    EXPECT_TRUE(vm->cleanFailures().empty());
+    EXPECT_TRUE(std::holds_alternative<state::Cleaned>(vm->scanState()));
+}
+
 TEST_F(ScanViewModelTest, BackupsNoSweepNeedsArePurgedAtStartAndAfterEachCleanAndUndo) {
     const auto sweep = [&](double expiresIn, bool restored) {
         return model::SweepRecord{platform::Uuid::random(), h.clock.now(), h.clock.now().addingTimeInterval(expiresIn),

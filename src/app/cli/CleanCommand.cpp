@@ -1,17 +1,19 @@
 // zentrel-cli clean: scans the given home folder, then deletes the items the
-// user names, by path or by category, as the window's clean does, and adds
-// the clean to the history the window shows. Privacy changes are backed up
-// and recorded in the sweep log, so `undo` can put them back for a day. It
-// never runs on the real home folder by default.
+// user names, by path or by category, through the window's own scan and clean:
+// a category gives what the window selects in it by default, a review item
+// goes only when named by its path, and the stored figures and history follow
+// the clean. Privacy changes are backed up and recorded in the sweep log, so
+// `undo` can put them back for a day. It never runs on the real home folder by
+// default.
 
 #include "app/cli/CliCategories.hpp"
 #include "app/cli/CliCommand.hpp"
+#include "app/cli/CleanReport.hpp"
 #include "app/cli/ScanSetup.hpp"
-#include "app/cli/SweepLogAccess.hpp"
+#include "app/cli/ScanViewModelSetup.hpp"
 #include "app/cli/TerminalText.hpp"
 #include "platform/text/ByteCountFormatter.hpp"
 #include "platform/text/Localization.hpp"
-#include "viewmodels/UnsavedCleanNotice.hpp"
 
 #include <iostream>
 #include <set>
@@ -25,41 +27,50 @@ using platform::localizedFormat;
 
 constexpr std::string_view kCategoryPrefix = "category:";
 
-// The scanned items the selections name, in scan order; an error text when a
+// Whether a category selection takes the item: what the window selects by
+// default (selected, safe and recommended). Review items, a duplicate group's
+// kept copy and entries for every user go only when named by path, if at all.
+bool takenByCategory(const model::CleanItem& item) {
+    return item.isSelected && item.isSafeRecommendation() && !item.isDuplicateKeeper && !item.isReadOnly;
+}
+
+// The ids of the scanned items the selections name; an error text when a
 // selection names nothing.
-std::variant<engine::CleanerEngine::Items, std::string> select(const engine::CleanerEngine::Items& scanned,
-                                                               const std::vector<std::string>& selections,
-                                                               const std::vector<model::CategoryType>& offered) {
-    std::set<std::size_t> chosen;
+std::variant<std::set<platform::Uuid>, std::string> select(const engine::CleanerEngine::Items& scanned,
+                                                           const std::vector<std::string>& selections,
+                                                           const std::vector<model::CategoryType>& offered) {
+    std::set<platform::Uuid> chosen;
     for (const auto& selection : selections) {
         bool found = false;
         if (selection.rfind(kCategoryPrefix, 0) == 0) {
             const auto name = selection.substr(kCategoryPrefix.size());
             const auto category = categoryNamed(name, offered);
-            for (std::size_t i = 0; i < scanned.size(); ++i) {
-                // A category's entries for every user are listed, never selected.
-                if (scanned[i].category == category && !scanned[i].isReadOnly) {
-                    chosen.insert(i);
-                    found = true;
-                }
+            bool listed = false;
+            for (const auto& item : scanned) {
+                if (item.category != category) continue;
+                listed = true;
+                if (!takenByCategory(item)) continue;
+                chosen.insert(item.id);
+                found = true;
             }
+            if (listed && !found)
+                return localizedFormat("nothing in \"%@\" is selected by default; name its items one by one with --select PATH",
+                                       {terminalText(selection, Stream::error)});
         } else {
             const auto path = plainAbsolute(selection).string();
-            for (std::size_t i = 0; i < scanned.size(); ++i) {
-                if (!scanned[i].path.empty() && scanned[i].path == path) {
-                    if (scanned[i].isReadOnly)
+            for (const auto& item : scanned) {
+                if (!item.path.empty() && item.path == path) {
+                    if (item.isReadOnly)
                         return localizedFormat("\"%@\" is for every user; only an administrator can remove it",
                                                {terminalText(path, Stream::error)});
-                    chosen.insert(i);
+                    chosen.insert(item.id);
                     found = true;
                 }
             }
         }
         if (!found) return localizedFormat("the scan found nothing for \"%@\"", {terminalText(selection, Stream::error)});
     }
-    engine::CleanerEngine::Items items;
-    for (auto index : chosen) items.push_back(scanned[index]);
-    return items;
+    return chosen;
 }
 
 int runClean(const Arguments& arguments) {
@@ -74,63 +85,46 @@ int runClean(const Arguments& arguments) {
     }
     const auto layout = hostLayout(arguments);
     ScanSetup setup(layout, hostTable(arguments, platform::PosixFileSystem::shared()));
-    auto selected = select(setup.fullScan(true), selections, categoriesOf(arguments));
+    // The window's scan and clean, whose figures and history are stored in the home's settings.
+    ScanViewModelSetup screen(setup, layout, true);
+    auto& viewModel = screen.viewModel();
+    viewModel.resetScan(true);
+    viewModel.startScan(false, true, false, false);
+    screen.waitUntilIdle();
+    auto selected = select(viewModel.result().items, selections, categoriesOf(arguments));
     if (const auto* error = std::get_if<std::string>(&selected)) {
         std::cerr << "zentrel-cli: " << localizedFormat("%@; nothing was deleted", {*error}) << "\n";
         return 2;
     }
-    auto items = std::get<engine::CleanerEngine::Items>(std::move(selected));
+    viewModel.selectOnly(std::get<std::set<platform::Uuid>>(selected), std::nullopt);
 
-    SweepLogAccess sweepLog(layout);
-    sweepLog.preferences().pruneExpiredSweepRecords();
-    sweepLog.adoptRecordedSweeps(setup.journal);
-    std::optional<engine::DeleteResult> result;
-    setup.engine.cleanItems(
-        std::move(items),
-        [](const model::CleaningProgressEvent& event) {
-            using Kind = model::CleaningProgressEvent::Kind;
-            if (event.kind == Kind::started) return;
-            std::cout << "[" << event.index + 1 << "/" << event.total << "] ";
-            if (event.kind == Kind::succeeded) {
-                std::cout << localizedFormat("Cleaned %@", {terminalText(event.item.displayTitle())}) << "\n";
-            } else {
-                std::cout << localizedFormat("Failed %@: %@", {terminalText(event.item.displayTitle()), event.error}) << "\n";
-            }
-        },
-        [&](engine::DeleteResult done) { result = std::move(done); });
-    setup.loop.runUntil([&] { return result.has_value(); });
-
-    std::cout << localizedFormat(N_COUNTED("Freed %@; %lld item(s) failed"),
-                                 {platform::formatByteCount(result->freed), std::to_string(result->failedKeys.size())})
-              << "\n";
+    CleanReport report(screen);
+    viewModel.startClean(std::nullopt, false);
+    screen.waitUntilIdle();
+    report.printSummary();
+    const auto& result = report.result();
+    if (!result) return 1;
     bool recorded = true;
-    if (const auto failure = sweepLog.preferences().recordCleaning(result->freed)) {
+    if (const auto* error = std::get_if<model::scan_state::Error>(&viewModel.scanState())) {
+        // Its backups stay: the record in the sweep's own folder is taken over once the settings can be written.
         recorded = false;
-        std::cerr << "zentrel-cli: " << viewmodels::unsavedCleanNotice(result->freed, 0, *failure) << "\n";
+        std::cerr << "zentrel-cli: " << error->message << "\n";
+    } else {
+        report.printUndo(layout.home.string());
     }
-    if (result->sweepRecord) {
-        if (auto error = sweepLog.preferences().appendSweepRecord(*result->sweepRecord)) {
-            // Its backups stay: the record in the sweep's own folder is taken over once the settings can be written.
-            recorded = false;
-            std::cerr << "zentrel-cli: "
-                      << localizedFormat("the privacy sweep could not be recorded (%@); it cannot be undone now, and its backups are kept in %@",
-                                         {*error, setup.journal.backupRoot() + "/" + result->sweepRecord->id.string()})
-                      << "\n";
-        } else {
-            std::cout << localizedFormat("Privacy changes can be undone until the same time tomorrow: %@",
-                                         {"zentrel-cli undo --home " + layout.home.string() + " --sweep " +
-                                          result->sweepRecord->id.string()})
-                      << "\n";
-        }
+    if (const auto error = screen.settingsWriteError()) {
+        recorded = false;
+        std::cerr << "zentrel-cli: " << localizedFormat("the clean's figures were not stored: %@", {*error}) << "\n";
     }
-    sweepLog.purgeBackups(setup.journal);
     return result->failedKeys.empty() && recorded ? 0 : 1;
 }
 
 CliCommandRegistration clean{{.name = "clean",
                               .usage = N_("clean --home DIR [--system-root DIR] [--layout linux|macos] "
                                        "--select PATH|category:NAME ..."),
-                              .summary = N_("Scan, then delete the named items; privacy changes can be undone for a day"),
+                              .summary = N_("Scan, then delete the named items: a path names one item, a category what the "
+                                            "window selects in it by default (items to review go only by path); "
+                                            "privacy changes can be undone for a day"),
                               .options = withHostTableOptions({{"--select", ValueKind::path, true}}),
                               .run = runClean}};
 

@@ -1,13 +1,14 @@
 // zentrel-cli intent: runs one of the app's intents ("Smart Cleanup", "Scan
 // Category", "Free Up Space") on a scan view model over the given home, as
-// the system would run it on the app's. The two that may clean need an
-// explicit --home.
+// the desktop would run it on the app's. "Smart Cleanup" and "Free Up Space"
+// clean the recommended safe items without asking, so they need an explicit
+// --home, and every item they removed is listed as `clean` lists it.
 
+#include "app/cli/CleanReport.hpp"
 #include "app/cli/CliCategories.hpp"
 #include "app/cli/CliCommand.hpp"
 #include "app/cli/ScanViewModelSetup.hpp"
 #include "model/CategoryTitle.hpp"
-#include "platform/text/ByteCountFormatter.hpp"
 #include "platform/text/Localization.hpp"
 #include "viewmodels/AppIntents.hpp"
 
@@ -20,10 +21,15 @@ using platform::localized;
 using platform::localizedFormat;
 
 // False when the clean ended in an error (its record not saved, say).
-bool describeOutcome(const viewmodels::ScanViewModel& viewModel) {
+bool describeOutcome(const viewmodels::ScanViewModel& viewModel, const CleanReport& report, const std::string& home) {
     const auto& state = viewModel.scanState();
-    if (const auto* cleaned = std::get_if<model::scan_state::Cleaned>(&state)) {
-        std::cout << localizedFormat("Freed %@", {platform::formatByteCount(cleaned->freedBytes)}) << "\n";
+    if (report.result()) {
+        report.printSummary();
+        if (const auto* error = std::get_if<model::scan_state::Error>(&state)) {
+            std::cout << localizedFormat("Failed: %@", {error->message}) << "\n";
+            return false;
+        }
+        report.printUndo(home);
     } else if (const auto* error = std::get_if<model::scan_state::Error>(&state)) {
         std::cout << localizedFormat("Failed: %@", {error->message}) << "\n";
         return false;
@@ -73,6 +79,7 @@ int runIntent(const Arguments& arguments) {
     auto viewModel = std::shared_ptr<viewmodels::ScanViewModel>(&screen.viewModel(), [](auto*) {});
     viewmodels::IntentBridge bridge;
     bridge.registerViewModel(viewModel);
+    CleanReport report(screen);
 
     if (choice) {
         viewmodels::ScanCategoryIntent{*choice}.perform(bridge);
@@ -85,13 +92,14 @@ int runIntent(const Arguments& arguments) {
         viewmodels::FreeUpSpaceIntent{}.perform(bridge);
     }
     screen.waitUntilIdle();
-    return describeOutcome(*viewModel) ? 0 : 1;
+    return describeOutcome(*viewModel, report, layout.home.string()) ? 0 : 1;
 }
 
 CliCommandRegistration intent{
     {.name = "intent",
      .usage = N_("intent \"Smart Cleanup\"|\"Free Up Space\" --home DIR | intent \"Scan Category\" --category NAME"),
-     .summary = N_("Run one of the app's intents on a scan of the given home"),
+     .summary = N_("Run one of the app's intents on a scan of the given home; \"Smart Cleanup\" and \"Free Up Space\" "
+                   "clean the recommended safe items without asking and list what they removed"),
      .options = withHostTableOptions({{"--category", ValueKind::text}}),
      .operands = ValueKind::text,
      .run = runIntent}};

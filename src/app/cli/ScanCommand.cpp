@@ -45,6 +45,8 @@ nlohmann::json itemJson(const model::CleanItem& item) {
     platform::putLosslessText(json, "subcategory", item.subcategory);
     platform::putLosslessText(json, "friendlyName", item.friendlyName);
     if (item.isReadOnly) json["readOnly"] = true;
+    // The copy a duplicate group keeps; its size is what a clean frees of it, none.
+    if (item.isDuplicateKeeper) json["keep"] = true;
     if (item.warningMessage) json["warning"] = *item.warningMessage;
     if (item.suggestedCommand) json["suggestedCommand"] = *item.suggestedCommand;
     return json;
@@ -102,6 +104,14 @@ void printGrouped(const engine::CleanerEngine::Items& items, const DuplicateGaps
         if (category == model::CategoryType::duplicates && notice) std::cout << "  " << *notice << "\n";
         for (const auto* item : members) {
             if (item->isReadOnly) continue;
+            if (item->isDuplicateKeeper) {
+                // The copy its group keeps: never cleaned, shown with what it takes on disk, as its copies are.
+                const auto file = platform::PosixFileSystem::shared().attributes(item->path);
+                std::cout << "  [" << platform::localized("keep") << "] " << terminalText(item->displayTitle()) << "\t"
+                          << platform::formatByteCount(file ? engine::CleanerEngine::fileBytes(*file) : 0) << "\t"
+                          << terminalText(item->path) << "\n";
+                continue;
+            }
             std::cout << "  " << (item->isSelected ? "[x] " : "[ ] ") << terminalText(item->displayTitle()) << "\t"
                       << viewmodels::cleanFigureText(*item) << "\t" << terminalText(item->path) << "\n";
             // A warning may hold a file's name ("Keeping: NAME").

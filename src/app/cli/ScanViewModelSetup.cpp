@@ -22,7 +22,7 @@ ScanViewModelSetup::ScanViewModelSetup(ScanSetup& scan, const platform::HostLayo
     : scan_(scan),
       standard_(settingsStore(layout.defaultsFile(platform::kStandardSuite), writeSettings)),
       suite_(settingsStore(layout.defaultsFile(platform::kAppGroupSuite), writeSettings)),
-      engine_(scan.engine) {
+      engine_(scan.engine, *this) {
     if (writeSettings) {
         restorer_ = std::make_unique<viewmodels::JournalSweepRestorer>(scan.journal, scan.clipboard, scan.pool, scan.loop);
     } else {
@@ -38,6 +38,20 @@ ScanViewModelSetup::ScanViewModelSetup(ScanSetup& scan, const platform::HostLayo
     notifications_ = std::make_unique<services::NotificationManager>(*standard_, silent_, scan.loop);
     viewModel_ = std::make_unique<viewmodels::ScanViewModel>(viewmodels::ScanViewModelServices{
         engine_, *restorer_, *prefs_, *shared_, *notifications_, widgets_, platform::SystemClock::shared(), language});
+}
+
+void ScanViewModelSetup::TappedEngine::cleanItems(Items items, engine::CleaningProgressHandler progress,
+                                                  std::function<void(engine::DeleteResult)> done) {
+    CleanerEngineScanEngine::cleanItems(
+        std::move(items),
+        [this, progress = std::move(progress)](const model::CleaningProgressEvent& event) {
+            if (setup_.cleanProgress) setup_.cleanProgress(event);
+            if (progress) progress(event);
+        },
+        [this, done = std::move(done)](engine::DeleteResult result) {
+            if (setup_.cleanResult) setup_.cleanResult(result);
+            if (done) done(std::move(result));
+        });
 }
 
 void ScanViewModelSetup::waitUntilIdle() {

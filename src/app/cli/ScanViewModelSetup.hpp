@@ -30,7 +30,24 @@ public:
     // Runs the main loop until no scan or clean is running.
     void waitUntilIdle();
 
+    // Told each item of the view model's cleans, then each clean's result,
+    // before the view model is.
+    engine::CleaningProgressHandler cleanProgress;
+    std::function<void(const engine::DeleteResult&)> cleanResult;
+
 private:
+    // The command's engine, with the clean runs told to the command too.
+    class TappedEngine final : public viewmodels::CleanerEngineScanEngine {
+    public:
+        TappedEngine(engine::CleanerEngine& engine, ScanViewModelSetup& setup)
+            : CleanerEngineScanEngine(engine), setup_(setup) {}
+        void cleanItems(Items items, engine::CleaningProgressHandler progress,
+                        std::function<void(engine::DeleteResult)> done) override;
+
+    private:
+        ScanViewModelSetup& setup_;
+    };
+
     class SilentNotifications final : public platform::UserNotificationCenter {
     public:
         void add(const platform::UserNotification&) override {}
@@ -54,7 +71,7 @@ private:
     SilentNotifications silent_;
     std::unique_ptr<services::NotificationManager> notifications_;
     platform::NoWidgetCenter widgets_;
-    viewmodels::CleanerEngineScanEngine engine_;
+    TappedEngine engine_;
     std::unique_ptr<viewmodels::SweepRestorer> restorer_;
     std::unique_ptr<viewmodels::ScanViewModel> viewModel_;
 };

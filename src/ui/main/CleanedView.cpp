@@ -27,6 +27,11 @@ QWidget* cleanedResult(const CleanedPageContent& page, QWidget* parent) {
         texts->addWidget(tokenLabel(QString::fromStdString(*page.leftText), DesignTokens::bodyFont(),
                                     DesignTokens::textSecondary(), result),
                          0, Qt::AlignHCenter);
+    for (const auto& line : page.wentLines) {
+        auto* went = tokenLabel(QString::fromStdString(line), DesignTokens::detailFont(), DesignTokens::textSecondary(), result);
+        went->setWordWrap(true);
+        texts->addWidget(went, 0, Qt::AlignHCenter);
+    }
     result->setAccessibleName(QString::fromStdString(page.accessibleLabel));
     setAccessibleRole(*result, QAccessible::Heading);
     markLanding(*result);
@@ -38,7 +43,7 @@ QWidget* cleanedResult(const CleanedPageContent& page, QWidget* parent) {
 CleanedView::CleanedView(viewmodels::ScanViewModel& viewModel, std::int64_t freedBytes, std::int64_t leftBytes,
                          std::int64_t trackerCookies, QWidget* parent)
     : QWidget(parent) {
-    const auto page = cleanedPage(freedBytes, leftBytes, trackerCookies);
+    const auto page = cleanedPage(freedBytes, leftBytes, trackerCookies, viewModel.cleaningActivity());
     QVBoxLayout* content = nullptr;
     auto* body = stackWidget(nullptr, 16, content);
     content->addWidget(cleanedResult(page, body));

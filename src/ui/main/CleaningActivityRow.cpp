@@ -25,7 +25,8 @@ ColorToken symbolColor(Kind status) {
     case Kind::deleted: return DesignTokens::health();
     case Kind::failed: return DesignTokens::danger();
     case Kind::pending:
-    case Kind::inProgress: break;
+    case Kind::inProgress:
+    case Kind::kept: break;
     }
     return DesignTokens::textTertiary();
 }

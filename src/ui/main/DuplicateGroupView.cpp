@@ -1,5 +1,7 @@
 #include "ui/main/DuplicateGroupView.hpp"
 
+#include "ui/main/SelectionBox.hpp"
+
 #include "platform/text/Localization.hpp"
 #include "ui/design/Announcer.hpp"
 #include "ui/design/Appearance.hpp"
@@ -94,6 +96,8 @@ DuplicateMemberRow::DuplicateMemberRow(viewmodels::ScanViewModel& viewModel, pla
         showSelected(member);
         QObject::connect(checkBox_, &QCheckBox::clicked, this,
                          [&viewModel, id = *member.itemId] { viewModel.toggleItem(id); });
+        // A click leaves the box to the view model; a screen reader's toggle flips it.
+        followSelection(*checkBox_, viewModel, *member.itemId);
         row->addWidget(checkBox_);
     } else {
         // The keeper's column stays empty, so every row's icon lines up.

@@ -1,5 +1,7 @@
 #include "ui/main/ItemRows.hpp"
 
+#include "ui/main/SelectionBox.hpp"
+
 #include "platform/text/Localization.hpp"
 #include "ui/design/Appearance.hpp"
 #include "ui/design/DesignLabels.hpp"
@@ -120,7 +122,7 @@ void ItemRowBase::makeCheckBox() {
         localizedText("%@, %@", {QString::fromStdString(item_.displayTitle()), fileSizeText(item_.sizeBytes)}));
     describeSelection();
     // The view model flips the flag; the row never writes it.
-    QObject::connect(checkBox_, &QCheckBox::clicked, this, [this] { services_.viewModel.toggleItem(item_.id); });
+    followSelection(*checkBox_, services_.viewModel, item_.id);
 }
 
 void ItemRowBase::mousePressEvent(QMouseEvent* event) {

@@ -7,6 +7,7 @@
 #include "platform/text/NumberFormatter.hpp"
 #include "ui/presenters/MainContentPresenter.hpp"
 
+#include <algorithm>
 #include <variant>
 
 namespace zentrel::ui {
@@ -26,7 +27,7 @@ CleaningSummary cleaningSummary(const viewmodels::ScanViewModel& vm) {
     std::int64_t finished = 0;
     std::int64_t failed = 0;
     for (const auto& row : rows) {
-        if (row.status.kind == Kind::deleted || row.status.kind == Kind::failed) ++finished;
+        if (row.status.kind == Kind::deleted || row.status.kind == Kind::failed || row.status.kind == Kind::kept) ++finished;
         if (row.status.kind == Kind::failed) ++failed;
     }
     if (vm.cleaningTotalCount() >= 1) {
@@ -69,12 +70,44 @@ ActivityRow activityRow(const model::CleaningActivityEntry& entry, model::ViewMo
         if (!entry.status.error.empty()) row.message = entry.status.error;
         word = platform::localizedFormat("Could not delete: %@", {entry.status.error});
         break;
+    case Kind::kept:
+        row.symbol = "lock.fill";
+        row.message = entry.status.error;
+        // TRANSLATORS: an item a clean refused to remove, and why ("the last copy of photo.jpg").
+        word = platform::localizedFormat("Kept: %@", {entry.status.error});
+        break;
     }
     row.accessibleLabel = word + ". " + row.name + ", " + row.category + ", " + row.size;
     return row;
 }
 
-CleanedPageContent cleanedPage(std::int64_t freedBytes, std::int64_t leftBytes, std::int64_t trackerCookies) {
+namespace {
+
+// "Trash & Old Files: 1 item removed", per category in the order cleaned, then every item kept and why.
+std::vector<std::string> whatWent(const std::vector<model::CleaningActivityEntry>& rows) {
+    std::vector<std::pair<model::CategoryType, std::int64_t>> removed;
+    std::vector<std::string> kept;
+    for (const auto& row : rows) {
+        if (row.status.kind == Kind::kept)
+            kept.push_back(platform::localizedFormat("Kept %1$@: %2$@", {row.name, row.status.error}));
+        if (row.status.kind != Kind::deleted) continue;
+        auto each = std::find_if(removed.begin(), removed.end(), [&](const auto& r) { return r.first == row.category; });
+        if (each == removed.end()) each = removed.insert(removed.end(), {row.category, 0});
+        ++each->second;
+    }
+    std::vector<std::string> lines;
+    for (const auto& [category, count] : removed)
+        lines.push_back(platform::localizedFormat(N_COUNTED("%1$@: %2$lld item(s) removed"),
+                                                  {model::categoryTitle(category, model::ViewMode::recommended),
+                                                   platform::formatCount(count)}));
+    lines.insert(lines.end(), kept.begin(), kept.end());
+    return lines;
+}
+
+}  // namespace
+
+CleanedPageContent cleanedPage(std::int64_t freedBytes, std::int64_t leftBytes, std::int64_t trackerCookies,
+                               const std::vector<model::CleaningActivityEntry>& rows) {
     const auto result = viewmodels::cleanResultText(freedBytes, trackerCookies);
     CleanedPageContent page{
         platform::localized("All Clean!"),
@@ -92,6 +125,8 @@ CleanedPageContent cleanedPage(std::int64_t freedBytes, std::int64_t leftBytes, 
         // TRANSLATORS: %1$@ is what the clean did ("2 MB freed", "2 MB freed and 3 tracker cookies removed").
         page.accessibleLabel = platform::localizedFormat("Cleaned. %1$@, %2$@ still to clean.", {result, left});
     }
+    page.wentLines = whatWent(rows);
+    for (const auto& line : page.wentLines) page.accessibleLabel += " " + line + ".";
     return page;
 }
 

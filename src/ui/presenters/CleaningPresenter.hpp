@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zentrel::ui {
 
@@ -53,6 +54,8 @@ struct CleanedPageContent {
     std::string accessibleLabel;
     std::string buttonTitle;
     std::string buttonHint;
+    // What went, by category, and each item kept with why ("Kept thesis.pdf: the last copy of thesis.pdf").
+    std::vector<std::string> wentLines;
 };
 
 struct ErrorPageContent {
@@ -68,9 +71,10 @@ struct ErrorPageContent {
 [[nodiscard]] ActivityRow activityRow(const model::CleaningActivityEntry& entry, model::ViewMode mode);
 
 // "All Clean!" only when nothing is left where it cleaned; otherwise
-// "Cleaned" and what is left.
+// "Cleaned" and what is left. `rows`, the clean's activity, tell what went.
 [[nodiscard]] CleanedPageContent cleanedPage(std::int64_t freedBytes, std::int64_t leftBytes,
-                                                    std::int64_t trackerCookies = 0);
+                                                    std::int64_t trackerCookies = 0,
+                                                    const std::vector<model::CleaningActivityEntry>& rows = {});
 // Done: back to the results, only while the state is still cleaned.
 void finishCleaned(viewmodels::ScanViewModel& viewModel);
 

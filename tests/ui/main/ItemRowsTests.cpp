@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+
 namespace zentrel::ui {
 namespace {
 
@@ -71,6 +73,8 @@ TEST_F(ItemRowsTest, RowsShowTheItemAndItsFailure) {
     EXPECT_EQ(friendly.sizeLabel()->text(), "3 KB");
     friendly.checkBox()->click();
     EXPECT_FALSE(vm->result().items[1].isSelected) << "the view model flips the flag";
+    QAccessible::queryAccessibleInterface(friendly.checkBox())->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(vm->result().items[1].isSelected) << "a screen reader's toggle flips the box without a click";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "ui/TabRound.hpp"
 #include "viewmodels/ScanViewModelHarness.hpp"
 
+#include <QAccessible>
 #include <QApplication>
 
 #include <algorithm>
@@ -79,12 +80,16 @@ TEST_F(ScanFlowPagesTest, AMemberCheckBoxTogglesItsItem) {
     EXPECT_EQ(page.groupViews()[0]->memberRows()[1], members[1]) << "followed in place, not rebuilt";
     box->click();
     EXPECT_FALSE(vm->result().items[1].isSelected);
+    // A screen reader's toggle flips the box without a click: the selection follows all the same.
+    QAccessible::queryAccessibleInterface(box)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(vm->result().items[1].isSelected);
+    box->click();
     // A screen reader says the new state with the name the box has then: the copy's new fate.
     if (!events) return;
     std::vector<std::pair<bool, bool>> told;  // checked, "will be deleted"
     for (const auto& check : events->checks())
         if (check.object == box) told.emplace_back(check.checked, check.name.ends_with("will be deleted"));
-    EXPECT_EQ(told, (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
+    EXPECT_EQ(told, (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}, {true, true}, {false, false}}));
 }
 
 TEST_F(ScanFlowPagesTest, APhotoRowShowsItsThumbnailOnceDecodedOffTheWindowsThread) {

@@ -167,6 +167,17 @@ TEST_F(ScanFlowPresenterTest, TheResultCountsTheTrackerCookiesItRemovedApartFrom
     }
 }
 
+TEST_F(ScanFlowPresenterTest, TheCleanedPageSaysWhatWentAndWhatWasKept) {
+    using Status = model::CleaningActivityEntry::Status;
+    const auto page = cleanedPage(3000, 0, 0, {{platform::Uuid::random(), "Trash", CategoryType::trash, "1 KB", Status::deleted()},
+                                               {platform::Uuid::random(), "c.pdf", CategoryType::duplicates, "1 KB",
+                                                Status::kept("the last copy of c.pdf")}});
+    ASSERT_EQ(page.wentLines.size(), 2u);
+    EXPECT_TRUE(page.wentLines[0].starts_with("Trash & Old Files: 1 item")) << page.wentLines[0];
+    EXPECT_EQ(page.wentLines[1], "Kept c.pdf: the last copy of c.pdf");
+    EXPECT_TRUE(page.accessibleLabel.ends_with("Kept c.pdf: the last copy of c.pdf.")) << page.accessibleLabel;
+}
+
 TEST_F(ScanFlowPresenterTest, ACategoryKnownOnlyFromStoredTotalsInvitesAScan) {
     h.standard.setInteger("lastScanItemCount", 3);
     h.prefs.setLastScanCategoryTotals({{CategoryType::trash, 4000}});
