@@ -213,11 +213,14 @@ void UserPreferences::setCleaningHistory(const std::vector<CleaningRecord>& hist
     storeJson(defaults_, kCleaningHistory, encodeCleaningHistory(history));
 }
 
-void UserPreferences::recordCleaning(std::int64_t freedBytes) { recordCleaning(freedBytes, clock_.now(), false); }
+void UserPreferences::recordCleaning(std::int64_t freedBytes, std::int64_t trackerCookies) {
+    recordCleaning(freedBytes, clock_.now(), false, trackerCookies);
+}
 
-void UserPreferences::recordCleaning(std::int64_t freedBytes, platform::Date date, bool interrupted) {
+void UserPreferences::recordCleaning(std::int64_t freedBytes, platform::Date date, bool interrupted,
+                                     std::int64_t trackerCookies) {
     auto history = cleaningHistory();
-    history.push_back({date, freedBytes, interrupted});
+    history.push_back({date, freedBytes, interrupted, trackerCookies});
     if (history.size() > kCleaningHistoryLimit) history.erase(history.begin(), history.end() - kCleaningHistoryLimit);
     setCleaningHistory(history);
 

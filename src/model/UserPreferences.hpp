@@ -75,11 +75,12 @@ public:
     [[nodiscard]] std::vector<CleaningRecord> cleaningHistory() const;
     void setCleaningHistory(const std::vector<CleaningRecord>& history);
     // Appends to the history (keeping the last 30), adds to the all-time
-    // total and mirrors the summary into the shared state.
-    void recordCleaning(std::int64_t freedBytes);
+    // total and mirrors the summary into the shared state. `trackerCookies`:
+    // those it removed, which free no space.
+    void recordCleaning(std::int64_t freedBytes, std::int64_t trackerCookies = 0);
     // The same for a clean of `date` that stopped part-way, or that ended
     // when nothing was left to record it.
-    void recordCleaning(std::int64_t freedBytes, platform::Date date, bool interrupted);
+    void recordCleaning(std::int64_t freedBytes, platform::Date date, bool interrupted, std::int64_t trackerCookies = 0);
 
     // The records that decode; a damaged one is skipped and reported on
     // standard output, and kept as it is stored by every write below. A log

@@ -114,7 +114,10 @@ void ScanViewModel::finishClean(const std::vector<CleanItem>& cleaned, std::opti
     }
     // Recorded before the state moves on and the failures are told: the page
     // it opens shows the history, and the failures' alert what was freed.
-    services_.prefs.recordCleaning(r.freed);
+    std::int64_t removedCookies = 0;
+    for (const auto& item : cleaned)
+        if (!failed.contains(deletionKey(item))) removedCookies += trackerCookieCount(item);
+    services_.prefs.recordCleaning(r.freed, removedCookies);
     services_.engine.forgetRecordedClean();
     cleanFailures.set(std::move(failures));
 
