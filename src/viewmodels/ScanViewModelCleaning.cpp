@@ -240,7 +240,14 @@ std::int64_t ScanViewModel::takeBackRestoredCookies(const model::SweepRecord& re
     if (const auto* cleaned = std::get_if<state::Cleaned>(&scanState()); cleaned != nullptr && restored > 0) {
         auto lowered = *cleaned;
         lowered.trackerCookies = std::max<std::int64_t>(0, lowered.trackerCookies - restored);
-        scanState.set(lowered);
+        if (lowered.trackerCookies > 0 || lowered.freedBytes > 0) {
+            scanState.set(lowered);
+        } else {
+            // All of it undone: no result is left to show, and the trackers
+            // are back, so the privacy data is scanned afresh to list them.
+            scanState.set(state::Done{});
+            scanCategory(CategoryType::privacy, true);
+        }
     }
     return restored;
 }

@@ -448,6 +448,15 @@ TEST_F(ScanViewModelTest, UndoingSomeRemovedCookiesLowersTheResultsFigureAndSays
     vm->undoSweep(record.actions[0], record);
     EXPECT_EQ(vm->scanState(), model::ScanState(state::Cleaned{0, CategoryType::privacy, 3}));
     EXPECT_EQ(said, std::vector<std::string>{"Restored 3 tracker cookies of Chrome: x.com"});
+    // The rest back too: no "0 KB freed" is left; the privacy data is listed afresh.
+    const model::SweepAction rest{platform::Uuid::random(), model::SweepActionKind::cookieDomain, "Chrome: y.com",
+                                  "y.com", "/b", "/h/Cookies"};
+    auto whole = record;
+    whole.actions.push_back(rest);
+    vm->undoSweep(rest, whole);
+    EXPECT_EQ(vm->lazyScanningCategory(), CategoryType::privacy);
+    ASSERT_FALSE(h.engine.categoryScans.empty());
+    EXPECT_EQ(h.engine.categoryScans.back().category, CategoryType::privacy);
 }
 
 }  // namespace
