@@ -375,7 +375,7 @@ TEST_F(ScanViewModelTest, SelectionOperationsKeepTheOrder) {
 
     // The report is dated by the view model's clock, date long and time short.
     const auto report = vm->exportReport();
-    EXPECT_EQ(report.rfind("Zentrel Scan Report\n======================\nDate: November 1", 0), 0u) << report;
+    EXPECT_EQ(report.rfind("Zentrel Scan Report\n===================\nDate: November 1", 0), 0u) << report;
     EXPECT_NE(report.find("Items Found:       3\n"), std::string::npos);
 }
 
