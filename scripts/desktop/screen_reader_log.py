@@ -354,7 +354,10 @@ try:
         d.focus_and_press(rest)
         pump(1.5)
     step("Escape: the sweep log closes", close_sweep_log, 2)
-    wait_for("the trackers listed again", lambda: d.first("check box", lambda node: figure(node.get_name())), 30)
+    try:
+        wait_for("the trackers listed again", lambda: d.first("check box", lambda node: figure(node.get_name())), 30)
+    except AssertionError:
+        failures.append("the trackers after undoing every cookie: listed again; they are not")
     stale = [node.get_name() for node in [d.find("heading", prefix="All clean"), d.find("heading", prefix="Cleaned")]
              if node is not None and d.is_showing(node)]
     if stale:
