@@ -263,17 +263,28 @@ def settings_view_mode():
         expect(title, lambda words: any(line.startswith("(renamed) View Mode, ") for line in words), "the new choice")
 
 
+def fresh_rows(node):
+    """How many rows the window says `node` has now, not what this reader was told before."""
+    node.clear_cache()
+    return node.get_child_count()
+
+
 def boost_ticks():
-    """Space on an application in Boost's list says its new ticked state."""
+    """Boost's list is read with the rows it shows, also after one of them
+    went (a reader saw it with two); Space on an application says its new
+    ticked state."""
     d.select_page("Boost")
     wait_for("Sketchloom in Boost", lambda: d.find("check box", prefix="Sketchloom")
              or d.find("list item", prefix="Sketchloom"), 60)
+    seen = wait_for("Boost's list", lambda: d.find("list", "Top apps"))
+    before = seen.get_child_count()  # as a reader first sees it
+    demo_apps[-1].terminate()  # Sketchloom quits
+    demo_apps[-1].wait(10)
+    wait_for("Sketchloom gone from Boost", lambda: fresh_rows(d.find("list", "Top apps")) < before, 30)
     step("Boost: the list takes the focus",
          lambda: wait_for("Boost's list", lambda: d.find("list", "Top apps")).get_component_iface().grab_focus())
     # Read as a reader knows it (what it was told), then asked afresh of the window.
-    shown = d.find("list", "Top apps")
-    shown.clear_cache()
-    rows = shown.get_child_count()
+    rows = fresh_rows(d.find("list", "Top apps"))
     expect("Boost: the list takes the focus", lambda words: any(line.startswith("Top apps list with ")
                                                                   and f" with {rows} items" in line for line in words),
            f"the list with its {rows} rows")
