@@ -21,8 +21,8 @@ settle = 15.0
 ticks_per_second = os.sysconf("SC_CLK_TCK")
 
 
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as file:
+def cpu_seconds(pid, thread=None):
+    with open(f"/proc/{pid}/task/{thread}/stat" if thread else f"/proc/{pid}/stat") as file:
         fields = file.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / ticks_per_second
 
@@ -73,6 +73,40 @@ def main_pages(app):
         measure(app, page)
 
 
+def first_minute(app):
+    """A start with the results of a scan stored: the main thread's CPU time
+    over its first minute, and what each 10 s of it took."""
+    d.wait_for("the content window", lambda: d.find("push button", "Full Scan"))
+    d.press(d.find("push button", "Full Scan"))
+    d.wait_for("the scan's end", lambda: d.find("push button", prefix="Clean "), 120)
+    time.sleep(2)  # its results written
+    app.terminate()
+    app.wait(10)
+    again = d.start(program)
+    started = time.monotonic()
+    # With ZENTREL_PROFILE=FILE, perf records the main thread's stacks meanwhile.
+    profile = os.environ.get("ZENTREL_PROFILE")
+    perf = subprocess.Popen(["perf", "record", "--call-graph", "dwarf", "-F", "250", "-o", profile,
+                             "-t", str(again.pid), "--", "sleep", "60"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) if profile else None
+    try:
+        # The thread's count starts with the process.
+        marks = []
+        for step in range(1, 7):
+            time.sleep(max(0.0, started + 10 * step - time.monotonic()))
+            marks.append(cpu_seconds(again.pid, again.pid))
+        steps = " ".join(f"{later - earlier:.2f}" for earlier, later in zip([0.0] + marks, marks))
+        print(f"{'first minute':<20} {marks[-1]:5.2f} s on the main thread after a start with stored results"
+              f" (each 10 s: {steps})", flush=True)
+    finally:
+        if perf:
+            perf.wait(30)
+        again.terminate()
+        again.wait(10)
+
+
 print(f"idle CPU, {span:.0f} s per page after {settle:.0f} s at rest")
 session(False, onboarding)
-session(True, main_pages)
+if os.environ.get("ZENTREL_IDLE_PAGES", "1") != "0":
+    session(True, main_pages)
+session(True, first_minute)

@@ -35,9 +35,17 @@ def said(node):
         states = node.get_state_set()
         if node.get_role_name() == "check box":
             words.append("checked" if states.contains(Atspi.StateType.CHECKED) else "not checked")
+        if node.get_role_name() == "list":
+            words.append(f"with {node.get_child_count()} items")
         description = node.get_description()
         if description:
             words.append(f"({description})")
+        # A reader introduces the containers it enters; an unnamed layered pane says nothing of use.
+        parent = node.get_parent()
+        while parent is not None:
+            if parent.get_role_name() == "layered pane":
+                words.append(f"[in layered pane {parent.get_name()}]".replace(" ]", "]"))
+            parent = parent.get_parent()
         return " ".join(word for word in words if word)
     except Exception as error:  # an element gone meanwhile
         return f"<gone: {error}>"
@@ -88,6 +96,10 @@ renames = Atspi.EventListener.new(on_focus_change("renamed"))
 renames.register("object:property-change:accessible-name")
 describes = Atspi.EventListener.new(on_focus_change("described"))
 describes.register("object:property-change:accessible-description")
+# Heard as a screen reader hears them, which listens for new values: Qt tells a
+# combo box's new choice only to such a listener (by a new name, heard above).
+values = Atspi.EventListener.new(lambda event: None)
+values.register("object:value-changed")
 
 
 pump = d.pump
@@ -175,6 +187,11 @@ def onboarding():
         for index in (2, 3, 4):
             step(f"onboarding: Return on Continue to step {index}", lambda: d.key("Return"))
         finish_button()  # the last step's way forward has the focus
+        for index in (1, 2, 3):
+            step(f"onboarding: shift+Tab to a permission ({index})", lambda: d.key("shift+Tab"), 0.8)
+        for index in (1, 2, 3):
+            d.key("Tab")
+        pump(0.8)
         step("onboarding: Return on Get Started", lambda: d.key("Return"), 3)
     finally:
         window.terminate()
@@ -183,6 +200,9 @@ def onboarding():
     for index in (2, 3):
         expect(f"onboarding: Return on Continue to step {index}", lambda words: len(announced(words)) == 1
                and ". " in announced(words)[0], "the step's heading and text, announced once")
+    expect("onboarding: shift+Tab to a permission (1)", lambda words: any(
+        re.search(r", (ON|OFF|Enable) push button", line) for line in focused(words)),
+        "a permission's row with its state")
     expect("onboarding: Return on Get Started", lambda words: focused(words) and not focused(words)[-1].endswith(
         "list item") and not any(line.startswith("<gone") for line in words),
         "a focus on the Overview, not the sidebar, and none on the onboarding as it goes")
@@ -214,13 +234,60 @@ def uninstall_one_app():
     d.focus_front_window()
 
 
+def uninstall_search():
+    """Tab from the search field that leads the page to the refresh button drawn after it, and back: heard by its name."""
+    d.select_page("Uninstall Apps")
+    wait_for("the applications' list", lambda: d.find("list", "Uninstall Apps"))
+    d.key("shift", window_name="")  # the window active, as under a desktop
+    wait_for("the search field", lambda: d.find("text", prefix="Search")).get_component_iface().grab_focus()
+    pump(0.5)
+    step("Uninstall: Tab from the search field", lambda: d.key("Tab", window_name=""), 0.8)
+    step("Uninstall: shift+Tab back", lambda: d.key("shift+Tab", window_name=""), 0.8)
+    expect("Uninstall: Tab from the search field", lambda words: any(" push button" in line for line in focused(words)),
+           "the refresh button, drawn after the search field")
+    expect("Uninstall: shift+Tab back", lambda words: len([line for line in focused(words)
+                                                            if line.startswith("Search")]) == 1,
+           "the search field, heard once by its name")
+
+
+def settings_view_mode():
+    """The view mode's picker says its choice, and its new one when it changes."""
+    d.select_page("Settings")
+    picker = wait_for("the view mode picker", lambda: d.find("combo box", prefix="View Mode"))
+    step("Settings: the view mode picker takes the focus", lambda: picker.get_component_iface().grab_focus())
+    step("Settings: Down chooses the next mode", lambda: d.key("Down", window_name=""))
+    step("Settings: Up chooses the first again", lambda: d.key("Up", window_name=""))
+    expect("Settings: the view mode picker takes the focus",
+           lambda words: any(line.startswith("View Mode, ") for line in focused(words)), "its name and its choice")
+    for title in ("Settings: Down chooses the next mode", "Settings: Up chooses the first again"):
+        expect(title, lambda words: any(line.startswith("(renamed) View Mode, ") for line in words), "the new choice")
+
+
+def fresh_rows(node):
+    """How many rows the window says `node` has now, not what this reader was told before."""
+    node.clear_cache()
+    return node.get_child_count()
+
+
 def boost_ticks():
-    """Space on an application in Boost's list says its new ticked state."""
+    """Boost's list is read with the rows it shows, also after one of them
+    went (a reader saw it with two); Space on an application says its new
+    ticked state."""
     d.select_page("Boost")
     wait_for("Sketchloom in Boost", lambda: d.find("check box", prefix="Sketchloom")
              or d.find("list item", prefix="Sketchloom"), 60)
+    seen = wait_for("Boost's list", lambda: d.find("list", "Top apps"))
+    before = seen.get_child_count()  # as a reader first sees it
+    demo_apps[-1].terminate()  # Sketchloom quits
+    demo_apps[-1].wait(10)
+    wait_for("Sketchloom gone from Boost", lambda: fresh_rows(d.find("list", "Top apps")) < before, 30)
     step("Boost: the list takes the focus",
          lambda: wait_for("Boost's list", lambda: d.find("list", "Top apps")).get_component_iface().grab_focus())
+    # Read as a reader knows it (what it was told), then asked afresh of the window.
+    rows = fresh_rows(d.find("list", "Top apps"))
+    expect("Boost: the list takes the focus", lambda words: any(line.startswith("Top apps list with ")
+                                                                  and f" with {rows} items" in line for line in words),
+           f"the list with its {rows} rows")
     for title, state in (("Boost: Space ticks the application", "checked"),
                          ("Boost: Space unticks it", "not checked")):
         step(title, lambda: d.key("space"))
@@ -254,6 +321,13 @@ try:
     step("Return on Clean", lambda: d.focus_and_press(clean_button()))
     step("confirm: Delete", confirm_delete, 4)
     step("Return on Done", lambda: d.focus_and_press(d.button("Done")), 2)
+    # A category that still has items: Scan Again keeps the focus on the page.
+    d.select_page("App Junk")
+    step("Return on Scan Again", lambda: d.focus_and_press(d.button("Scan Again")), 1)
+    step("the category's scan ends", lambda: wait_for("the scan's end", lambda: d.find("push button", "Scan Again")), 2)
+    for title in ("Return on Scan Again", "the category's scan ends"):
+        expect(title, lambda words: not any(" list item" in line or " list with " in line
+                                            for line in focused(words)), "the focus kept on the page, not the sidebar")
 
     d.select_page("Privacy Data")
     cookie_box = wait_for("a store's check box", lambda: d.first("check box", lambda node: figure(node.get_name())))
@@ -263,7 +337,10 @@ try:
            "the browser and profile, and the figure once")
     step("Return on Select Trackers", lambda: d.focus_and_press(d.button("Select Trackers")))
     step("Return on Clean", lambda: d.focus_and_press(clean_button()))
-    step("confirm: Delete", confirm_delete, 4)
+    step("confirm: Delete the tracker cookies", confirm_delete, 4)
+    # The result's heading takes the focus, then the sweep log opens in front: it says the result.
+    expect("confirm: Delete the tracker cookies", lambda words: any(
+        line.startswith("Cleaned. ") for line in announced(words)), "the result, said once the sweep log opened")
     removed = figure(wait_for("the clean result", lambda: d.find("heading", prefix="Cleaned")).get_name())
     undo = wait_for("the sweep log", lambda: d.find("push button", prefix="Undo "), 30)
     for sheet in d.windows("^Sweep Log$"):  # active before its Undo takes the focus
@@ -274,13 +351,28 @@ try:
            lambda words: len([w for w in announced(words) if w.startswith("Restored ")]) == 1
            and not any(line.startswith("<gone") for line in words),
            "what was restored, said once, and no object gone under the focus")
-    step("Escape: the sweep log closes", close_sweep_log, 2)
     heading = d.find("heading", prefix="Cleaned")
     left = figure(heading.get_name() if heading else None)
     if removed is None or left is None or not left < removed:
         failures.append(f"the result after the undo: fewer than {removed} tracker cookies; it says {left}")
     elif not any(figure(label) == left for label in d.shown_labels() if "removed" not in label):
         failures.append(f"the sidebar after the undo: {left} tracker cookies")
+    # Undo the rest: no result of nothing is left ("0 KB freed"), and the trackers are listed again.
+    for _ in range(6):
+        rest = d.find("push button", prefix="Undo ", enabled=True)
+        if rest is None:
+            break
+        d.focus_and_press(rest)
+        pump(1.5)
+    step("Escape: the sweep log closes", close_sweep_log, 2)
+    try:
+        wait_for("the trackers listed again", lambda: d.first("check box", lambda node: figure(node.get_name())), 30)
+    except AssertionError:
+        failures.append("the trackers after undoing every cookie: listed again; they are not")
+    stale = [node.get_name() for node in [d.find("heading", prefix="All clean"), d.find("heading", prefix="Cleaned")]
+             if node is not None and d.is_showing(node)]
+    if stale:
+        failures.append(f"the result after undoing every cookie: none left; it says {stale}")
 
     d.select_page("Smart Cleanup")
     step("Return on Smart Cleanup's apply", lambda: d.focus_and_press(d.button(prefix="Apply")))
@@ -312,8 +404,10 @@ try:
     if not named or not all(", in ~/" in label for label in named):
         failures.append(f"the duplicates' confirmation: each copy with its folder from ~; it shows {named}")
     step("confirm: Delete", confirm_delete, 4)
+    boost_ticks()  # while both demo applications are listed
     uninstall_one_app()
-    boost_ticks()
+    uninstall_search()
+    settings_view_mode()
 finally:
     window.terminate()
     window.wait(10)
@@ -322,6 +416,10 @@ finally:
         demo_app.terminate()
         demo_app.wait(10)
 
+# A page stack is no unnamed "layered pane" a reader introduces.
+for title, words in log.items():
+    if any("[in layered pane]" in line for line in words):
+        failures.append(f"{title}: the focus in an unnamed layered pane")
 for failure in failures:
     print(f"FAILED: {failure}", file=sys.stderr)
 sys.exit(1 if failures else 0)

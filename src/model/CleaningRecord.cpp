@@ -10,6 +10,7 @@ nlohmann::json encodeCleaningHistory(const std::vector<CleaningRecord>& records)
         nlohmann::json entry = {{"date", record.date.timeIntervalSinceReferenceDate()}, {"freedBytes", record.freedBytes}};
         // Only where set, so that a completed clean is stored as before.
         if (record.interrupted) entry["interrupted"] = true;
+        if (record.trackerCookies > 0) entry["trackerCookies"] = record.trackerCookies;
         list.push_back(std::move(entry));
     }
     return list;
@@ -21,7 +22,9 @@ std::vector<CleaningRecord> decodeCleaningHistory(const nlohmann::json& json) {
     for (const auto& entry : json) {
         json_fields::expectObject(entry, "CleaningRecord");
         const bool interrupted = entry.contains("interrupted") && json_fields::boolean(entry, "interrupted");
-        records.push_back({json_fields::referenceDate(entry, "date"), json_fields::integer(entry, "freedBytes"), interrupted});
+        const auto cookies = entry.contains("trackerCookies") ? json_fields::integer(entry, "trackerCookies") : 0;
+        records.push_back(
+            {json_fields::referenceDate(entry, "date"), json_fields::integer(entry, "freedBytes"), interrupted, cookies});
     }
     return records;
 }

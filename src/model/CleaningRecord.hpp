@@ -16,6 +16,7 @@ struct CleaningRecord {
     platform::Date date;
     std::int64_t freedBytes = 0;
     bool interrupted = false;
+    std::int64_t trackerCookies = 0;  // removed by it; they free no space
 
     bool operator==(const CleaningRecord&) const = default;
 };

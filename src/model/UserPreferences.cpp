@@ -213,14 +213,14 @@ void UserPreferences::setCleaningHistory(const std::vector<CleaningRecord>& hist
     storeJson(defaults_, kCleaningHistory, encodeCleaningHistory(history));
 }
 
-std::optional<std::error_code> UserPreferences::recordCleaning(std::int64_t freedBytes) {
-    return recordCleaning(freedBytes, clock_.now(), false);
+std::optional<std::error_code> UserPreferences::recordCleaning(std::int64_t freedBytes, std::int64_t trackerCookies) {
+    return recordCleaning(freedBytes, clock_.now(), false, trackerCookies);
 }
 
 std::optional<std::error_code> UserPreferences::recordCleaning(std::int64_t freedBytes, platform::Date date,
-                                                               bool interrupted) {
+                                                               bool interrupted, std::int64_t trackerCookies) {
     auto history = cleaningHistory();
-    history.push_back({date, freedBytes, interrupted});
+    history.push_back({date, freedBytes, interrupted, trackerCookies});
     if (history.size() > kCleaningHistoryLimit) history.erase(history.begin(), history.end() - kCleaningHistoryLimit);
     setCleaningHistory(history);
 

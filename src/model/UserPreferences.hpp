@@ -75,13 +75,15 @@ public:
     [[nodiscard]] std::vector<CleaningRecord> cleaningHistory() const;
     void setCleaningHistory(const std::vector<CleaningRecord>& history);
     // Appends to the history (keeping the last 30), adds to the all-time
-    // total and mirrors the summary into the shared state. Returns why the
-    // history could not be saved (a full disk, a read-only settings folder),
-    // when it could not; it is then kept in memory only.
-    std::optional<std::error_code> recordCleaning(std::int64_t freedBytes);
+    // total and mirrors the summary into the shared state. `trackerCookies`:
+    // those it removed, which free no space. Returns why the history could
+    // not be saved (a full disk, a read-only settings folder), when it could
+    // not; it is then kept in memory only.
+    std::optional<std::error_code> recordCleaning(std::int64_t freedBytes, std::int64_t trackerCookies = 0);
     // The same for a clean of `date` that stopped part-way, or that ended
     // when nothing was left to record it.
-    std::optional<std::error_code> recordCleaning(std::int64_t freedBytes, platform::Date date, bool interrupted);
+    std::optional<std::error_code> recordCleaning(std::int64_t freedBytes, platform::Date date, bool interrupted,
+                                                  std::int64_t trackerCookies = 0);
 
     // The records that decode; a damaged one is skipped and reported on
     // standard output, and kept as it is stored by every write below. A log

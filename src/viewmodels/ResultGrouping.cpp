@@ -135,15 +135,15 @@ std::string scanReport(const std::vector<CleanItem>& scanned, const std::string&
     const auto figure = [figureColumn](std::string_view label, const std::string& value) {
         return platform::paddedToWidth(localized(label), figureColumn, 1) + value;
     };
-    // A heading's rule is as wide as the heading shows, the title's at least 22.
-    const auto rule = [](const std::string& heading, char mark, std::size_t least) {
-        return std::string(std::max(platform::displayWidth(heading), least), mark);
+    // A heading's rule is as wide as the heading shows.
+    const auto rule = [](const std::string& heading, char mark) {
+        return std::string(platform::displayWidth(heading), mark);
     };
     const auto title = localized("Zentrel Scan Report");
     const auto byCategory = localized("By Category");
     std::vector<std::string> lines = {
         title,
-        rule(title, '=', 22),
+        rule(title, '='),
         localizedFormat("Date: %@", {dateText}),
         "",
         figure(kFigureLabels[0], fileSize(total)),
@@ -151,7 +151,7 @@ std::string scanReport(const std::vector<CleanItem>& scanned, const std::string&
         figure(kFigureLabels[2], platform::formatCount(found)),
         "",
         byCategory,
-        rule(byCategory, '-', 0),
+        rule(byCategory, '-'),
     };
     for (auto category : model::kAllCategories) {
         std::vector<CleanItem> members;

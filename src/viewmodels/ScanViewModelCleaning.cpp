@@ -125,7 +125,10 @@ void ScanViewModel::finishClean(const std::vector<CleanItem>& cleaned, std::opti
     // it opens shows the history, and the failures' alert what was freed.
     // The ledger goes in the same step; a history that cannot be saved leaves
     // it for the next start.
-    const auto historyFailure = services_.prefs.recordCleaning(r.freed);
+    std::int64_t removedCookies = 0;
+    for (const auto& item : cleaned)
+        if (!failed.contains(deletionKey(item))) removedCookies += trackerCookieCount(item);
+    const auto historyFailure = services_.prefs.recordCleaning(r.freed, removedCookies);
     if (!historyFailure) services_.engine.forgetRecordedClean();
     cleanFailures.set(std::move(failures));
 
@@ -269,7 +272,14 @@ std::int64_t ScanViewModel::takeBackRestoredCookies(const model::SweepRecord& re
     if (const auto* cleaned = std::get_if<state::Cleaned>(&scanState()); cleaned != nullptr && restored > 0) {
         auto lowered = *cleaned;
         lowered.trackerCookies = std::max<std::int64_t>(0, lowered.trackerCookies - restored);
-        scanState.set(lowered);
+        if (lowered.trackerCookies > 0 || lowered.freedBytes > 0) {
+            scanState.set(lowered);
+        } else {
+            // All of it undone: no result is left to show, and the trackers
+            // are back, so the privacy data is scanned afresh to list them.
+            scanState.set(state::Done{});
+            scanCategory(CategoryType::privacy, true);
+        }
     }
     return restored;
 }

@@ -34,7 +34,7 @@ protected:
 TEST_F(ReportAndIntentTest, TheReportOfAFreshScanIsPrintedAndSaved) {
     const auto report = cli({"report", "--save", dir.path().string()});
     ASSERT_EQ(report.status, 0);
-    EXPECT_EQ(report.out.rfind("Zentrel Scan Report\n======================\nDate: ", 0), 0u) << report.out;
+    EXPECT_EQ(report.out.rfind("Zentrel Scan Report\n===================\nDate: ", 0), 0u) << report.out;
     EXPECT_NE(report.out.find("\nItems Found:       1\n"), std::string::npos) << report.out;
     // The Trash counts what emptying it frees: the file's blocks, not the folder that stays.
     platform::PosixFileSystem fileSystem;

@@ -368,7 +368,10 @@ TEST_F(TypingScreenTest, TheTypingPageAndItsCardReadWell) {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     const auto methods = card.inputMethodPicker()->buttons();
     EXPECT_EQ(accessibilityFaults(card, {testing::ButtonChoice(methods.begin(), methods.end())}), Faults{}) << "card";
-    EXPECT_TRUE(hasName(card, "Typing path"));
+    const auto names = testing::accessibleNames(card);
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const std::string& name) {
+        return name.starts_with("Typing path, ");
+    })) << "the picker says its name, then its choice";
 }
 
 TEST_F(TypingScreenTest, TheRulesSheetReadsWell) {

@@ -32,7 +32,7 @@ TEST(ScanReportTest, AWalkStoppedEarlyIsSaidUnderTheDuplicatesFigureEvenWithNoGr
 TEST(ScanReportTest, AnEmptyResult) {
     EXPECT_EQ(scanReport({}, "December 9, 2026 at 7:00 PM"),
               "Zentrel Scan Report\n"
-              "======================\n"
+              "===================\n"
               "Date: December 9, 2026 at 7:00 PM\n"
               "\n"
               "Total Found:       0 KB\n"
@@ -66,7 +66,7 @@ TEST(ScanReportTest, TwoCategoriesInCaseOrderWithTheirItemsLargestFirst) {
     };
     EXPECT_EQ(scanReport(items, "today"),
               "Zentrel Scan Report\n"
-              "======================\n"
+              "===================\n"
               "Date: today\n"
               "\n"
               "Total Found:       3.8 MB\n"

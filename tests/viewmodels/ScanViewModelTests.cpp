@@ -389,7 +389,7 @@ TEST_F(ScanViewModelTest, SelectionOperationsKeepTheOrder) {
 
     // The report is dated by the view model's clock, date long and time short.
     const auto report = vm->exportReport();
-    EXPECT_EQ(report.rfind("Zentrel Scan Report\n======================\nDate: November 1", 0), 0u) << report;
+    EXPECT_EQ(report.rfind("Zentrel Scan Report\n===================\nDate: November 1", 0), 0u) << report;
     EXPECT_NE(report.find("Items Found:       3\n"), std::string::npos);
 }
 
@@ -462,6 +462,15 @@ TEST_F(ScanViewModelTest, UndoingSomeRemovedCookiesLowersTheResultsFigureAndSays
     vm->undoSweep(record.actions[0], record);
     EXPECT_EQ(vm->scanState(), model::ScanState(state::Cleaned{0, CategoryType::privacy, 3}));
     EXPECT_EQ(said, std::vector<std::string>{"Restored 3 tracker cookies of Chrome: x.com"});
+    // The rest back too: no "0 KB freed" is left; the privacy data is listed afresh.
+    const model::SweepAction rest{platform::Uuid::random(), model::SweepActionKind::cookieDomain, "Chrome: y.com",
+                                  "y.com", "/b", "/h/Cookies"};
+    auto whole = record;
+    whole.actions.push_back(rest);
+    vm->undoSweep(rest, whole);
+    EXPECT_EQ(vm->lazyScanningCategory(), CategoryType::privacy);
+    ASSERT_FALSE(h.engine.categoryScans.empty());
+    EXPECT_EQ(h.engine.categoryScans.back().category, CategoryType::privacy);
 }
 
 }  // namespace

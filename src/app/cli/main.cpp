@@ -100,11 +100,14 @@ int run(int argc, char** argv) {
 // The status once what was printed is out: output that could not be
 // written, or trouble met on the way, fails a command that did its work.
 int finished(int status) {
+    // A write that failed on the way (a full buffer sent out) left its reason.
+    const int earlier = std::ferror(stdout) ? errno : 0;
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int reason = errno != 0 ? errno : earlier;
         std::cerr << "zentrel-cli: "
                   << zentrel::platform::localizedFormat("cannot write the output: %@",
-                                                        {errno != 0 ? std::strerror(errno) : "?"})
+                                                        {std::strerror(reason != 0 ? reason : EIO)})
                   << "\n";
         return status == 0 ? 1 : status;
     }

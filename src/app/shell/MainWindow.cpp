@@ -95,7 +95,12 @@ void MainWindow::showBranch(ui::MainWindowBranch branch, const Landing& land) {
     const auto available = screen()->availableGeometry();
     const auto frame = ui::frameOf(branch);
     if (frame.fixed) {
-        setFixedSize(frame.width, frame.height + menuBar()->sizeHint().height());
+        // Never beyond the work area, as at twice the scale on a small screen.
+        const int bar = menuBar()->sizeHint().height();
+        const auto [decorationWidth, decorationHeight] = decoration();
+        const auto fitted = ui::fittedFrame(frame, available.width(), available.height() - bar, decorationWidth,
+                                            decorationHeight);
+        setFixedSize(fitted.width, fitted.height + bar);
     } else {
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         fitMinimumToWorkArea();

@@ -198,7 +198,8 @@ QWidget* ZentrelApp::makeToolPage(const ui::DetailRoute& route, QWidget* parent)
             std::make_unique<viewmodels::BoostViewModel>(s.processes, platform::SystemClock::shared(), s.main), parent);
     case ui::DetailRoute::Kind::uninstall:
         return new ui::UninstallView(
-            std::make_unique<viewmodels::UninstallViewModel>(s.uninstaller, s.uninstallerQueue, s.main), parent);
+            std::make_unique<viewmodels::UninstallViewModel>(s.uninstaller, s.uninstallerQueue, s.main),
+            s.layout.home.string(), parent);
     case ui::DetailRoute::Kind::features:
         return new ui::AppFeaturesView(ui::kFeatureGridColumns,
                                        {*s.typing, *s.permissions, s.main, s.applicationDidBecomeActive},

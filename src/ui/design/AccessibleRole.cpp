@@ -8,4 +8,6 @@ void setAccessibleRole(QWidget& widget, QAccessible::Role role) {
     QAccessible::registerAccessibleInterface(new QAccessibleWidget(&widget, role));
 }
 
+void groupPageStack(QStackedWidget& stack) { setAccessibleRole(stack, QAccessible::Grouping); }
+
 }  // namespace zentrel::ui

@@ -26,6 +26,12 @@ void readRowsAsCheckBoxes(QListView& list) {
     list.setProperty(kCheckRows, true);
 }
 
+void tellRowsChanged(QListView& list) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent reordered(&list, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&reordered);
+}
+
 CheckListAccessible::CheckListAccessible(QListView& list) : QAccessibleWidget(&list, QAccessible::List) {}
 
 CheckListAccessible::~CheckListAccessible() {

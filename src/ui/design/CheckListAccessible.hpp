@@ -14,6 +14,9 @@
 namespace zentrel::ui {
 
 void readRowsAsCheckBoxes(QListView& list);
+// Tells assistive technology that the list's rows were replaced, so that a
+// reader counts them anew ("list with 2 items") rather than as first seen.
+void tellRowsChanged(QListView& list);
 
 class CheckListAccessible final : public QAccessibleWidget {
 public:

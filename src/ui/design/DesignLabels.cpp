@@ -46,7 +46,9 @@ QString plainToolTip(const QString& text) { return text.isEmpty() ? text : Qt::c
 void setPlainToolTip(QWidget& widget, const QString& text) {
     constexpr const char* kToolTipWords = "zentrelToolTipWords";
     const auto description = widget.accessibleDescription();
-    if (description.isEmpty() || description == widget.property(kToolTipWords).toString())
+    // Set only when it changes: each setting is told to a screen reader,
+    // which says the focused control's description again.
+    if ((description.isEmpty() || description == widget.property(kToolTipWords).toString()) && description != text)
         widget.setAccessibleDescription(text);
     widget.setProperty(kToolTipWords, text);
     widget.setToolTip(plainToolTip(text));

@@ -37,6 +37,14 @@ bool KeptFocus::restore(const std::vector<QWidget*>& built) const {
         candidates.prepend(top);
         for (auto* widget : candidates) {
             if (keyOf(*widget) != key_ || !widget->isEnabled()) continue;
+            // Just built, it is shown by its layout only later, and Qt gives
+            // a hidden control the focus only then: the old one, hidden
+            // meanwhile, would pass it on to the sidebar. Shown first, unless
+            // hidden on purpose.
+            for (auto* part = widget; part != nullptr; part = part->parentWidget()) {
+                if (part->isHidden() && !part->testAttribute(Qt::WA_WState_ExplicitShowHide)) part->show();
+                if (part == top) break;
+            }
             widget->setFocus(Qt::OtherFocusReason);
             return true;
         }

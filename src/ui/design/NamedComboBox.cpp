@@ -1,5 +1,7 @@
 #include "ui/design/NamedComboBox.hpp"
 
+#include "platform/text/Localization.hpp"
+
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 
@@ -10,9 +12,15 @@ class NamedComboBoxAccessible final : public QAccessibleWidget {
 public:
     explicit NamedComboBoxAccessible(QComboBox& box) : QAccessibleWidget(&box, QAccessible::ComboBox) {}
 
+    // Its name carries the choice too ("View Mode, Advanced"): a reader says
+    // it on arriving, and hears the new one when the choice changes, as Qt
+    // tells a new choice of a combo box by a new name.
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Value) return box().currentText();
-        return QAccessibleWidget::text(kind);
+        const auto shown = QAccessibleWidget::text(kind);
+        if (kind != QAccessible::Name || box().currentText().isEmpty()) return shown;
+        return QString::fromStdString(platform::localizedFormat(
+            "%@, %@", {shown.toStdString(), box().currentText().toStdString()}));
     }
 
     QAccessible::State state() const override {

@@ -1,6 +1,5 @@
 #include "ui/main/CleanConfirmationDialog.hpp"
 
-#include "platform/text/ByteCountFormatter.hpp"
 #include "ui/design/DesignLabels.hpp"
 #include "ui/design/ElidedLabel.hpp"
 #include "ui/design/PrimaryButton.hpp"
@@ -35,7 +34,7 @@ CleanConfirmationDialog::CleanConfirmationDialog(const CleanConfirmation& confir
                                     DesignTokens::bodyFont(), DesignTokens::textSecondary(), this));
     column->addLayout(names);
 
-    QString detail = localizedText("%@ in all.", {fileSizeText(confirmation.bytes)});
+    QString detail = fromUtf8(confirmationTotal(confirmation));
     if (!confirmation.message.empty()) detail += " " + fromUtf8(confirmation.message);
     else if (!confirmation.canBeUndone) detail += " " + localizedText("This action cannot be undone.");
     auto* message = tokenLabel(detail, DesignTokens::detailFont(), DesignTokens::textSecondary(), this);

@@ -20,18 +20,17 @@ QWidget* cleanedResult(const CleanedPageContent& page, QWidget* parent) {
     texts->addWidget(tokenLabel(QString::fromStdString(page.title), DesignTokens::titleFont(), DesignTokens::textPrimary(),
                                 result),
                      0, Qt::AlignHCenter);
-    texts->addWidget(tokenLabel(QString::fromStdString(page.freedText), DesignTokens::headlineFont(),
-                                DesignTokens::textSecondary(), result),
-                     0, Qt::AlignHCenter);
-    if (page.leftText)
-        texts->addWidget(tokenLabel(QString::fromStdString(*page.leftText), DesignTokens::bodyFont(),
-                                    DesignTokens::textSecondary(), result),
-                         0, Qt::AlignHCenter);
-    for (const auto& line : page.wentLines) {
-        auto* went = tokenLabel(QString::fromStdString(line), DesignTokens::detailFont(), DesignTokens::textSecondary(), result);
-        went->setWordWrap(true);
-        texts->addWidget(went, 0, Qt::AlignHCenter);
-    }
+    // Longer in some languages ("Đã giải phóng 52,8 MB và xoá 13 cookie theo
+    // dõi") than the card is wide: they wrap, centred, rather than being cut.
+    const auto centred = [result](const std::string& text, const FontToken& font) {
+        auto* label = tokenLabel(QString::fromStdString(text), font, DesignTokens::textSecondary(), result);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignHCenter);
+        return label;
+    };
+    texts->addWidget(centred(page.freedText, DesignTokens::headlineFont()));
+    if (page.leftText) texts->addWidget(centred(*page.leftText, DesignTokens::bodyFont()));
+    for (const auto& line : page.wentLines) texts->addWidget(centred(line, DesignTokens::detailFont()));
     result->setAccessibleName(QString::fromStdString(page.accessibleLabel));
     setAccessibleRole(*result, QAccessible::Heading);
     markLanding(*result);

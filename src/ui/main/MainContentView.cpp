@@ -21,6 +21,7 @@
 #include "ui/main/ScanProgressViews.hpp"
 #include "ui/main/SmartCleanupView.hpp"
 #include "ui/main/SweepLogView.hpp"
+#include "ui/presenters/CleaningPresenter.hpp"
 
 namespace zentrel::ui {
 namespace {
@@ -97,9 +98,18 @@ void MainContentView::refresh() {
     const auto route = detailRoute(viewModel_);
     if (!hasRoute_ || !(route == route_)) showPage(route);
     rebuildToolbar();
+    // The title holds the focus only while its page had nothing to take it
+    // (its controls still disabled as a scan ends): once the page has
+    // updated too, the focus moves on into it, so it stays on the page.
+    if (title_->hasFocus()) {
+        QMetaObject::invokeMethod(this, [this] {
+            if (title_->hasFocus() && page_ != nullptr) (void)focusLanding(*page_);
+        }, Qt::QueuedConnection);
+    }
 }
 
 void MainContentView::showPage(const DetailRoute& route) {
+    const bool cleanEnded = route.kind == Kind::cleaned && !(hasRoute_ && route_.kind == Kind::cleaned);
     route_ = route;
     hasRoute_ = true;
     // A page that comes of what was done here takes the focus before the old
@@ -111,6 +121,7 @@ void MainContentView::showPage(const DetailRoute& route) {
     // A page with nothing to focus (an empty state) leaves it on the pane's title, which names it.
     if (actedHere && !focusLanding(*page_)) title_->setFocus(Qt::OtherFocusReason);
     if (retired != nullptr) retireWidgets(layout_, std::vector<QWidget*>{retired});
+    if (cleanEnded && sheet_ != nullptr) sayCleanResultInSweepLog();
 }
 
 QWidget* MainContentView::makePage(const DetailRoute& route) {
@@ -246,6 +257,16 @@ void MainContentView::showSweepLog(bool show) {
     });
     // open() would make it window-modal.
     sheet_->show();
+}
+
+void MainContentView::sayCleanResultInSweepLog() {
+    // A sweep opens its log's window just before its result's heading takes
+    // the focus; the window, in front, takes it away, so a reader cuts the
+    // heading short: the log's window says it too, after the heading's focus.
+    QMetaObject::invokeMethod(this, [this] {
+        if (sheet_ == nullptr || route_.kind != Kind::cleaned) return;
+        announce(*sheet_, fromUtf8(cleanedPage(route_.freedBytes, route_.leftBytes, route_.trackerCookies).accessibleLabel));
+    }, Qt::QueuedConnection);
 }
 
 }  // namespace zentrel::ui

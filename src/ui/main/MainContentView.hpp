@@ -69,6 +69,7 @@ private:
     void trigger(ToolbarAction action);
     void cleanFailuresChanged(std::size_t count);
     void showSweepLog(bool show);
+    void sayCleanResultInSweepLog();
 
     viewmodels::ScanViewModel& viewModel_;
     const platform::Clock& clock_;

@@ -311,10 +311,12 @@ QWidget* SmartCleanupView::topPicksCard(const viewmodels::SmartCleanupPlan& curr
         names->addWidget(tokenLabel(QString::fromStdString(viewModel_.categoryTitle(item.category)),
                                     DesignTokens::detailFont(), DesignTokens::textSecondary(), nameStack));
         line->addWidget(nameStack, 1);
-        line->addWidget(tokenLabel(bytes(item.sizeBytes), DesignTokens::bodyFont(), DesignTokens::textSecondary(), row));
+        // Tracker cookies free no space: they are counted instead.
+        const auto figure = QString::fromStdString(viewmodels::cleanFigureText(item));
+        line->addWidget(tokenLabel(figure, DesignTokens::bodyFont(), DesignTokens::textSecondary(), row));
         line->addWidget(new StatusPill(filled(N_("Safe")), {}, StatusPill::Variant::safe, row));
         // A copy is named with its folder, as its confirmation names it.
-        row->setAccessibleName(filled("%@, %@", {QString::fromStdString(confirmedItemTitle(item, homeFolder_)), bytes(item.sizeBytes)}));
+        row->setAccessibleName(filled("%@, %@", {QString::fromStdString(confirmedItemTitle(item, homeFolder_)), figure}));
         content->addWidget(row);
     }
     if (current.items.size() > kTopPicks) {

@@ -1,5 +1,6 @@
 #include "ui/panels/OnboardingView.hpp"
 
+#include "ui/design/AccessibleRole.hpp"
 #include "ui/design/Announcer.hpp"
 #include "ui/design/DesignLabels.hpp"
 #include "ui/design/MotionPreference.hpp"
@@ -20,7 +21,9 @@ const QKeySequence kConfirmKeys(Qt::CTRL | Qt::Key_Return);
 
 OnboardingView::OnboardingView(Services services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)) {
-    setFixedSize(kWidth, kHeight);
+    setMinimumSize(kWidth, kMinimumHeight);
+    setMaximumSize(kWidth, kHeight);
+    resize(kWidth, kHeight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 32, 0, 0);
     layout->setSpacing(0);
@@ -30,6 +33,7 @@ OnboardingView::OnboardingView(Services services, QWidget* parent)
     new SectionReveal(dots_, 0, reducedMotion());
 
     pages_ = new QStackedWidget(this);
+    groupPageStack(*pages_);
     const auto& steps = onboardingSteps();
     pages_->addWidget(stepLayout(steps[0], {stepCard(welcomeRows(services_.categories), RowKind::feature)}));
     pages_->addWidget(stepLayout(steps[1], {stepCard(safetyRows(services_.categories), RowKind::safety)}));

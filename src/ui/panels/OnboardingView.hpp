@@ -34,6 +34,9 @@ public:
 
     static constexpr int kWidth = 680;
     static constexpr int kHeight = 640;
+    // Where the screen is smaller (a large scale), the steps scroll above
+    // the bar, which stays in view down to this height.
+    static constexpr int kMinimumHeight = 360;
 
     explicit OnboardingView(Services services, QWidget* parent = nullptr);
 

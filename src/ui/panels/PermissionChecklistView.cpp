@@ -48,7 +48,6 @@ PermissionRow::PermissionRow(const PermissionRowModel& row, QWidget* parent)
     setText(QString::fromStdString(row.title));
     setAccessibleName(QString::fromStdString(row.title));
     setAccessibleDescription(QString::fromStdString(row.detail));
-    setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     // The row's labels keep their own colours rather than a button's text colour.
     setBackgroundRole(QPalette::Window);
@@ -97,8 +96,10 @@ QString PermissionRow::statusText() const {
 QSize PermissionRow::sizeHint() const { return layout_->sizeHint(); }
 
 void PermissionRow::showStatus() {
-    // A granted row, or one with nothing to offer, does nothing when clicked.
-    setEnabled(!granted_ && row_.offersEnable);
+    // A granted row, or one with nothing to offer, does nothing when clicked,
+    // yet Tab still stops on it, so its state is heard with the others.
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(acts() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (well_ != nullptr) retireWidgets(layout_, std::vector<QWidget*>{well_, status_});
     well_ = iconWell(row_.symbol, DesignTokens::mediumIconFont(), tintColor(row_.tint), kWell,
                      granted_ ? 0.16 : 0.12, this);
@@ -132,7 +133,7 @@ void PermissionRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF shape = QRectF(rect()).adjusted(1, 1, -1, -1);
-    if (hovering_ && !granted_ && row_.offersEnable) {
+    if (hovering_ && acts()) {
         auto fill = DesignTokens::accent().resolve(appPalette());
         fill.setAlphaF(0.06F);
         painter.setPen(Qt::NoPen);
@@ -169,7 +170,9 @@ PermissionChecklistView::PermissionChecklistView(services::PermissionsManager& p
     for (const auto& model : checklist_.rows()) {
         auto* row = new PermissionRow(model, this);
         const auto permission = model.permission;
-        connect(row, &QAbstractButton::clicked, this, [this, permission] { checklist_.activate(permission); });
+        connect(row, &QAbstractButton::clicked, this, [this, row, permission] {
+            if (row->acts()) checklist_.activate(permission);
+        });
         layout->addWidget(row);
         rows_.push_back(row);
 

@@ -26,6 +26,8 @@ public:
     void setState(const PermissionRowModel& row);
     [[nodiscard]] bool isGranted() const { return granted_; }
     [[nodiscard]] bool isHovering() const { return hovering_; }
+    // Whether a click runs the permission's step: not once it is granted.
+    [[nodiscard]] bool acts() const { return !granted_ && row_.offersEnable; }
     // "ON", "Enable" or "OFF", as shown.
     [[nodiscard]] QString statusText() const;
     [[nodiscard]] QSize sizeHint() const override;

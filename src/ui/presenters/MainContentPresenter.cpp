@@ -152,6 +152,11 @@ CleanConfirmation cleanConfirmation(const viewmodels::ScanViewModel& vm, const s
     return cleanConfirmation(vm, vm.currentCategoryItems(), vm.sidebarSelection().category(), homeFolder);
 }
 
+std::string confirmationTotal(const CleanConfirmation& confirmation) {
+    return platform::localizedFormat("%@ in all.",
+                                     {viewmodels::cleanFigureText(confirmation.bytes, confirmation.trackerCookies)});
+}
+
 CleanConfirmation cleanConfirmation(const viewmodels::ScanViewModel& vm, const std::vector<model::CleanItem>& scope,
                                     std::optional<model::CategoryType> category, const std::string& homeFolder) {
     CleanConfirmation confirmation;
@@ -169,6 +174,7 @@ CleanConfirmation cleanConfirmation(const viewmodels::ScanViewModel& vm, const s
     nameConfirmedItems(confirmation, scope, kConfirmationNames, homeFolder);
     confirmation.canBeUndone = privacyCount > 0 && privacyCount == scope.size();
 
+    confirmation.trackerCookies = cookies;
     const auto sizeText = viewmodels::cleanFigureText(confirmation.bytes, cookies);
     confirmation.title = platform::localizedFormat(N_COUNTED("Delete %lld items (%@)?"), {count(scope.size()), sizeText});
     confirmation.deleteLabel = platform::localizedFormat("Delete %@", {sizeText});

@@ -83,12 +83,15 @@ struct CleanConfirmation {
     std::optional<model::CategoryType> category;
     std::set<platform::Uuid> itemIds;
     std::int64_t bytes = 0;
+    std::int64_t trackerCookies = 0;  // counted, as they free no space
     // The first few shown names, and how many more there are.
     std::vector<std::string> firstNames;
     std::int64_t moreCount = 0;
     bool canBeUndone = false;
 };
 
+// What a confirmation takes in all: "2 MB in all.", "3 tracker cookies in all.".
+[[nodiscard]] std::string confirmationTotal(const CleanConfirmation& confirmation);
 // The confirmation of the selection in the page's scope. Folders inside
 // `homeFolder` are named from "~", as the Duplicates page names them.
 [[nodiscard]] CleanConfirmation cleanConfirmation(const viewmodels::ScanViewModel& viewModel,

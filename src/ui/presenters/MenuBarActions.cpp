@@ -2,6 +2,7 @@
 
 #include "platform/text/ByteCountFormatter.hpp"
 #include "platform/text/Localization.hpp"
+#include "viewmodels/CleanFigureText.hpp"
 
 namespace zentrel::ui {
 namespace {
@@ -18,6 +19,7 @@ CleanConfirmation safeItemsConfirmation(const viewmodels::ScanViewModel& vm, con
     for (const auto& item : safe) {
         confirmation.itemIds.insert(item.id);
         confirmation.bytes += item.sizeBytes;
+        confirmation.trackerCookies += viewmodels::trackerCookieCount(item);
     }
     nameConfirmedItems(confirmation, safe, kQuestionNames);
     return confirmation;

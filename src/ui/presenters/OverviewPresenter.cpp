@@ -5,6 +5,7 @@
 #include "platform/text/Localization.hpp"
 #include "platform/text/NumberFormatter.hpp"
 #include "platform/text/RelativeDateFormatter.hpp"
+#include "viewmodels/CleanFigureText.hpp"
 #include "viewmodels/DuplicateWalkNotice.hpp"
 
 #include <algorithm>
@@ -148,7 +149,10 @@ std::optional<CleaningHistoryContent> cleaningHistory(const std::vector<model::C
     CleaningHistoryContent card{platform::localized("Cleaning History"), platform::localizedFormat("Total %@", {fileSize(total)}), {}};
     for (auto record = first; record != history.end(); ++record) {
         const double fraction = largest < 1 ? 0.0 : static_cast<double>(record->freedBytes) / static_cast<double>(largest);
-        const auto size = fileSize(record->freedBytes);
+        // A clean of tracker cookies alone freed no space: it says the cookies.
+        const auto size = record->freedBytes < 1 && record->trackerCookies > 0
+                              ? viewmodels::cleanFigureText(0, record->trackerCookies)
+                              : fileSize(record->freedBytes);
         const auto told =
             record->interrupted ? platform::localizedFormat("Cleaned %@ before Zentrel was stopped", {size}) : size;
         card.columns.push_back({size, std::max(kHistoryMinimumBarHeight, kHistoryBarHeight * fraction),

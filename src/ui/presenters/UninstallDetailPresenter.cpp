@@ -1,28 +1,32 @@
 #include "ui/presenters/UninstallDetailPresenter.hpp"
 
+#include "ui/presenters/DuplicatesPresenter.hpp"
+
 #include "platform/text/ByteCountFormatter.hpp"
 #include "platform/text/Localization.hpp"
 #include "platform/text/NumberFormatter.hpp"
 
 namespace zentrel::ui {
 
-std::vector<UninstallItemRowContent> uninstallItemRows(const viewmodels::UninstallViewModel& vm) {
+std::vector<UninstallItemRowContent> uninstallItemRows(const viewmodels::UninstallViewModel& vm,
+                                                       const std::string& homeFolder) {
     std::vector<UninstallItemRowContent> rows;
     rows.reserve(vm.items().size());
     for (const auto& item : vm.items()) {
         const auto kind = platform::localized(model::displayName(item.kind));
         const auto size = platform::formatByteCount(item.sizeBytes, platform::ByteCountStyle::file);
-        rows.push_back({item.id, kind, std::string(model::icon(item.kind)), item.path, size, item.isSelected,
-                        platform::localizedFormat("%@, %@", {platform::localizedFormat("%@, %@", {kind, item.path}), size})});
+        const auto path = folderFromHome(item.path, homeFolder);
+        rows.push_back({item.id, kind, std::string(model::icon(item.kind)), path, size, item.isSelected,
+                        platform::localizedFormat("%@, %@", {platform::localizedFormat("%@, %@", {kind, path}), size})});
     }
     return rows;
 }
 
-std::vector<std::string> keptBackLines(const viewmodels::UninstallViewModel& vm) {
+std::vector<std::string> keptBackLines(const viewmodels::UninstallViewModel& vm, const std::string& homeFolder) {
     std::vector<std::string> lines;
     for (const auto& kept : vm.keptBack())
         // TRANSLATORS: a path the uninstaller leaves, then why ("~/.local/opt/inkpad — also used by Inkpad Viewer").
-        lines.push_back(platform::localizedFormat("%@ — %@", {kept.path, model::keptBackReasonText(kept)}));
+        lines.push_back(platform::localizedFormat("%@ — %@", {folderFromHome(kept.path, homeFolder), model::keptBackReasonText(kept)}));
     return lines;
 }
 
@@ -47,7 +51,7 @@ RemoveButtonContent removeButton(const viewmodels::UninstallViewModel& vm) {
     return button;
 }
 
-RemovalConfirmation removalConfirmation(const viewmodels::UninstallViewModel& vm) {
+RemovalConfirmation removalConfirmation(const viewmodels::UninstallViewModel& vm, const std::string& homeFolder) {
     RemovalConfirmation confirmation;
     const auto selected = vm.selectedItems();
     confirmation.title = platform::localizedFormat(N_COUNTED("Xoá vĩnh viễn %lld mục (%@)?"),
@@ -56,7 +60,7 @@ RemovalConfirmation removalConfirmation(const viewmodels::UninstallViewModel& vm
     for (const auto& item : selected) {
         confirmation.paths.push_back(item.path);
         confirmation.lines.push_back(platform::localizedFormat(
-            "%@ (%@)", {item.path, platform::formatByteCount(item.sizeBytes, platform::ByteCountStyle::file)}));
+            "%@ (%@)", {folderFromHome(item.path, homeFolder), platform::formatByteCount(item.sizeBytes, platform::ByteCountStyle::file)}));
     }
     confirmation.confirmLabel = platform::localized("Xoá vĩnh viễn");
     confirmation.cancelLabel = platform::localized("Huỷ");

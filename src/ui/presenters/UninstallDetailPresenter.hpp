@@ -26,9 +26,12 @@ struct UninstallItemRowContent {
     bool operator==(const UninstallItemRowContent&) const = default;
 };
 
-[[nodiscard]] std::vector<UninstallItemRowContent> uninstallItemRows(const viewmodels::UninstallViewModel& vm);
+// Paths inside `homeFolder` are named from "~", as on the other pages.
+[[nodiscard]] std::vector<UninstallItemRowContent> uninstallItemRows(const viewmodels::UninstallViewModel& vm,
+                                                                     const std::string& homeFolder = {});
 // What the sheet does not offer, one line each: "path — also used by Inkpad Viewer".
-[[nodiscard]] std::vector<std::string> keptBackLines(const viewmodels::UninstallViewModel& vm);
+[[nodiscard]] std::vector<std::string> keptBackLines(const viewmodels::UninstallViewModel& vm,
+                                                     const std::string& homeFolder = {});
 // "selected/total mục · size"; once nothing is found, that nothing is left
 // of the application in the user's folders.
 [[nodiscard]] std::string uninstallFooter(const viewmodels::UninstallViewModel& vm);
@@ -49,13 +52,14 @@ struct RemoveButtonContent {
 struct RemovalConfirmation {
     std::string title;
     std::string message;
-    std::vector<std::string> paths;  // what goes
+    std::vector<std::string> paths;  // what goes, whole
     std::vector<std::string> lines;  // each path with its size: "~/.config/app (12 KB)"
     std::string confirmLabel;
     std::string cancelLabel;
 };
 
-[[nodiscard]] RemovalConfirmation removalConfirmation(const viewmodels::UninstallViewModel& vm);
+[[nodiscard]] RemovalConfirmation removalConfirmation(const viewmodels::UninstallViewModel& vm,
+                                                      const std::string& homeFolder = {});
 
 // For an application a package manager installed: which one, and the
 // command that removes the application itself; the sheet offers only the

@@ -191,6 +191,7 @@ QWidget* BoostView::headerCard() {
     content->addLayout(gauges);
 
     actions_ = new QStackedWidget(body);
+    groupPageStack(*actions_);
     actions_->addWidget(idleActions());
     actions_->addWidget(boostingActions());
     actions_->addWidget(doneActions());

@@ -196,7 +196,10 @@ ProcessListView::ProcessListView(ProcessListModel* model, std::function<void(std
     viewport()->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QListView::clicked, this, [this](const QModelIndex& index) { toggleRow(index); });
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] { fitRows(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        fitRows();
+        tellRowsChanged(*this);
+    });
     fitRows();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/tools/UninstallDetailSheet.hpp"
 
+#include "ui/design/AccessibleRole.hpp"
 #include "ui/design/Appearance.hpp"
 #include "ui/design/DesignLabels.hpp"
 #include "ui/design/ElidedLabel.hpp"
@@ -62,8 +63,8 @@ void UninstallItemRow::setSelected(bool selected) {
 }
 
 UninstallDetailSheet::UninstallDetailSheet(viewmodels::UninstallViewModel& model, model::InstalledApp app,
-                                           QWidget* parent)
-    : QDialog(parent), model_(model), app_(std::move(app)) {
+                                           std::string homeFolder, QWidget* parent)
+    : QDialog(parent), model_(model), app_(std::move(app)), homeFolder_(std::move(homeFolder)) {
     setWindowTitle(text(app_.name));
     setWindowModality(Qt::WindowModal);
     setMinimumSize(480, 420);
@@ -93,6 +94,7 @@ UninstallDetailSheet::UninstallDetailSheet(viewmodels::UninstallViewModel& model
     }
 
     itemArea_ = new QStackedWidget(this);
+    groupPageStack(*itemArea_);
     auto* loading = new QWidget;
     loading->setMinimumHeight(120);
     auto* loadingRow = new QHBoxLayout(loading);
@@ -127,6 +129,7 @@ UninstallDetailSheet::UninstallDetailSheet(viewmodels::UninstallViewModel& model
     footer->addWidget(footer_);
     footer->addStretch();
     removeSlot_ = new QStackedWidget(this);
+    groupPageStack(*removeSlot_);
     remove_ = new PrimaryButton({}, std::nullopt, PrimaryButton::Variant::danger, false, [this] { requestRemoval(); },
                                 removeSlot_);
     remove_->setAutoDefault(false);
@@ -151,7 +154,7 @@ UninstallDetailSheet::UninstallDetailSheet(viewmodels::UninstallViewModel& model
 }
 
 void UninstallDetailSheet::showKeptBack() {
-    const auto lines = keptBackLines(model_);
+    const auto lines = keptBackLines(model_, homeFolder_);
     QStringList shown;
     for (const auto& line : lines) shown << text(line);
     keptBack_->setText(lines.empty() ? QString() : localizedText(UninstallDetailTexts::keptBackTitle) + "\n" + shown.join("\n"));
@@ -160,7 +163,7 @@ void UninstallDetailSheet::showKeptBack() {
 
 void UninstallDetailSheet::showItems() {
     itemArea_->setCurrentIndex(model_.isLoadingItems() ? 0 : 1);
-    const auto items = uninstallItemRows(model_);
+    const auto items = uninstallItemRows(model_, homeFolder_);
     std::vector<platform::Uuid> ids;
     for (const auto& item : items) ids.push_back(item.id);
     if (ids == shownIds_) {
@@ -200,7 +203,7 @@ void UninstallDetailSheet::showFooter() {
 
 void UninstallDetailSheet::requestRemoval() {
     if (!ui::removeButton(model_).enabled) return;
-    const auto confirmation = removalConfirmation(model_);
+    const auto confirmation = removalConfirmation(model_, homeFolder_);
     QStringList lines;
     for (const auto& line : confirmation.lines) lines << text(line);
     confirmDestructive(this, text(confirmation.title), text(confirmation.message) + "\n\n" + lines.join("\n"),

@@ -36,7 +36,8 @@ private:
 
 class UninstallDetailSheet final : public QDialog {
 public:
-    UninstallDetailSheet(viewmodels::UninstallViewModel& model, model::InstalledApp app, QWidget* parent = nullptr);
+    UninstallDetailSheet(viewmodels::UninstallViewModel& model, model::InstalledApp app, std::string homeFolder = {},
+                         QWidget* parent = nullptr);
 
     [[nodiscard]] const model::InstalledApp& app() const { return app_; }
     // Opens the removal confirmation.
@@ -55,6 +56,7 @@ private:
 
     viewmodels::UninstallViewModel& model_;
     model::InstalledApp app_;
+    std::string homeFolder_;  // paths inside it are named from "~"
     QStackedWidget* itemArea_ = nullptr;
     QVBoxLayout* itemColumn_ = nullptr;
     std::vector<UninstallItemRow*> rows_;

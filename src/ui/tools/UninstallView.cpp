@@ -1,5 +1,6 @@
 #include "ui/tools/UninstallView.hpp"
 
+#include "ui/design/AccessibleRole.hpp"
 #include "ui/design/Appearance.hpp"
 #include "ui/design/DesignLabels.hpp"
 #include "ui/design/GlassCard.hpp"
@@ -38,8 +39,9 @@ protected:
 
 }  // namespace
 
-UninstallView::UninstallView(std::unique_ptr<viewmodels::UninstallViewModel> viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(std::move(viewModel)) {
+UninstallView::UninstallView(std::unique_ptr<viewmodels::UninstallViewModel> viewModel, std::string homeFolder,
+                             QWidget* parent)
+    : QWidget(parent), viewModel_(std::move(viewModel)), homeFolder_(std::move(homeFolder)) {
     setAccessibleName(localizedText(UninstallTexts::title));
     auto* column = new QVBoxLayout(this);
     // In line with the pane's title above it.
@@ -50,19 +52,6 @@ UninstallView::UninstallView(std::unique_ptr<viewmodels::UninstallViewModel> vie
     // page, the count and the refresh button beside it.
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    count_ = tokenLabel({}, DesignTokens::detailFont(), DesignTokens::textSecondary(), this);
-    auto* refresh = new QToolButton(this);
-    followAppearance(refresh, [refresh] {
-        const int side = refresh->fontMetrics().height();
-        refresh->setIcon(QIcon(tintedSymbol("arrow.clockwise", side, DesignTokens::textSecondary().resolve(appPalette()),
-                                            refresh->devicePixelRatioF())));
-        refresh->setIconSize(QSize(side, side));
-    });
-    refresh->setAutoRaise(true);
-    setPlainToolTip(*refresh, localizedText(UninstallTexts::refreshHelp));
-    refresh->setAccessibleName(localizedText(UninstallTexts::refreshHelp));
-    connect(refresh, &QToolButton::clicked, this, [this] { viewModel_->loadApps(); });
-
     auto* searchBox = new SearchBackdrop(this);
     auto* searchRow = new QHBoxLayout(searchBox);
     searchRow->setContentsMargins(12, 6, 12, 6);
@@ -79,11 +68,26 @@ UninstallView::UninstallView(std::unique_ptr<viewmodels::UninstallViewModel> vie
     });
     searchRow->addWidget(search_, 1);
     header->addWidget(searchBox, 1);
+
+    // Made after the search field, so that Tab reaches them in the order drawn.
+    count_ = tokenLabel({}, DesignTokens::detailFont(), DesignTokens::textSecondary(), this);
+    auto* refresh = new QToolButton(this);
+    followAppearance(refresh, [refresh] {
+        const int side = refresh->fontMetrics().height();
+        refresh->setIcon(QIcon(tintedSymbol("arrow.clockwise", side, DesignTokens::textSecondary().resolve(appPalette()),
+                                            refresh->devicePixelRatioF())));
+        refresh->setIconSize(QSize(side, side));
+    });
+    refresh->setAutoRaise(true);
+    setPlainToolTip(*refresh, localizedText(UninstallTexts::refreshHelp));
+    refresh->setAccessibleName(localizedText(UninstallTexts::refreshHelp));
+    connect(refresh, &QToolButton::clicked, this, [this] { viewModel_->loadApps(); });
     header->addWidget(count_);
     header->addWidget(refresh);
     column->addLayout(header);
 
     content_ = new QStackedWidget(this);
+    groupPageStack(*content_);
     auto* loading = new QWidget;
     auto* loadingRow = new QHBoxLayout(loading);
     loadingRow->setSpacing(8);
@@ -175,7 +179,7 @@ void UninstallView::showSheet() {
         closing->deleteLater();
     }
     if (selected && !sheet_) {
-        sheet_ = new UninstallDetailSheet(*viewModel_, *selected, this);
+        sheet_ = new UninstallDetailSheet(*viewModel_, *selected, homeFolder_, this);
         sheet_->setAttribute(Qt::WA_DeleteOnClose);
         sheet_->open();
     }

@@ -24,7 +24,9 @@ enum class UninstallContent;
 
 class UninstallView final : public QWidget {
 public:
-    explicit UninstallView(std::unique_ptr<viewmodels::UninstallViewModel> viewModel, QWidget* parent = nullptr);
+    // Paths inside `homeFolder` are named from "~".
+    explicit UninstallView(std::unique_ptr<viewmodels::UninstallViewModel> viewModel, std::string homeFolder = {},
+                           QWidget* parent = nullptr);
     ~UninstallView() override;
 
     [[nodiscard]] viewmodels::UninstallViewModel& viewModel() { return *viewModel_; }
@@ -46,6 +48,7 @@ private:
     void showResult();
 
     std::unique_ptr<viewmodels::UninstallViewModel> viewModel_;
+    std::string homeFolder_;
     QLabel* count_ = nullptr;
     QLineEdit* search_ = nullptr;
     QStackedWidget* content_ = nullptr;

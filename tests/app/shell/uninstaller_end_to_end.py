@@ -71,7 +71,8 @@ try:
     names = [box.get_name() for box in check_boxes()]
     for relative in [".local/share/applications/org.example.Sketchloom.desktop", ".config/org.example.Sketchloom",
                      ".cache/org.example.Sketchloom", ".local/share/org.example.Sketchloom"]:
-        assert any(os.path.join(home, relative) + ", " in name for name in names), f"{relative} is not in the sheet with its size"
+        # Named from "~", as the other pages name what lies in the home.
+        assert any(f", ~/{relative}, " in name for name in names), f"{relative} is not in the sheet with its size"
 
     # Keep the preferences; remove the rest.
     d.press(d.find("check box", prefix="Preferences"))

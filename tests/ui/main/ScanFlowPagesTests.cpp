@@ -1,3 +1,4 @@
+#include "ui/main/CleanedView.hpp"
 #include "ui/main/CleaningView.hpp"
 #include "ui/main/DiskSpaceView.hpp"
 #include "ui/main/DuplicateGroupsResultsView.hpp"
@@ -7,9 +8,11 @@
 
 #include "doubles/ManualExecutor.hpp"
 #include "doubles/ManualMainQueue.hpp"
+#include "doubles/ScopedDesktopTexts.hpp"
 #include "doubles/TempDir.hpp"
 #include "platform/desktop/MemoryClipboard.hpp"
 #include "ui/AccessibleEvents.hpp"
+#include "ui/LayoutAudit.hpp"
 #include "ui/TabRound.hpp"
 #include "viewmodels/ScanViewModelHarness.hpp"
 
@@ -237,6 +240,18 @@ TEST_F(ScanFlowPagesTest, TabVisitsTheHeroBeforeTheTilesAfterTheHeroIsMadeAgain)
     const auto at = [&](const QWidget* control) { return std::find(visited.begin(), visited.end(), control) - visited.begin(); };
     ASSERT_LT(at(page.hero()->button()), static_cast<std::ptrdiff_t>(visited.size()));
     for (auto* tile : page.categories()->tileButtons()) EXPECT_LT(at(page.hero()->button()), at(tile));
+}
+
+// Longer in Vietnamese than the card is wide, the result wraps in the smallest window rather than being cut.
+TEST_F(ScanFlowPagesTest, ACleansResultFitsTheSmallestPageInVietnamese) {
+    testing::ScopedDesktopTexts vietnamese("vi");
+    CleanedView page(*vm, 52'800'000, 0, 13);
+    (void)testing::layoutFaultsAt(page, testing::kSmallestPage);
+    for (const auto* label : page.findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->wordWrap()) continue;
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+            << label->text().toStdString();
+    }
 }
 
 }  // namespace
