@@ -209,8 +209,9 @@ private:
                 }
                 self->engine_.mainQueue().post([self] {
                     self->services_.clipboard.clear();
+                    // Its text was never on the disk: clearing it frees nothing there.
                     self->engine_.executor().submit([self] {
-                        self->succeed(self->item().sizeBytes);
+                        self->succeed(0);
                         self->advance();
                     });
                 });

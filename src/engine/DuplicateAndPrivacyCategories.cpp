@@ -115,6 +115,7 @@ std::vector<model::CleanItem> privacyItems(const std::vector<model::PrivacyGroup
                 item.safetyLevel = model::SafetyLevel::review;
                 if (group.kind == model::PrivacyKind::pasteboardInsight) {
                     item.deletionMethod = model::DeletionMethod::clearPasteboard();
+                    item.sizeBytes = 0;  // the clipboard's text takes no room on the disk
                 } else if (group.id == "recents:terminal_history") {
                     item.deletionMethod = model::DeletionMethod::truncateFile();
                 } else {

@@ -338,8 +338,8 @@ TEST_F(CleanRunOnDiskTest, APrivacyRunBacksUpEveryChangeAndRecordsItsActions) {
     const auto& record = *result.sweepRecord;
     EXPECT_EQ(record.expiresAt.timeIntervalSince1970() - record.date.timeIntervalSince1970(), 86400.0);
     EXPECT_EQ(record.freedBytes, result.freed);
-    EXPECT_EQ(result.freed, 0 + historyBlocks + 0 + 19 + cacheSize)
-        << "an empty file frees nothing, nor do cookie rows the store keeps the pages of, whatever the items said";
+    EXPECT_EQ(result.freed, 0 + historyBlocks + 0 + 0 + cacheSize)
+        << "an empty file frees nothing, nor do cookie rows the store keeps the pages of, nor the clipboard, whatever the items said";
 
     std::vector<std::pair<SweepActionKind, std::string>> actions;
     for (const auto& action : record.actions) actions.emplace_back(action.kind, action.label);

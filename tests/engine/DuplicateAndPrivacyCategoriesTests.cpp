@@ -88,6 +88,7 @@ TEST(PrivacyItemsTest, EachKindGetsItsDeletionAndSubcategory) {
     EXPECT_EQ(items[3].deletionMethod, model::DeletionMethod::clearPasteboard());
     EXPECT_EQ(items[3].subcategory, "priv:pasteboard");
     EXPECT_EQ(items[3].privacyGroupId, "pasteboard:insight");
+    EXPECT_EQ(items[3].sizeBytes, 0) << "its 19 characters free nothing on the disk";
     EXPECT_EQ(privacySubcategory(orphan), "priv:cookie:unknown");
 }
 
