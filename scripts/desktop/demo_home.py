@@ -78,7 +78,8 @@ def trash(home, name, size):
 
 def photos(home):
     """Two drawn landscapes: one copied as it is, one saved again smaller
-    (ImageMagick draws them; without it there are none)."""
+    (ImageMagick draws them; without it there are none). Their noise is
+    seeded: with some draws of it the smaller copy no longer looks alike."""
     def draw(relative, *steps):
         path = os.path.join(home, relative)
         os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -89,12 +90,12 @@ def photos(home):
         sunset = draw("Pictures/Holiday/sunset.jpg", "-size", "1600x1000", "gradient:#ffb15c-#7a2e6e",
                       "-fill", "#ffe08a", "-draw", "circle 800,640 800,500", "-fill", "#2b1d33",
                       "-draw", "polygon 0,1000 0,720 280,580 600,760 900,620 1240,790 1600,650 1600,1000",
-                      "-attenuate", "0.4", "+noise", "Gaussian", "-quality", "88")
+                      "-seed", "4", "-attenuate", "0.4", "+noise", "Gaussian", "-quality", "88")
         lake = draw("Pictures/lake.jpg", "-size", "1600x1060", "gradient:#8fd3ff-#e9f6ff",
                     "-fill", "#5b6b7f", "-draw", "polygon 0,760 420,300 700,560 1000,240 1600,780 1600,1060 0,1060",
                     "-fill", "#f4f8fb", "-draw", "polygon 420,300 340,390 500,390",
                     "-draw", "polygon 1000,240 900,340 1090,330", "-fill", "#2f7d5b",
-                    "-draw", "rectangle 0,820 1600,1060", "-attenuate", "0.4", "+noise", "Gaussian", "-quality", "90")
+                    "-draw", "rectangle 0,820 1600,1060", "-seed", "4", "-attenuate", "0.4", "+noise", "Gaussian", "-quality", "90")
     except (OSError, subprocess.CalledProcessError):
         return
     with open(sunset, "rb") as file:
