@@ -171,7 +171,7 @@ TEST(DecoderHelperPoolTest, FilesNotDecodedForNoFaultOfTheirOwnAreNotRememberedA
         std::filesystem::permissions(program, std::filesystem::perms::owner_all);
         return program;
     };
-    const auto limited = [&](const std::string& kilobytes) {
+    [[maybe_unused]] const auto limited = [&](const std::string& kilobytes) {
         return script("limited-" + kilobytes, "ulimit -v " + kilobytes + "\nexec '" ZENTREL_TEST_DECODER "' \"$@\"");
     };
     struct Case {
