@@ -233,6 +233,9 @@ TEST_F(CleanCommandTest, ACleanTheHistoryCannotTakeSaysSoAndExitsOne) {
 // goes, and those of its undo put the copy there before it takes its place.
 TEST(CleanDurabilityTest, BackupsAndWhatAnUndoPutsBackAreOnTheDiskFirst) {
     if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs strace";
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the leak checker stops a program that is traced";
+#endif
     TempDir dir;
     const auto recents = dir.write("home/.local/share/recently-used.xbel", "<?xml version=\"1.0\"?>\n<xbel></xbel>\n");
     // The calls in order; only an fsync names its file as <path>.

@@ -70,8 +70,10 @@ TEST(DecoderHelperPoolTest, SixteenFilesDecodedAtOnceHoldNoMoreThanTheSharedAllo
     sampler.join();
     EXPECT_EQ(larger.reason, SkipReason::tooLarge) << "more than the whole allowance, refused at once";
     EXPECT_EQ(std::count(reasons.begin(), reasons.end(), SkipReason::none), 16);
+#ifndef __SANITIZE_ADDRESS__  // a sanitized helper's shadow memory is no decode's
     // Beside the decodes, what each of the eight helpers holds of its own.
     EXPECT_LE(peak, kAllowance + 8 * (std::uint64_t{16} << 20)) << peak / (1 << 20) << " MB";
+#endif
 }
 
 TEST(DecoderHelperPoolTest, SampleTablesOfMillionsAreSkippedWhileTheScanFindsTheCopiesBeside) {
