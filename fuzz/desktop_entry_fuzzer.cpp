@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto path = table.applicationFolders.front() + "/" + id + ".desktop";
     fileSystem.addTextFile(path, text);
     // Every name the entry gives a leftover also exists, so each candidate is tried.
-    for (const auto& name : services::leftoverNames(id, entry->executable, entry->name)) {
+    for (const auto& name : services::leftoverNames(id, entry->programNames.empty() ? std::string() : entry->programNames.front(), entry->name)) {
         for (const auto* folder : {&table.configHome, &table.dataHome, &table.cacheHome, &table.stateHome})
             fileSystem.addTextFile(*folder + "/" + name + "/f", "x");
     }

@@ -68,6 +68,10 @@ constexpr std::array kAllowedCalls = {
     // AddressSanitizer checks whether memory can be read by writing it into a pipe.
     SCMP_SYS(pipe2),
 #endif
+#ifdef ZENTREL_SHADOW_MEMORY
+    // A sanitizer's own thread, started beside the helper's first thread, sleeps between its rounds.
+    SCMP_SYS(nanosleep), SCMP_SYS(clock_nanosleep),
+#endif
 };
 
 using Filter = std::unique_ptr<void, FilterFreer>;
