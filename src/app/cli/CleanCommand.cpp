@@ -109,12 +109,12 @@ int runClean(const Arguments& arguments) {
         // Its backups stay: the record in the sweep's own folder is taken over once the settings can be written.
         recorded = false;
         std::cerr << "zentrel-cli: " << error->message << "\n";
-    } else {
-        report.printUndo(layout.home.string());
-    }
-    if (const auto error = screen.settingsWriteError()) {
+    } else if (const auto error = screen.settingsWriteError()) {
+        // The history was saved, but not the figures beside it: said once, where the clean's result does not say it.
         recorded = false;
         std::cerr << "zentrel-cli: " << localizedFormat("the clean's figures were not stored: %@", {*error}) << "\n";
+    } else {
+        report.printUndo(layout.home.string());
     }
     return result->failedKeys.empty() && recorded ? 0 : 1;
 }
