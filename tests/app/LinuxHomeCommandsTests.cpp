@@ -95,7 +95,7 @@ TEST_F(LinuxHomeCommandsTest, CleanDeletesExactlyTheSelectionAndUndoRestoresTheP
                                               (h / ".cache/evolution/mail").string(),
                                               (h / "Downloads/installer.iso").string(),
                                               (h / ".config/autostart/sync.desktop").string(),
-                                              (fixture.systemRoot / "var/tmp/build-cache").string(),
+                                              (fixture.systemRoot / "var/cache/build-cache").string(),
                                               (h / ".local/share/recently-used.xbel").string(),
                                               (h / ".cache/thumbnails").string()};
     const std::string trash = (h / ".local/share/Trash").string();

@@ -51,9 +51,10 @@ LinuxHomeFixture generateLinuxHome(const fs::path& folder) {
     write(h / ".cache/small-app/blob", "tiny");
 
     // Shared caches of the system root: offered only when the user may delete them.
-    write(s / "var/tmp/build-cache/blob", std::string(10'000'100, 'b'));
-    expect("System Caches", s / "var/tmp/build-cache");
-    fs::create_directories(s / "var/cache");
+    write(s / "var/cache/build-cache/blob", std::string(10'000'100, 'b'));
+    expect("System Caches", s / "var/cache/build-cache");
+    // What is kept across reboots is no cache.
+    write(s / "var/tmp/vm-images/win10.qcow2", std::string(10'000'100, 'v'));
 
     // The Trash with its info entries, and an old large download.
     write(h / ".local/share/Trash/files/old.txt", std::string(3000, 'o'));
