@@ -67,6 +67,19 @@ TEST(CliExitStatusTest, AHomeThatIsNoFolderIsAUsageErrorAndNothingIsMade) {
     }
 }
 
+TEST(CliExitStatusTest, AHomeThatIsTheSystemsIsAUsageError) {
+    for (const std::string folder : {"/", "/usr", "/etc/", "/usr/lib", "/home"}) {
+        for (const std::vector<std::string> args : {std::vector<std::string>{"scan", "--category", "startup"}, {"status"}}) {
+            auto withHome = args;
+            withHome.insert(withHome.end(), {"--home", folder});
+            const auto outcome = runCli(withHome);
+            EXPECT_EQ(outcome.status, 2) << folder;
+            EXPECT_EQ(outcome.out, "") << folder;
+            EXPECT_NE(outcome.err.find(folder + " is a folder of the system, not a home folder"), std::string::npos) << outcome.err;
+        }
+    }
+}
+
 TEST(CliExitStatusTest, EachPlaceThatCannotBeReadIsNamedOnceAndFailsTheScan) {
     TempDir dir;
     dir.write("home/.cache/pip/wheel.whl", std::string(4000, 'w'));
