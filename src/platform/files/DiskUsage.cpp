@@ -1,6 +1,7 @@
 #include "platform/files/DiskUsage.hpp"
 
 #include "platform/concurrency/Cancellation.hpp"
+#include "platform/files/PathAt.hpp"
 #include "platform/files/ReadFailures.hpp"
 
 #include <algorithm>
@@ -197,7 +198,8 @@ private:
 }  // namespace
 
 std::optional<std::int64_t> diskUsageOfFolder(const std::string& folder, Executor* workers, unsigned width) {
-    const int root = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto at = PathAt::of(folder);
+    const int root = at ? ::openat(at->folder(), at->rest(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (root < 0) {
         noteReadFailure(folder, errno);
         return std::nullopt;
