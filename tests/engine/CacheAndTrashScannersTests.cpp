@@ -89,16 +89,12 @@ TEST_F(CacheAndTrashScannersTest, WhatTheCleanWouldRefuseThroughALinkIsNeitherMe
     fs.addSymlink("/media/usb/.Trash-1000", "/home/me/Documents");
     EXPECT_THAT(names(scanAppCaches(engine, table)), ElementsAre());
     EXPECT_THAT(names(scanTrashAndDownloads(engine, table, kNow)), ElementsAre());
-    // An item a scanner offers all the same is listed as what the clean frees: nothing, unticked.
-    engine.setScanner(ScannerID::appCaches, [](CleanerEngine&) {
-        auto item = newScanItem("Chrome Cache", "/home/me/.cache/google-chrome", model::CategoryType::appCaches, "Chrome", 9);
-        item.isSelected = true;
-        return CleanerEngine::Items{item};
-    });
+    // An item a scanner offers all the same frees nothing and is not ticked.
+    auto item = newScanItem("Chrome", "/home/me/.cache/google-chrome", model::CategoryType::appCaches, "Chrome", 9);
+    item.isSelected = true;
+    engine.setScanner(ScannerID::appCaches, [item](CleanerEngine&) { return CleanerEngine::Items{item}; });
     const auto offered = engine.runScanner(ScannerID::appCaches);
-    ASSERT_EQ(offered.size(), 1u);
-    EXPECT_EQ(offered[0].sizeBytes, 0);
-    EXPECT_FALSE(offered[0].isSelected);
+    EXPECT_TRUE(offered.size() == 1 && offered[0].sizeBytes == 0 && !offered[0].isSelected);
 }
 
 TEST_F(CacheAndTrashScannersTest, SharedCachesOfTheSystemAreLabelledAsSystemOnes) {

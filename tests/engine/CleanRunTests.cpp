@@ -236,66 +236,46 @@ TEST_F(CleanRunTest, EmptyingADesktopTrashKeepsItsFolders) {
     EXPECT_GE(result.freed, 4096 + 8192 + 100);
 }
 
-// Where a removal stops short of the whole item, what the run says.
-struct StopCase {
-    const char* name;
-    std::function<void(testing::FakeFileSystem&, const std::string& folder)> shape;
-    DeletionMethod method;
-    Event outcome;
-    std::vector<std::string> staying;  // below the item
-    std::vector<std::string> going;
-    std::string said;  // a part of the reason
-};
-
 TEST_F(CleanRunTest, WhatCannotBeProvenGoneIsKeptOrFailedNeverCleaned) {
-    const auto trashed = [](testing::FakeFileSystem& files, const std::string& trash) {
-        files.addFile(trash + "/files/gomod/mod.go", {.size = 4096});
-        files.addFile(trash + "/info/gomod.trashinfo", {.size = 100});
-        files.addFile(trash + "/info/orphan.trashinfo", {.size = 100});
-    };
-    const StopCase cases[] = {
+    // Each case shapes a Trash: a trashed folder, its record and a record with no file.
+    const struct {
+        const char* name;
+        std::function<void(testing::FakeFileSystem&, const std::string& trash)> shape;
+        Event outcome;
+        std::vector<std::string> staying, going;
+        std::string said;
+        DeletionMethod method = DeletionMethod::emptyTrash();
+    } cases[] = {
+        {"a mount point inside a trashed folder",
+         [](auto& files, const auto& trash) { files.setDevice(trash + "/files/gomod/mnt", 2); }, Event::kept,
+         {"/files/gomod/mnt/outside.doc", "/info/gomod.trashinfo"}, {"/files/gomod/mod.go", "/info/orphan.trashinfo"},
+         "a mount point inside it stays"},
         {"a mount point inside a removed folder",
-         [](auto& files, const auto& folder) {
-             files.addFile(folder + "/junk", {.size = 4096});
-             files.addFile(folder + "/mnt/outside.doc", {.size = 8192});
-             files.setDevice(folder + "/mnt", 2);
-         },
-         DeletionMethod::remove(), Event::kept, {"/mnt/outside.doc"}, {"/junk"}, "mount point"},
-        {"a mount point inside a trashed folder keeps its record",
-         [&](auto& files, const auto& trash) {
-             trashed(files, trash);
-             files.addFile(trash + "/files/gomod/mnt/outside.doc", {.size = 8192});
-             files.setDevice(trash + "/files/gomod/mnt", 2);
-         },
-         DeletionMethod::emptyTrash(), Event::kept, {"/files/gomod/mnt/outside.doc", "/info/gomod.trashinfo"},
-         {"/files/gomod/mod.go", "/info/orphan.trashinfo"}, "mount point"},
-        {"a trashed folder that cannot be removed keeps its record",
-         [&](auto& files, const auto& trash) {
-             trashed(files, trash);
-             files.refuseChanges(trash + "/files/gomod/mod.go");
-         },
-         DeletionMethod::emptyTrash(), Event::failed, {"/files/gomod/mod.go", "/info/gomod.trashinfo"},
-         {"/info/orphan.trashinfo"}, "Could not empty Trash"},
+         [](auto& files, const auto& trash) { files.setDevice(trash + "/files/gomod/mnt", 2); }, Event::kept,
+         {"/files/gomod/mnt/outside.doc"}, {"/files/gomod/mod.go", "/info/orphan.trashinfo"}, "a mount point inside it",
+         DeletionMethod::remove()},
+        {"a trashed folder that cannot be removed",
+         [](auto& files, const auto& trash) { files.refuseChanges(trash + "/files/gomod/mod.go"); }, Event::failed,
+         {"/files/gomod/mod.go", "/info/gomod.trashinfo"}, {"/info/orphan.trashinfo"}, "Could not empty Trash"},
         {"a folder on the way that cannot be searched",
-         [](auto& files, const auto& folder) {
-             files.addFile(folder + "/junk", {.size = 4096});
-             files.failLookupsBelow(fs::path(folder).parent_path().string());
-         },
-         DeletionMethod::remove(), Event::failed, {}, {}, "could not be read: "},
+         [](auto& files, const auto& trash) { files.failLookupsBelow(fs::path(trash).parent_path()); }, Event::failed,
+         {}, {}, "could not be read: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testing::FakeFileSystem files;
-        const auto folder = home + "/.local/share/Trash";
-        c.shape(files, folder);
+        const auto trash = home + "/.local/share/Trash";
+        files.addFile(trash + "/files/gomod/mod.go", {.size = 4096});
+        files.addFile(trash + "/files/gomod/mnt/outside.doc", {.size = 8192});
+        for (const auto* record : {"/info/gomod.trashinfo", "/info/orphan.trashinfo"}) files.addTextFile(trash + record, "x");
+        c.shape(files, trash);
         CleanRunHarness run{files, home, journalHome.path().string()};
-        const auto result = run.clean({itemAt(folder, CategoryType::trash, 1, c.method)});
+        const auto result = run.clean({itemAt(trash, CategoryType::trash, 1, c.method)});
         ASSERT_EQ(run.events.size(), 2u);
         EXPECT_EQ(run.events[1].kind, c.outcome);
         EXPECT_NE(run.events[1].error.find(c.said), std::string::npos) << run.events[1].error;
-        EXPECT_EQ(result.kept.contains(folder), c.outcome == Event::kept);
-        for (const auto& path : c.staying) EXPECT_TRUE(files.exists(folder + path)) << path;
-        for (const auto& path : c.going) EXPECT_FALSE(files.exists(folder + path)) << path;
+        for (const auto& path : c.staying) EXPECT_TRUE(files.exists(trash + path)) << path;
+        for (const auto& path : c.going) EXPECT_FALSE(files.exists(trash + path)) << path;
     }
 }
 

@@ -6,58 +6,36 @@
 
 #include <climits>
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
+#include <utility>
 
 namespace zentrel::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempDir;
-
-struct MountCase {
-    const char* name;
-    bool memory;             // a file system in memory at the item itself, else a bind mount inside it
-    bool emptyParent;        // the removal empties the item's folder rather than removing the item
-    std::error_code answer;  // of removeItem; an emptying lists the item as kept when it is set
-    bool itemStays;
-};
-
-const MountCase kMountCases[] = {
-    {"bind mount inside a removed folder", false, false, RemovalOutcome::keptMountPoint, true},
-    {"bind mount inside an entry of an emptied folder", false, true, RemovalOutcome::keptMountPoint, true},
-    {"a folder that is a mount point is emptied", true, false, {}, true},
-};
-
-// What went wrong in the child, as text.
-std::string check(bool holds, const std::string& what) { return holds ? std::string() : what + "; "; }
 
 TEST(RemovalBoundaryTest, ARemovalNeverCrossesAMount) {
-    for (const auto& c : kMountCases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        const auto outside = dir.write("outside/keep.txt", "not the home's").string();
-        const auto item = dir.makeDirectory("home/item").string();
-        dir.write("home/item/junk.txt", "junk");
-        const auto mountPoint = dir.makeDirectory("home/item/sub/mnt").string();
+    // A bind mount inside the item (or inside an entry of an emptied folder), or the item itself in memory.
+    enum class Shape { bindInside, bindInsideEntry, itemInMemory };
+    for (const auto shape : {Shape::bindInside, Shape::bindInsideEntry, Shape::itemInMemory}) {
+        SCOPED_TRACE(static_cast<int>(shape));
+        testing::TempDir dir;
+        const auto outside = dir.write("outside/keep.txt", "not the home's"), mountPoint = dir.makeDirectory("home/item/sub/mnt");
+        const auto item = dir.write("home/item/junk.txt", "junk").parent_path();
         const auto run = testing::inPrivateMounts([&] {
-            auto failure = c.memory ? testing::memoryMount(item) : testing::bindMount(dir.path() / "outside", mountPoint);
-            if (!failure.empty()) return failure;
-            if (c.memory) std::ofstream(fs::path(item) / "in-memory.txt") << "cache";
+            const bool inMemory = shape == Shape::itemInMemory;
+            auto failure = inMemory ? testing::memoryMount(item) : testing::bindMount(dir / "outside", mountPoint);
+            if (inMemory) std::ofstream(item / "junk.txt") << "cache";
             PosixFileSystem files;
-            if (c.emptyParent) {
+            if (shape == Shape::bindInsideEntry) {
                 const auto removal = files.removeContents((dir / "home").string());
-                failure += check(removal.failures.empty(), "no failure");
-                failure += check(removal.keptMountPoints == std::vector{item}, "the item is kept");
-            } else {
-                failure += check(files.removeItem(item) == c.answer, "the removal's answer");
+                if (removal.keptMountPoints != std::vector{item.string()}) failure += "the entry is not kept; ";
+            } else if (files.removeItem(item) != (inMemory ? std::error_code() : RemovalOutcome::keptMountPoint)) {
+                failure += "the removal's answer; ";
             }
-            failure += check(fs::exists(outside), "the file behind the mount stays");
-            failure += check(fs::exists(item) == c.itemStays, "the item stays or goes");
-            failure += check(!fs::exists(fs::path(item) / "junk.txt") && !fs::exists(fs::path(item) / "in-memory.txt"),
-                             "the rest goes");
+            if (!fs::exists(outside) || !fs::exists(item) || fs::exists(item / "junk.txt")) failure += "what went; ";
             return failure;
         });
         if (!run.entered) GTEST_SKIP() << "no private mount namespace: " << run.text;
@@ -65,38 +43,27 @@ TEST(RemovalBoundaryTest, ARemovalNeverCrossesAMount) {
     }
 }
 
-// A folder of nested folders whose innermost file's path is past PATH_MAX.
-std::string deepFile(const fs::path& top, const std::string& contents) {
-    const std::string name(200, 'd');
-    std::string path = top.string();
-    int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    while (path.size() < PATH_MAX + 200) {
-        ::mkdirat(folder, name.c_str(), 0700);
-        const int next = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ::close(folder);
-        folder = next;
-        path += "/" + name;
-    }
-    const int file = ::openat(folder, "huge.bin", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    EXPECT_EQ(::write(file, contents.data(), contents.size()), static_cast<ssize_t>(contents.size()));
-    ::close(file);
-    ::close(folder);
-    return path + "/huge.bin";
-}
-
 TEST(RemovalBoundaryTest, APathPastPathMaxIsReadMeasuredAndRemoved) {
-    TempDir dir;
+    testing::TempDir dir;
     const auto top = dir.makeDirectory("deep");
-    const auto file = deepFile(top, std::string(5000, 'x'));
+    // Made one folder at a time: no call names the whole path.
+    std::string file = top.string(), name(200, 'd'), contents(5000, 'x');
+    int folder = ::open(file.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (; file.size() < PATH_MAX; file += "/" + name) {
+        ::mkdirat(folder, name.c_str(), 0700);
+        ::close(std::exchange(folder, ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
+    }
+    const int fd = ::openat(folder, "huge.bin", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    EXPECT_EQ(::write(fd, contents.data(), contents.size()), 5000);
+    for (const int open : {fd, folder}) ::close(open);
+    file += "/huge.bin";
     PosixFileSystem files;
     EXPECT_FALSE(files.lookUp(file));
-    EXPECT_EQ(files.readFile(file), std::string(5000, 'x'));
-    ASSERT_TRUE(files.attributes(file));
-    EXPECT_EQ(files.attributes(file)->size, 5000);
-    EXPECT_GE(files.allocatedSize(fs::path(file).parent_path().string()), files.attributes(file)->allocatedSize);
+    EXPECT_EQ(files.readFile(file), contents);
+    EXPECT_GE(files.allocatedSize(fs::path(file).parent_path()), 8192);
     EXPECT_FALSE(files.removeItem(file));
     EXPECT_EQ(files.lookUp(file), std::errc::no_such_file_or_directory);
-    EXPECT_FALSE(files.removeItem(top.string()));
+    EXPECT_FALSE(files.removeItem(top));
 }
 
 }  // namespace

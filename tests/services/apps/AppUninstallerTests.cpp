@@ -222,18 +222,12 @@ TEST_F(AppUninstallerTest, ABindMountInsideALeftoverStaysWithWhatItShowsAndTheLe
     const auto mountPoint = dir.makeDirectory("home/Library/Caches/com.example.x/mnt").string();
     const auto run = testing::inPrivateMounts([&] {
         if (auto failure = testing::bindMount((dir / "outside").string(), mountPoint); !failure.empty()) return failure;
-        const auto result = uninstaller.uninstallItems({model::UninstallItem{.id = platform::Uuid::random(),
-                                                                             .kind = UninstallItemKind::caches,
-                                                                             .path = library("Caches/com.example.x"),
-                                                                             .sizeBytes = 8192,
-                                                                             .isSelected = true}});
-        std::string failures;
-        if (!result.failures.empty()) failures += "failed; ";
-        if (result.keptBack.size() != 1 || result.keptBack[0].reason != model::KeptBackReason::mountPointInside)
-            failures += "not kept for its mount point; ";
-        if (!std::filesystem::exists(outside) || std::filesystem::exists(library("Caches/com.example.x/blob")))
-            failures += "removed across the mount, or not the rest; ";
-        return failures;
+        const auto result = uninstaller.uninstallItems(
+            {{.kind = UninstallItemKind::caches, .path = library("Caches/com.example.x"), .isSelected = true}});
+        const bool kept = result.failures.empty() && result.keptBack.size() == 1 &&
+                          result.keptBack[0].reason == model::KeptBackReason::mountPointInside;
+        const bool wentInside = std::filesystem::exists(outside) && !std::filesystem::exists(library("Caches/com.example.x/blob"));
+        return std::string(kept ? "" : "not kept for its mount point; ") + (wentInside ? "" : "what went; ");
     });
     if (!run.entered) GTEST_SKIP() << "no private mount namespace: " << run.text;
     EXPECT_EQ(run.text, "");
