@@ -22,13 +22,14 @@ TEST(RemovalBoundaryTest, ARemovalNeverCrossesAMount) {
     for (const auto shape : {Shape::bindInside, Shape::bindInsideEntry, Shape::itemInMemory}) {
         SCOPED_TRACE(static_cast<int>(shape));
         testing::TempDir dir;
-        const auto outside = dir.write("outside/keep.txt", "not the home's"), mountPoint = dir.makeDirectory("home/item/sub/mnt");
+        const auto outside = dir.write("outside/keep.txt", std::string(1 << 20, 'o')), mountPoint = dir.makeDirectory("home/item/sub/mnt");
         const auto item = dir.write("home/item/junk.txt", "junk").parent_path();
         const auto run = testing::inPrivateMounts([&] {
             const bool inMemory = shape == Shape::itemInMemory;
             auto failure = inMemory ? testing::memoryMount(item) : testing::bindMount(dir / "outside", mountPoint);
             if (inMemory) std::ofstream(item / "junk.txt") << "cache";
             PosixFileSystem files;
+            if (files.allocatedSize(dir / "home") >= 1 << 20) failure += "measured behind the mount; ";
             if (shape == Shape::bindInsideEntry) {
                 const auto removal = files.removeContents((dir / "home").string());
                 if (removal.keptMountPoints != std::vector{item.string()}) failure += "the entry is not kept; ";
