@@ -101,7 +101,7 @@ private:
                 if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != device_) continue;
                 const bool folder = S_ISDIR(st.st_mode);
                 // A mount point stays when the folder goes, with what it shows: it frees nothing.
-                if (folder && isMountPoint(fd, entry->d_name)) continue;
+                if (folder && isMountPointAt(mount_, fd, entry->d_name)) continue;
                 if (!folder && st.st_nlink > 1 && !lastName(st)) continue;
                 sum += static_cast<std::int64_t>(st.st_blocks) * 512;
                 if (folder && !share(fd, entry->d_name)) later.emplace_back(entry->d_name);
@@ -168,13 +168,6 @@ private:
         const int child = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (child < 0) noteFailureBelow(parent, name, errno);
         return child;
-    }
-
-    // Whether the subfolder lies on another mount than the root (a bind
-    // mount shares the device); one that cannot be told is counted.
-    [[nodiscard]] bool isMountPoint(int parent, const char* name) const {
-        const auto entry = mountPlaceAt(parent, name);
-        return entry && isOtherMount(mount_, *entry);
     }
 
     // Whether the last of a file's several names is met: only then does

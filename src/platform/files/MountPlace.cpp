@@ -22,4 +22,9 @@ bool isOtherMount(const MountPlace& folder, const MountPlace& entry) {
            entry.status.stx_dev_minor != folder.status.stx_dev_minor;
 }
 
+bool isMountPointAt(const MountPlace& mount, int folder, const char* name) {
+    const auto entry = mountPlaceAt(folder, name);
+    return entry && isOtherMount(mount, *entry);
+}
+
 }  // namespace zentrel::platform

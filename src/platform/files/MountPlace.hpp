@@ -28,5 +28,8 @@ struct MountPlace {
 
 // Whether `entry`, read in a folder of `folder`, lies on another mount.
 [[nodiscard]] bool isOtherMount(const MountPlace& folder, const MountPlace& entry);
+// Whether the entry `name` of the open folder `folder`, which lies on
+// `mount`, is a mount point; one that cannot be read is not.
+[[nodiscard]] bool isMountPointAt(const MountPlace& mount, int folder, const char* name);
 
 }  // namespace zentrel::platform

@@ -121,11 +121,14 @@ protected:
         }
         std::vector<Child> children;
         int dirFd = ::dirfd(dir);
+        const auto mount = mountPlaceAt(dirFd, "");
         while (const dirent* entry = ::readdir(dir)) {
             if (isDotOrDotDot(entry->d_name)) continue;
             if (skipHidden && entry->d_name[0] == '.') continue;
             struct stat childStat {};
             if (::fstatat(dirFd, entry->d_name, &childStat, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            // A mount point is left as another device is, a bind mount of the same one included.
+            if (S_ISDIR(childStat.st_mode) && mount && isMountPointAt(*mount, dirFd, entry->d_name)) continue;
             children.push_back(Child{entry->d_name, attributesOf(childStat)});
         }
         open_.push_back(dir);

@@ -30,6 +30,9 @@ TEST(RemovalBoundaryTest, ARemovalNeverCrossesAMount) {
             if (inMemory) std::ofstream(item / "junk.txt") << "cache";
             PosixFileSystem files;
             if (files.allocatedSize(dir / "home") >= 1 << 20) failure += "measured behind the mount; ";
+            auto walk = files.walk(dir / "home", {});
+            while (auto entry = walk ? walk->next() : std::nullopt)
+                if (entry->name == "keep.txt") failure += "walked behind the mount; ";
             if (shape == Shape::bindInsideEntry) {
                 const auto removal = files.removeContents((dir / "home").string());
                 if (removal.keptMountPoints != std::vector{item.string()}) failure += "the entry is not kept; ";
