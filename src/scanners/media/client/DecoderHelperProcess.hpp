@@ -46,6 +46,8 @@ struct DecodeOutcome {
     // Whether the helper's end may not be the file's doing (killed from outside, or out of time while others
     // decoded beside it): the request is worth once more alone.
     bool retryAlone = false;
+    // The time the request waited for others to give memory back, which is not the file's.
+    double secondsWaitingForMemory = 0;
 };
 
 class DecoderHelperProcess final {
@@ -87,6 +89,9 @@ private:
     Ending end(bool kill, bool deadline = false);
     // Ends a helper that sent something while no request was in hand.
     void endWhenUnasked();
+    // Sends the request and waits for its reply; `held` is what the allowance granted it meanwhile.
+    DecodeOutcome exchange(int fd, const DecodeRequest& asked, const platform::Clock& clock, platform::Date deadline,
+                           std::optional<PictureMemoryBudget::Reservation>& held);
     // Grants or refuses a need of the request in hand; false when the helper could not be answered.
     bool answerNeed(const MemoryNeed& need, std::uint32_t number, std::optional<PictureMemoryBudget::Reservation>& held);
 
@@ -98,6 +103,11 @@ private:
     // Killed, not yet reaped.
     bool stopping_ = false;
     bool unusable_ = false;
+    // What the request in hand was granted, and the helper's resident memory when it was sent, which tell
+    // whether a helper killed from outside had passed its grant.
+    std::uint64_t grantedBytes_ = 0;
+    std::uint64_t restingKilobytes_ = 0;
+    double waitedSeconds_ = 0;
     std::atomic<std::size_t> starts_ = 0;
     // Room for the largest reply, kept between requests; only what a reply fills is ever touched.
     std::unique_ptr<std::uint8_t[]> reply_;
