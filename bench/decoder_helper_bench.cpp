@@ -220,6 +220,6 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     for (const auto& program : programs)
-        for (const std::uint32_t side : {7000u, 10000u}) timeLongPictures(program, folder.path(), side);
+        for (const std::uint32_t side : {10000u, 16000u}) timeLongPictures(program, folder.path(), side);
     return 0;
 }
