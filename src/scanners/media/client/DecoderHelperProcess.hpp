@@ -3,11 +3,13 @@
 // to it over. The helper is started by the launcher, a child of the scan
 // with nothing of the scan's but its end of the socket. Each request is
 // numbered; what a decode needs is granted from the allowance all helpers
-// share and held until the reply. A request that is not answered by its
+// share and held until the reply, and the helper's data limit is raised by
+// the grant meanwhile (HelperDataLimit.hpp). A request that is not answered by its
 // deadline has the helper killed and reaped, as has a helper that answers
 // out of form or with another request's number. A helper that died is
 // started again by the next request; how it died tells whether that was the
-// file's doing.
+// file's doing (killed from outside after its memory passed its grant, it
+// was). One that runs more than 64 threads is ended.
 //
 //   DecoderLauncher launcher(program);
 //   DecoderHelperProcess helper(launcher, sharedDecodeAllowance());

@@ -18,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <thread>
 
 namespace zentrel::scanners {
@@ -30,19 +32,25 @@ ScanCandidate candidate(const std::filesystem::path& path) {
     return {path.string(), static_cast<std::int64_t>(std::filesystem::file_size(path)), std::nullopt, true};
 }
 
-// The anonymous memory the processes this test started hold in all, resident now.
-std::uint64_t childrensAnonymousBytes() {
-    std::uint64_t bytes = 0;
+// The anonymous memory each process this test started holds resident now.
+std::vector<std::uint64_t> childrensAnonymousMemory() {
+    std::vector<std::uint64_t> held;
     for (const auto pid : testing::childProcesses()) {
         std::ifstream status("/proc/" + std::to_string(pid) + "/status");
         for (std::string field; status >> field;)
             if (field == "RssAnon:") {
                 std::uint64_t kilobytes = 0;
                 status >> kilobytes;
-                bytes += kilobytes << 10;
+                held.push_back(kilobytes << 10);
             }
     }
-    return bytes;
+    return held;
+}
+
+// What they hold in all.
+std::uint64_t childrensAnonymousBytes() {
+    const auto held = childrensAnonymousMemory();
+    return std::accumulate(held.begin(), held.end(), std::uint64_t{0});
 }
 
 TEST(DecoderHelperPoolTest, SixteenFilesDecodedAtOnceHoldNoMoreThanTheSharedAllowance) {
@@ -156,19 +164,10 @@ TEST(DecoderHelperPoolTest, AHelperThatDiesIsReplacedAndTheReasonNamed) {
 }
 
 #ifndef ZENTREL_SHADOW_MEMORY  // a sanitized helper has no memory limit
-// The largest anonymous memory one process this test started holds, resident now.
+// The most one of them holds.
 std::uint64_t largestChildsAnonymousBytes() {
-    std::uint64_t largest = 0;
-    for (const auto pid : testing::childProcesses()) {
-        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-        for (std::string field; status >> field;)
-            if (field == "RssAnon:") {
-                std::uint64_t kilobytes = 0;
-                status >> kilobytes;
-                largest = std::max(largest, kilobytes << 10);
-            }
-    }
-    return largest;
+    const auto held = childrensAnonymousMemory();
+    return held.empty() ? 0 : *std::max_element(held.begin(), held.end());
 }
 
 // The peak of `measure` while `work` runs.
