@@ -114,6 +114,15 @@ zentrel::scanners::DecodeReply misbehaveOrDecode(int fd, const zentrel::scanners
         // A helper held to its grant fails its own allocation: too large, as the file's own.
         if (!takeMoreThanStated(std::size_t{600} << 20)) return {.header = {.reason = zentrel::scanners::SkipReason::tooLarge}};
         return zentrel::scanners::handleDecodeRequest(fd, request);
+    case DecoderTestFault::raiseOwnLimit: {
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_DATA, &limit) == 0) {
+            limit.rlim_cur = limit.rlim_max;
+            (void)::setrlimit(RLIMIT_DATA, &limit);
+        }
+        if (takeMoreThanStated(std::size_t{600} << 20)) return zentrel::scanners::handleDecodeRequest(fd, request);
+        return {.header = {.reason = zentrel::scanners::SkipReason::tooLarge}};
+    }
     case DecoderTestFault::killedPastGrant:
         if (takeMoreThanStated(std::size_t{48} << 20)) ::raise(SIGKILL);
         break;

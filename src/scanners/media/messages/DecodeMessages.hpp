@@ -131,6 +131,7 @@ enum class DecoderTestFault : std::uint32_t {
     lie = 13,               // states a need of 1 MiB, then takes 600 MB
     killedPastGrant = 14,   // states a need of 1 MiB, takes 48 MB, then is killed as the memory killer would
     statWithTrapBlocked = 15,  // reads a descriptor's status from a thread that blocks SIGSYS
+    raiseOwnLimit = 16,     // raises its own data limit to the hard one, then takes 600 MB after stating 1 MiB
 };
 
 }  // namespace zentrel::scanners

@@ -148,6 +148,8 @@ TEST(DecoderHelperPoolTest, AHelperThatDiesIsReplacedAndTheReasonNamed) {
         // Nor may it name a process to be signalled through its socket.
         {DecoderTestFault::ownSignals, SkipReason::crashed, 1},
         {DecoderTestFault::chooseSignal, SkipReason::crashed, 1},
+        // Its memory limit is the scan's to set.
+        {DecoderTestFault::raiseOwnLimit, SkipReason::crashed, 1},
         // A thread that blocks the signal of the filter's trap still reads a descriptor's status.
         {DecoderTestFault::statWithTrapBlocked, SkipReason::none, 0},
     };
