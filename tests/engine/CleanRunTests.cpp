@@ -619,10 +619,12 @@ TEST_F(CleanRunOnDiskTest, EveryDuplicateGroupKeepsItsContentWhateverIsSelectedA
             group.members[static_cast<std::size_t>(pick(0, static_cast<int>(group.members.size()) - 1))].isKeeper = true;
             groups.push_back(std::move(group));
         }
-        DuplicateGroupGuard::recordScannedContents(groups, fileSystem, scanners::DigestReader());
-        for (auto& group : groups)  // an exact group's digest, as the scan's store knows it
-            for (auto& member : group.members)
-                if (group.kind == model::DuplicateKind::documentHash) member.scanned->sha256 = scanners::sha256OfFile(member.path);
+        for (auto& group : groups)  // as the scan compared them, with an exact group's digest
+            for (auto& member : group.members) {
+                const auto now = fileSystem.attributes(member.path);
+                member.scanned = model::ScannedContent{now->identity, now->size, now->modifiedNanoseconds, now->changedNanoseconds,
+                                                       group.kind == model::DuplicateKind::documentHash ? scanners::sha256OfFile(member.path) : std::nullopt};
+            }
         harness->engine.cachedDuplicateGroups = groups;
 
         // Removed, replaced, moved to the Trash, replaced by a link to a copy, touched, or left.
