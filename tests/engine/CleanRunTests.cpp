@@ -9,6 +9,7 @@
 #include "doubles/CookieStoreFixtures.hpp"
 #include "doubles/FakeClock.hpp"
 #include "doubles/FakeFileSystem.hpp"
+#include "doubles/LimitedChild.hpp"
 #include "doubles/ListeningSocket.hpp"
 #include "doubles/ManualExecutor.hpp"
 #include "doubles/ManualMainQueue.hpp"
@@ -22,6 +23,8 @@
 #include <csignal>
 #include <random>
 #include <sstream>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -449,6 +452,29 @@ TEST_F(CleanRunOnDiskTest, ASweepThatCannotBeRecordedMakesNoPrivacyChange) {
     EXPECT_EQ(contentsOf(history), "ls\n");
     EXPECT_FALSE(result.sweepRecord);
     EXPECT_FALSE(fs::exists(cache)) << "other items are cleaned as usual";
+}
+
+// A backup that fills the disk goes at once, with its sweep's folder, and the item fails saying so: on a small
+// file system of its own, mounted in a private mount namespace of a child process.
+TEST_F(CleanRunOnDiskTest, ABackupThatFillsTheDiskLeavesNothingAndSaysTheDiskIsFull) {
+    const auto thumbnails = homePath() / ".cache/thumbnails";
+    for (const char* name : {"large/a.png", "large/b.png", "normal/c.png"})
+        dir.write(fs::relative(thumbnails / name, dir.path()), std::string(40'000, 'p'));
+    const auto backups = fs::path(harness->journal.backupRoot()).parent_path();
+    fs::create_directories(backups);
+    const int outcome = testing::runInLimitedChild(std::size_t{1} << 30, 60, [&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", backups.c_str(), "tmpfs", 0, "size=64k") != 0)
+            return 77;
+        const auto result = harness->clean({itemAt(thumbnails.string(), CategoryType::privacy, 120'000)});
+        const auto failure = result.failureMessages.find(thumbnails.string());
+        const fs::path root = harness->journal.backupRoot();
+        return (failure == result.failureMessages.end() || failure->second.find("the disk is full") == std::string::npos ? 1 : 0) |
+               (fs::exists(root) && !fs::is_empty(root) ? 2 : 0) | (fs::exists(thumbnails / "large/a.png") ? 0 : 4) |
+               (result.sweepRecord ? 8 : 0);
+    });
+    if (outcome == 77) GTEST_SKIP() << "no private mount namespace with a small file system of its own here (it takes CAP_SYS_ADMIN)";
+    EXPECT_EQ(outcome, 0) << "1: not told the disk is full, 2: something of the sweep is left, 4: the item went, 8: a sweep was recorded";
 }
 
 TEST_F(CleanRunOnDiskTest, AChromiumRunningOnItsProfileIsNamedAndItsStoreLeftAlone) {
