@@ -457,6 +457,13 @@ std::string SweepJournal::backupFile(const std::string& path, const platform::Uu
     }
     for (const auto& stale : {destination, withSuffix(destination, kWriteAheadLog)}) fs::remove_all(stale);
     const auto mode = fs::symlink_status(path).permissions() & fs::perms::mask;
+    // A copy cut short (a full disk) goes at once, with the folders made for it.
+    const auto discardPartialCopy = [&] {
+        std::error_code ignored;
+        for (const auto& partial : {destination, withSuffix(destination, kWriteAheadLog)}) fs::remove_all(partial, ignored);
+        for (auto parent = destination.parent_path(); parent != folder && ::rmdir(parent.c_str()) == 0;)
+            parent = parent.parent_path();
+    };
     try {
         copyItem(path, destination);
         restrictToOwner(destination);
@@ -470,12 +477,12 @@ std::string SweepJournal::backupFile(const std::string& path, const platform::Uu
         // The copy and the folders naming it are on the disk before the original changes.
         platform::syncToDisk(destination);
         syncFoldersUpTo(destination.parent_path(), folder);
+    } catch (const fs::filesystem_error& error) {
+        discardPartialCopy();
+        // Told of the item, whichever of its files the copy stopped at.
+        throw fs::filesystem_error(error.what(), path, error.code());
     } catch (...) {
-        // A copy cut short (a full disk) goes at once, with the folders made for it.
-        std::error_code ignored;
-        for (const auto& partial : {destination, withSuffix(destination, kWriteAheadLog)}) fs::remove_all(partial, ignored);
-        for (auto parent = destination.parent_path(); parent != folder && ::rmdir(parent.c_str()) == 0;)
-            parent = parent.parent_path();
+        discardPartialCopy();
         throw;
     }
 
