@@ -1,6 +1,7 @@
 #include "engine/CleanerEngine.hpp"
 #include "engine/DuplicateAndPrivacyCategories.hpp"
 #include "engine/DuplicateGroupGuard.hpp"
+#include "engine/StoredDuplicateGroups.hpp"
 
 #include "platform/desktop/MemoryClipboard.hpp"
 #include "platform/files/PosixFileSystem.hpp"
@@ -485,6 +486,14 @@ TEST(DuplicateGroupGuardTest, AFileChangedAfterItsReadKeepsWhatTheScanCannotProv
         guard.planRemovals(items);
         EXPECT_TRUE(guard.refusal(items.at(0)).value_or("").starts_with(refusal)) << changeKeeper << afterBothReads;
     }
+}
+
+TEST(StoredDuplicateGroupsTest, ADamagedListIsSetAsideSaidSoAndKnowsNoGroups) {
+    testing::TempDir dir;
+    testing::WarningCapture warnings;
+    EXPECT_TRUE(loadDuplicateGroups(dir.write("zentrel/duplicate-groups.json", R"({"version": 1, "groups": [{"id": 1}]})")).empty());
+    EXPECT_TRUE(fs::exists(dir / "zentrel/duplicate-groups.json.damaged"));
+    EXPECT_EQ(warnings.lines().size(), 1u);
 }
 
 // A backup that fills the disk goes at once, with its sweep's folder, and the item fails saying so: on a small
