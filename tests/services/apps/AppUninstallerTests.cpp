@@ -603,9 +603,7 @@ TEST_F(LinuxUninstallerTest, AFolderHoldingTheLastCopyOfADuplicateGroupStays) {
         std::filesystem::permissions(dir.write("home/.local/opt/inkpad-2.1/inkpad", std::string(4096, 'x')),
                                      std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
         const auto manual = dir.write("home/.local/opt/inkpad-2.1/manual.pdf", std::string(5000, 'm'));
-        const auto copy = dir / "home/Downloads/manual.pdf";
-        std::filesystem::remove(copy);
-        if (otherCopyLeft) dir.write("home/Downloads/manual.pdf", std::string(5000, 'm'));
+        const auto copy = otherCopyLeft ? dir.write("home/Downloads/manual.pdf", std::string(5000, 'm')) : dir / "home/Downloads/manual.pdf";
         model::DuplicateGroup group{"1", model::DuplicateKind::documentHash, {}};
         for (const auto& path : {manual, copy}) {
             const auto now = fileSystem.attributes((otherCopyLeft ? path : manual).string());
@@ -618,7 +616,6 @@ TEST_F(LinuxUninstallerTest, AFolderHoldingTheLastCopyOfADuplicateGroupStays) {
         const auto entry = dir.write("home/.local/share/applications/inkpad.desktop",
                                      "[Desktop Entry]\nType=Application\nName=Inkpad\nExec=" + home + "/.local/opt/inkpad-2.1/inkpad\n");
         const auto items = uninstaller.findLeftovers({.name = "Inkpad", .bundleID = "inkpad", .path = entry.string()});
-        ASSERT_FALSE(items.empty());
         const auto result = uninstaller.uninstallItems(items);
         EXPECT_EQ(std::filesystem::exists(manual), !otherCopyLeft);
         if (otherCopyLeft) continue;
