@@ -1,9 +1,7 @@
 #include "engine/DuplicateAndPrivacyCategories.hpp"
 
 #include "engine/DuplicateGroupGuard.hpp"
-#include "engine/StoredDuplicateGroups.hpp"
 #include "platform/text/Localization.hpp"
-#include "platform/text/Warnings.hpp"
 #include "scanners/duplicates/DuplicateScanner.hpp"
 #include "scanners/duplicates/SimilarMediaPass.hpp"
 
@@ -133,8 +131,7 @@ std::vector<model::CleanItem> privacyItems(const std::vector<model::PrivacyGroup
 void registerDuplicateAndPrivacyScanners(CleanerEngine& engine, CategorySources sources) {
     engine.setScanner(ScannerID::duplicates, [home = sources.table.home,
                                               store = scanners::mediaFingerprintStorePath(sources.table),
-                                              digestStore = scanners::contentDigestStorePath(sources.table),
-                                              groupsStore = storedDuplicateGroupsPath(sources.table)](CleanerEngine& e) {
+                                              digestStore = scanners::contentDigestStorePath(sources.table)](CleanerEngine& e) {
         scanners::DuplicateScanner::ScanOptions options;  // the engine's limits are the defaults
         auto result = scanners::withMediaFingerprintStore(store, [&](scanners::MediaFingerprintStore& fingerprints) {
             return scanners::withStoreAt<scanners::ContentDigestStore>(digestStore, [&](scanners::ContentDigestStore& digests) {
@@ -156,9 +153,6 @@ void registerDuplicateAndPrivacyScanners(CleanerEngine& engine, CategorySources 
         }
         scanners::DuplicateScanner::sortByReclaimableBytes(result.groups);
         e.cachedDuplicateGroups = std::move(result.groups);
-        // Removals of later runs keep the last copies these groups tell.
-        if (auto error = storeDuplicateGroups(groupsStore, e.cachedDuplicateGroups))
-            platform::warn("Could not keep the duplicate groups: " + *error);
         e.setDuplicateWalkStop(std::move(result.candidateLimit), result.mediaSkipped, std::move(result.cappedSizes));
         return duplicateItems(e.cachedDuplicateGroups);
     });

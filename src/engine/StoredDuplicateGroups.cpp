@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace zentrel::engine {
 namespace {
 
@@ -53,7 +55,10 @@ std::vector<model::DuplicateGroup> groupsFrom(const nlohmann::json& json) {
 }  // namespace
 
 fs::path storedDuplicateGroupsPath(const platform::HostTable& table) {
-    return scanners::fileRecordStorePath(table, "duplicate-groups.json");
+    constexpr const char* kName = "duplicate-groups.json";
+    if (table.platform == platform::HostPlatform::macos || table.dataHome.empty())
+        return fs::path(table.home) / "Library/Application Support/Zentrel" / kName;
+    return fs::path(table.dataHome) / "zentrel" / kName;
 }
 
 std::optional<std::string> storeDuplicateGroups(const fs::path& path, const std::vector<model::DuplicateGroup>& groups) {
@@ -70,6 +75,20 @@ std::optional<std::string> storeDuplicateGroups(const fs::path& path, const std:
         stored.push_back({{"id", group.id}, {"kind", group.kind}, {"members", std::move(members)}});
     }
     return platform::writeFileAtomically(path, nlohmann::json{{"version", kVersion}, {"groups", std::move(stored)}}.dump());
+}
+
+std::optional<std::string> keepDuplicateGroups(const fs::path& path, const std::vector<model::DuplicateGroup>& groups) {
+    auto kept = groups;
+    for (auto& before : loadDuplicateGroups(path)) {
+        const auto present = [](const auto& member) {
+            std::error_code error;
+            return fs::is_regular_file(fs::symlink_status(member.path, error));
+        };
+        if (std::ranges::none_of(groups, [&](const auto& group) { return group.id == before.id; }) &&
+            std::ranges::any_of(before.members, present))
+            kept.push_back(std::move(before));
+    }
+    return storeDuplicateGroups(path, kept);
 }
 
 std::vector<model::DuplicateGroup> loadDuplicateGroups(const fs::path& path) {

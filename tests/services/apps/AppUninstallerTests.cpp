@@ -596,7 +596,7 @@ TEST_F(LinuxUninstallerTest, AProgramNoEntryOffersIsRefusedWhoeverMadeTheItem) {
     EXPECT_TRUE(std::filesystem::exists(dir / "home/tools/suite/writer"));
 }
 
-// A program folder holding the kept copy of a duplicate group of the last scan goes only while another copy
+// A program folder holding the kept copy of a duplicate group a clean went by goes only while another copy
 // of it is left; else it stays, and says why.
 TEST_F(LinuxUninstallerTest, AFolderHoldingTheLastCopyOfADuplicateGroupStays) {
     for (const bool otherCopyLeft : {false, true}) {
@@ -610,9 +610,10 @@ TEST_F(LinuxUninstallerTest, AFolderHoldingTheLastCopyOfADuplicateGroupStays) {
             group.members.push_back({.path = path.string(), .isKeeper = path == manual,
                                      .scanned = model::ScannedContent{now->identity, now->size, now->modifiedNanoseconds, now->changedNanoseconds}});
         }
-        ASSERT_FALSE(engine::storeDuplicateGroups(engine::storedDuplicateGroupsPath(platform::HostTable::linuxDesktop(
-                                                      platform::HostLayout::forHome(dir / "home", dir / "sys"), fileSystem, 1000)),
-                                                  {group}));
+        const auto stored = engine::storedDuplicateGroupsPath(
+            platform::HostTable::linuxDesktop(platform::HostLayout::forHome(dir / "home", dir / "sys"), fileSystem, 1000));
+        // The clean that took the copy, then a later one whose scan no longer finds the group.
+        ASSERT_FALSE(engine::keepDuplicateGroups(stored, {group}) || engine::keepDuplicateGroups(stored, {{"2", group.kind, {}}}));
         const auto entry = dir.write("home/.local/share/applications/inkpad.desktop",
                                      "[Desktop Entry]\nType=Application\nName=Inkpad\nExec=" + home + "/.local/opt/inkpad-2.1/inkpad\n");
         const auto items = uninstaller.findLeftovers({.name = "Inkpad", .bundleID = "inkpad", .path = entry.string()});
