@@ -2,6 +2,7 @@
 
 #include "engine/CleanerEngine.hpp"
 #include "engine/DuplicateGroupGuard.hpp"
+#include "engine/StoredDuplicateGroups.hpp"
 #include "engine/SweepRecording.hpp"
 #include "model/CookieDomains.hpp"
 #include "model/SweepActionTitle.hpp"
@@ -86,6 +87,10 @@ public:
     void start() {
         groups_.emplace(services_.fileSystem, engine_.cachedDuplicateGroups);
         groups_->planRemovals(items_);
+        // Removals of later runs (an uninstall) keep the last copies this clean may leave.
+        if (!engine_.cachedDuplicateGroups.empty())
+            if (auto error = keepDuplicateGroups(storedDuplicateGroupsPath(services_.table), engine_.cachedDuplicateGroups))
+                platform::warn("Could not keep the duplicate groups: " + *error);
         for (const auto& item : items_) {
             if (item.category == model::CategoryType::privacy) {
                 sweep_.begin(services_.clock.now());

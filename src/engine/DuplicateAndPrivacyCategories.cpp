@@ -140,8 +140,8 @@ void registerDuplicateAndPrivacyScanners(CleanerEngine& engine, CategorySources 
                 scanners::DuplicateScanner scanner(options, e.fileSystem(), home, &similarMedia, &e.pool());
                 scanner.setDigestReader(scanners::DigestReader(&digests));
                 auto found = scanner.scan();
-                // A clean holds every member against what it was now.
-                DuplicateGroupGuard::recordScannedContents(found.groups, e.fileSystem(), scanners::DigestReader(&digests));
+                // A clean holds every member against what the scan compared.
+                DuplicateGroupGuard::recordScannedContents(found.groups, scanners::DigestReader(&digests));
                 return found;
             });
         });

@@ -34,22 +34,21 @@ DuplicateGroupGuard::DuplicateGroupGuard(const platform::FileSystem& fileSystem,
 }
 
 void DuplicateGroupGuard::recordScannedContents(std::vector<model::DuplicateGroup>& groups,
-                                                const platform::FileSystem& fileSystem,
                                                 const scanners::DigestReader& digests) {
     for (auto& group : groups) {
         std::optional<std::string> shared;
         for (auto& member : group.members) {
-            const auto attributes = fileSystem.attributes(member.path);
-            if (!attributes || !attributes->isRegularFile()) continue;
-            model::ScannedContent content{attributes->identity, attributes->size, attributes->modifiedNanoseconds,
-                                          attributes->changedNanoseconds, std::nullopt};
-            const scanners::FileKey key{attributes->identity.device, attributes->identity.inode, attributes->size,
-                                        attributes->modifiedNanoseconds, attributes->changedNanoseconds};
-            // A sampled digest is not the whole content's.
-            content.sha256 = scanners::isSampledDigestSize(attributes->size) ? digests.knownWhole(member.path)
-                                                                              : digests.knownDigest(key);
+            // What the scan compared, never the file as it is now: a member it could not tell stays unknown.
+            if (!member.scanned) continue;
+            auto& content = *member.scanned;
+            if (!content.sha256) {
+                const scanners::FileKey key{content.identity.device, content.identity.inode, content.sizeBytes,
+                                            content.modifiedNanoseconds, content.changedNanoseconds};
+                // A sampled digest is not the whole content's.
+                content.sha256 = scanners::isSampledDigestSize(content.sizeBytes) ? digests.knownWhole(key)
+                                                                                  : digests.knownDigest(key);
+            }
             if (!shared) shared = content.sha256;
-            member.scanned = std::move(content);
         }
         // Every member of an exact group holds the one content.
         if (!isExact(group.kind) || !shared) continue;

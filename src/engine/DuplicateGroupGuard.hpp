@@ -38,11 +38,10 @@ public:
     DuplicateGroupGuard(const platform::FileSystem& fileSystem, const std::vector<model::DuplicateGroup>& groups,
                         WholeDigest wholeDigest = {});
 
-    // Notes what each member of `groups` holds now, as the scan groups it:
-    // its identity and times, and its digest where `digests` knows it
-    // without reading (an exact group's one digest is every member's).
-    static void recordScannedContents(std::vector<model::DuplicateGroup>& groups, const platform::FileSystem& fileSystem,
-                                      const scanners::DigestReader& digests);
+    // Completes what the scan recorded of each member (the file as it was
+    // compared): its digest where `digests` knows it under that state without
+    // reading (an exact group's one digest is every member's).
+    static void recordScannedContents(std::vector<model::DuplicateGroup>& groups, const scanners::DigestReader& digests);
 
     // The items this clean means to remove; every path of them counts as
     // going until it is kept.

@@ -68,14 +68,18 @@ void SweepRecording::replaceLast(std::vector<model::SweepAction> actions) {
 }
 
 std::optional<model::SweepRecord> SweepRecording::finish() {
-    if (!isRunning()) return std::nullopt;
+    if (!isStarted()) return std::nullopt;
+    // Nothing to undo: nothing of the sweep stays on the disk.
+    if (refusal_ || actions_.empty()) {
+        journal_.discardSweep(*id_);
+        return std::nullopt;
+    }
     try {
         save(false);
     } catch (const std::exception& error) {
         // Still marked as running in its folder; the next start takes it over.
         platform::warn("Could not finish the sweep record: " + describeRecordFailure(error));
     }
-    if (actions_.empty()) return std::nullopt;
     return record_;
 }
 

@@ -37,6 +37,7 @@ public:
     // Puts `actions` in place of the last one: what a change turned out to touch.
     void replaceLast(std::vector<model::SweepAction> actions);
     // Marks the record done; the record to keep when the sweep changed anything.
+    // A sweep that changed nothing leaves no folder behind.
     [[nodiscard]] std::optional<model::SweepRecord> finish();
 
 private:

@@ -20,6 +20,9 @@ std::string keptBackReasonText(const KeptBackItem& item) {
         // TRANSLATORS: the name of an application whose entry could not be read or followed.
         return localizedFormat("kept: could not tell whether %@ uses it", {item.detail});
     case KeptBackReason::mountPointInside: return localized("kept: a mount point inside it stays, with what it shows");
+    case KeptBackReason::lastDuplicateCopy:
+        // TRANSLATORS: what keeps it, e.g. "the last copy of manual.pdf".
+        return localizedFormat("kept: %@", {item.detail});
     }
     return {};
 }

@@ -15,12 +15,13 @@ enum class KeptBackReason {
     insideUserFolder,  // a folder inside one of the user's own folders
     unknownClaimant,   // an entry that could not be read or followed may use it
     mountPointInside,  // all of it went but a mount point inside, which stays with what it shows
+    lastDuplicateCopy,  // it holds the last copy of a duplicate group of the last scan
 };
 
 struct KeptBackItem {
     std::string path;
     KeptBackReason reason = KeptBackReason::notAProgram;
-    // The other application's name, or the user folder's path.
+    // The other application's name, the user folder's path, or why the last copy stays ("the last copy of manual.pdf").
     std::string detail;
 
     bool operator==(const KeptBackItem&) const = default;

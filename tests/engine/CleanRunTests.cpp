@@ -1,14 +1,17 @@
 #include "engine/CleanerEngine.hpp"
 #include "engine/DuplicateAndPrivacyCategories.hpp"
 #include "engine/DuplicateGroupGuard.hpp"
+#include "engine/StoredDuplicateGroups.hpp"
 
 #include "platform/desktop/MemoryClipboard.hpp"
 #include "platform/files/PosixFileSystem.hpp"
+#include "scanners/duplicates/DuplicateScanner.hpp"
 #include "scanners/duplicates/FileHashing.hpp"
 
 #include "doubles/CookieStoreFixtures.hpp"
 #include "doubles/FakeClock.hpp"
 #include "doubles/FakeFileSystem.hpp"
+#include "doubles/LimitedChild.hpp"
 #include "doubles/ListeningSocket.hpp"
 #include "doubles/ManualExecutor.hpp"
 #include "doubles/ManualMainQueue.hpp"
@@ -24,6 +27,8 @@
 #include <csignal>
 #include <random>
 #include <sstream>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -496,6 +501,69 @@ TEST_F(CleanRunOnDiskTest, ASweepThatCannotBeRecordedMakesNoPrivacyChange) {
     EXPECT_FALSE(fs::exists(cache)) << "other items are cleaned as usual";
 }
 
+// The kept file or the copy written over while the scan runs (right after its own read, or once both were read):
+// the clean holds each against what the scan compared, never what it found after.
+TEST(DuplicateGroupGuardTest, AFileChangedAfterItsReadKeepsWhatTheScanCannotProve) {
+    platform::PosixFileSystem fileSystem;
+    for (const auto& [changeKeeper, afterBothReads, refusal] : {std::tuple{true, false, "the last copy of"}, {true, true, "the last copy of"},
+                                                                {false, false, "changed since the scan"}, {false, true, "changed since the scan"}}) {
+        testing::TempDir home;
+        for (const char* copy : {"Documents/report.dat", "Downloads/report.dat"}) home.write(copy, std::string(150'000, 'd'));
+        scanners::DuplicateScanner scanner({.scanRoots = std::vector{(home / "Documents").string(), (home / "Downloads").string()}},
+                                           fileSystem, home.path().string());
+        const auto members = scanner.scan().groups.at(0).members;
+        const auto copy = members[members[0].isKeeper ? 1 : 0].path, changed = changeKeeper ? members[members[0].isKeeper ? 0 : 1].path : copy;
+        auto reads = scanners::FileReads::ofFiles();
+        int readCount = 0;
+        reads.digest = [&, read = reads.digest](const std::string& path, std::int64_t size) {
+            auto digest = read(path, size);
+            if (afterBothReads ? ++readCount != 2 : path != changed) return digest;
+            const auto anew = home.write("saved.tmp", std::string(150'000, 'e'));
+            changeKeeper ? (void)fs::copy_file(anew, changed, fs::copy_options::overwrite_existing) : fs::rename(anew, changed);
+            return digest;
+        };
+        scanner.setDigestReader(scanners::DigestReader(nullptr, reads));
+        auto groups = scanner.scan().groups;
+        DuplicateGroupGuard::recordScannedContents(groups, scanners::DigestReader());
+        DuplicateGroupGuard guard(fileSystem, groups);
+        auto items = duplicateItems(groups);
+        std::erase_if(items, [&](const auto& item) { return item.path != copy; });
+        guard.planRemovals(items);
+        EXPECT_TRUE(guard.refusal(items.at(0)).value_or("").starts_with(refusal)) << changeKeeper << afterBothReads;
+    }
+}
+
+TEST(StoredDuplicateGroupsTest, ADamagedListIsSetAsideSaidSoAndKnowsNoGroups) {
+    testing::TempDir dir;
+    testing::WarningCapture warnings;
+    EXPECT_TRUE(loadDuplicateGroups(dir.write("zentrel/duplicate-groups.json", R"({"version": 1, "groups": [{"id": 1}]})")).empty());
+    EXPECT_TRUE(fs::exists(dir / "zentrel/duplicate-groups.json.damaged"));
+    EXPECT_EQ(warnings.lines().size(), 1u);
+}
+
+// A backup that fills the disk goes at once, with its sweep's folder, and the item fails saying so: on a small
+// file system of its own, mounted in a private mount namespace of a child process.
+TEST_F(CleanRunOnDiskTest, ABackupThatFillsTheDiskLeavesNothingAndSaysTheDiskIsFull) {
+    const auto thumbnails = homePath() / ".cache/thumbnails";
+    for (const char* name : {"large/a.png", "large/b.png", "normal/c.png"})
+        dir.write(fs::relative(thumbnails / name, dir.path()), std::string(40'000, 'p'));
+    const auto backups = fs::path(harness->journal.backupRoot()).parent_path();
+    fs::create_directories(backups);
+    const int outcome = testing::runInLimitedChild(std::size_t{1} << 30, 60, [&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", backups.c_str(), "tmpfs", 0, "size=64k") != 0)
+            return 77;
+        const auto result = harness->clean({itemAt(thumbnails.string(), CategoryType::privacy, 120'000)});
+        const auto failure = result.failureMessages.find(thumbnails.string());
+        const fs::path root = harness->journal.backupRoot();
+        return (failure == result.failureMessages.end() || failure->second.find("the disk is full") == std::string::npos ? 1 : 0) |
+               (fs::exists(root) && !fs::is_empty(root) ? 2 : 0) | (fs::exists(thumbnails / "large/a.png") ? 0 : 4) |
+               (result.sweepRecord ? 8 : 0);
+    });
+    if (outcome == 77) GTEST_SKIP() << "no private mount namespace with a small file system of its own here (it takes CAP_SYS_ADMIN)";
+    EXPECT_EQ(outcome, 0) << "1: not told the disk is full, 2: something of the sweep is left, 4: the item went, 8: a sweep was recorded";
+}
+
 TEST_F(CleanRunOnDiskTest, AChromiumRunningOnItsProfileIsNamedAndItsStoreLeftAlone) {
     const auto userData = homePath() / "Library/Application Support/Google/Chrome";
     const auto store = userData / "Default/Cookies";
@@ -664,10 +732,12 @@ TEST_F(CleanRunOnDiskTest, EveryDuplicateGroupKeepsItsContentWhateverIsSelectedA
             group.members[static_cast<std::size_t>(pick(0, static_cast<int>(group.members.size()) - 1))].isKeeper = true;
             groups.push_back(std::move(group));
         }
-        DuplicateGroupGuard::recordScannedContents(groups, fileSystem, scanners::DigestReader());
-        for (auto& group : groups)  // an exact group's digest, as the scan's store knows it
-            for (auto& member : group.members)
-                if (group.kind == model::DuplicateKind::documentHash) member.scanned->sha256 = scanners::sha256OfFile(member.path);
+        for (auto& group : groups)  // as the scan compared them, with an exact group's digest
+            for (auto& member : group.members) {
+                const auto now = fileSystem.attributes(member.path);
+                member.scanned = model::ScannedContent{now->identity, now->size, now->modifiedNanoseconds, now->changedNanoseconds,
+                                                       group.kind == model::DuplicateKind::documentHash ? scanners::sha256OfFile(member.path) : std::nullopt};
+            }
         harness->engine.cachedDuplicateGroups = groups;
 
         // Removed, replaced, moved to the Trash, replaced by a link to a copy, touched, or left.

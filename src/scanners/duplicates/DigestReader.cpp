@@ -45,6 +45,10 @@ std::optional<std::string> DigestReader::knownWhole(const std::string& path) con
     return store_ ? known(FileKey::ofRegularFile(path), &ContentDigests::whole) : std::nullopt;
 }
 
+std::optional<std::string> DigestReader::knownWhole(const std::optional<FileKey>& walked) const {
+    return known(walked, &ContentDigests::whole);
+}
+
 std::optional<std::uint64_t> DigestReader::head(const std::string& path, const std::optional<FileKey>& walked) const {
     return knownOrRead(path, walked, &ContentDigests::head, std::nullopt, [&] { return reads_.head(path); });
 }

@@ -44,6 +44,8 @@ public:
     [[nodiscard]] std::optional<std::string> knownDigest(const std::optional<FileKey>& walked) const;
     // The same for whole(), under the file's present key.
     [[nodiscard]] std::optional<std::string> knownWhole(const std::string& path) const;
+    // The same for whole(), under the key the walk found.
+    [[nodiscard]] std::optional<std::string> knownWhole(const std::optional<FileKey>& walked) const;
 
 private:
     template <class T>

@@ -49,6 +49,13 @@ std::string lastComponent(const std::string& path) {
 
 }  // namespace
 
+std::optional<model::ScannedContent> scannedAtWalk(const ScanCandidate& candidate, std::optional<std::string> sha256) {
+    if (!candidate.key) return std::nullopt;
+    const auto& key = *candidate.key;
+    return model::ScannedContent{{key.device, key.inode}, key.sizeBytes, key.modifiedNanoseconds,
+                                 key.changedNanoseconds, std::move(sha256)};
+}
+
 DuplicateScanner::DuplicateScanner(ScanOptions options, const platform::FileSystem& fileSystem, std::string home,
                                    SimilarMediaFinder* similarMedia, platform::Executor* workers)
     : options_(std::move(options)),
@@ -77,9 +84,24 @@ DuplicateScanResult DuplicateScanner::scan() {
         result.mediaSkipped = similarMedia_->mediaSkipped();
         groups.insert(groups.end(), std::make_move_iterator(similar.begin()), std::make_move_iterator(similar.end()));
     }
+    forgetChangedSinceWalk(groups);
     sortByReclaimableBytes(groups);
     result.groups = std::move(groups);
     return result;
+}
+
+void DuplicateScanner::forgetChangedSinceWalk(std::vector<model::DuplicateGroup>& groups) const {
+    for (auto& group : groups) {
+        for (auto& member : group.members) {
+            if (!member.scanned) continue;
+            const auto now = fileSystem_.attributes(member.path);
+            const auto& scanned = *member.scanned;
+            if (!now || !now->isRegularFile() || walkedKey(*now) != FileKey{scanned.identity.device, scanned.identity.inode,
+                                                                             scanned.sizeBytes, scanned.modifiedNanoseconds,
+                                                                             scanned.changedNanoseconds})
+                member.scanned.reset();
+        }
+    }
 }
 
 std::vector<std::string> DuplicateScanner::roots() const {
@@ -248,11 +270,18 @@ std::vector<model::DuplicateGroup> DuplicateScanner::findExactDuplicates(const s
     for (std::size_t i = 0; i < hashed.size(); ++i) {
         if (!digests[i]) continue;  // vanished or unreadable since the walk
         const auto& candidate = *hashed[i];
+        // A sampled digest is not the whole content's.
+        auto sha256 = digests[i];
+        if (isSampledDigestSize(candidate.sizeBytes)) {
+            const auto whole = wholeDigests.find(candidate.path);
+            sha256 = whole == wholeDigests.end() ? std::nullopt : whole->second;
+        }
         byDigest["sha:" + *digests[i]].push_back({.path = candidate.path,
                                                   .sizeBytes = candidate.sizeBytes,
                                                   .modifiedAt = candidate.modifiedAt,
                                                   .kind = model::DuplicateKind::documentHash,
-                                                  .hasOtherLinks = candidate.hasOtherLinks});
+                                                  .hasOtherLinks = candidate.hasOtherLinks,
+                                                  .scanned = scannedAtWalk(candidate, std::move(sha256))});
     }
     std::vector<model::DuplicateGroup> groups;
     for (const auto& [key, members] : byDigest) {
@@ -358,7 +387,8 @@ std::optional<model::DuplicateGroup> DuplicateScanner::makeGroup(const std::vect
     group.kind = kind;
     for (const auto& member : members) {
         group.members.push_back({member.path, member.path, member.sizeBytes, member.modifiedAt, member.pixelWidth,
-                                 member.pixelHeight, member.path == *keeper, member.hasOtherLinks});
+                                 member.pixelHeight, member.path == *keeper, member.hasOtherLinks, std::nullopt,
+                                 member.scanned});
     }
     return group;
 }

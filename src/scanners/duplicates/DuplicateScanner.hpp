@@ -48,7 +48,14 @@ struct HashedCandidate {
     std::string structuralDigest;
     model::DuplicateKind kind = model::DuplicateKind::documentHash;
     bool hasOtherLinks = false;
+    // The file as the walk found it, with the digest read from it where the pass knows one: the state the
+    // pass compared, which the scan checks again once every read is done.
+    std::optional<model::ScannedContent> scanned;
 };
+
+// What the walk found of a candidate, with the whole content's digest where known; none without its key.
+[[nodiscard]] std::optional<model::ScannedContent> scannedAtWalk(const ScanCandidate& candidate,
+                                                                 std::optional<std::string> sha256 = std::nullopt);
 
 // Where the walk stopped because it held as many candidates as allowed.
 struct CandidateLimitStop {
@@ -170,6 +177,9 @@ private:
     struct ListingsAhead;
 
     [[nodiscard]] std::vector<std::string> roots() const;
+    // Forgets what the scan recorded of a member that changed since the walk: a change during or after its
+    // read leaves its content unknown.
+    void forgetChangedSinceWalk(std::vector<model::DuplicateGroup>& groups) const;
     // Walks a root, or below one of its folders, until the walk ends or `giveUp` is set. With `ahead`, the
     // first folders of a root are handed to it to be listed apart, and a folder's listing stops when more
     // than its bound is held ahead.

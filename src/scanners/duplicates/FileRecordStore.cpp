@@ -29,15 +29,14 @@ std::int32_t dayOf(platform::Date date) {
     return static_cast<std::int32_t>(std::floor(date.timeIntervalSince1970() / 86400.0));
 }
 
-// The store's folder or file when it is a link, which nothing follows.
+}  // namespace
+
 std::optional<std::filesystem::path> linkOnTheWay(const std::filesystem::path& path) {
     std::error_code error;
     for (const auto& part : {path.parent_path(), path})
         if (std::filesystem::is_symlink(std::filesystem::symlink_status(part, error))) return part;
     return std::nullopt;
 }
-
-}  // namespace
 
 FileRecordStore::FileRecordStore(const Format& format, const platform::Clock& clock)
     : format_(format), clock_(&clock), changeTimeCheck_(platform::deviceKeepsOwnChangeTimes) {}

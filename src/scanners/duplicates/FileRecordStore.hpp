@@ -112,6 +112,8 @@ private:
 // or a Mac's Library/Caches.
 [[nodiscard]] std::filesystem::path fileRecordStorePath(const platform::HostTable& table, std::string_view name);
 
+// A stored file's folder or the file itself when it is a link, which nothing follows.
+[[nodiscard]] std::optional<std::filesystem::path> linkOnTheWay(const std::filesystem::path& path);
 // Removes a stored file; never through a link. False when it stays.
 bool removeFileRecordStore(const std::filesystem::path& path);
 

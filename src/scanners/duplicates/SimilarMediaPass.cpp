@@ -72,14 +72,16 @@ std::vector<model::DuplicateGroup> SimilarMediaPass::findSimilarMedia(const std:
                               .sizeBytes = candidate.sizeBytes,
                               .modifiedAt = candidate.modifiedAt,
                               .kind = model::DuplicateKind::exactBytes,
-                              .hasOtherLinks = candidate.hasOtherLinks});
+                              .hasOtherLinks = candidate.hasOtherLinks,
+                              .scanned = scannedAtWalk(candidate)});
             mediaSkipped_.add(readings[i].skipped);
             continue;
         }
         hashed.push_back({candidate.path, candidate.sizeBytes, candidate.modifiedAt,
                           static_cast<int>(fingerprint->pixelWidth), static_cast<int>(fingerprint->pixelHeight),
                           fingerprint->perceptualHash, fingerprint->perceptualHashSecondary,
-                          fingerprint->structuralDigest, fingerprint->kind, candidate.hasOtherLinks});
+                          fingerprint->structuralDigest, fingerprint->kind, candidate.hasOtherLinks,
+                          scannedAtWalk(candidate)});
     }
 
     digestFilesOfSharedSizes(hashed);
@@ -106,6 +108,7 @@ std::vector<model::DuplicateGroup> SimilarMediaPass::findSimilarMedia(const std:
             if (paths.insert(member.path).second) distinct.push_back(member);
         if (distinct.size() < 2) continue;
         const auto kind = allSameBytes(distinct) ? model::DuplicateKind::exactBytes : distinct.front().kind;
+        withWholeDigests(distinct);
         if (auto group = DuplicateScanner::makeGroup(distinct, kind)) groups.push_back(std::move(*group));
     }
     return groups;
@@ -132,11 +135,19 @@ std::vector<model::DuplicateGroup> SimilarMediaPass::exactCopiesAmong(const std:
             byContent[{file.sizeBytes, *found->second}].push_back(file);
     }
     std::vector<model::DuplicateGroup> groups;
-    for (const auto& [content, copies] : byContent) {
+    for (auto& [content, copies] : byContent) {
         if (copies.size() < 2) continue;
+        withWholeDigests(copies);
         if (auto group = DuplicateScanner::makeGroup(copies, model::DuplicateKind::exactBytes)) groups.push_back(std::move(*group));
     }
     return groups;
+}
+
+void SimilarMediaPass::withWholeDigests(std::vector<HashedCandidate>& members) const {
+    for (auto& member : members) {
+        const auto found = wholeDigests_.find(member.path);
+        if (member.scanned && found != wholeDigests_.end()) member.scanned->sha256 = found->second;
+    }
 }
 
 void SimilarMediaPass::digestFilesOfSharedSizes(const std::vector<HashedCandidate>& hashed) {

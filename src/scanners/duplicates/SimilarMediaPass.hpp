@@ -56,6 +56,8 @@ private:
     [[nodiscard]] const std::optional<std::string>& wholeDigest(const std::string& path) const;
     // Digests, side by side, the files whose size another file shares.
     void digestFilesOfSharedSizes(const std::vector<HashedCandidate>& hashed);
+    // Notes in each member's scanned state the whole digest this pass read of it.
+    void withWholeDigests(std::vector<HashedCandidate>& members) const;
     [[nodiscard]] bool allSameBytes(const std::vector<HashedCandidate>& members) const;
     // Groups of the files that hold the same bytes.
     [[nodiscard]] std::vector<model::DuplicateGroup> exactCopiesAmong(const std::vector<HashedCandidate>& files);

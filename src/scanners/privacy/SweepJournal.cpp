@@ -25,6 +25,7 @@
 #include <cerrno>
 #include <iterator>
 #include <array>
+#include <vector>
 
 namespace zentrel::scanners {
 
@@ -101,15 +102,52 @@ void keepTimes(const fs::path& source, const fs::path& target) {
     (void)::utimensat(handle.get(), target.filename().c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
+// Copies a plain file's bytes and mode, never through a link. What fails is
+// told with the kernel's own error: the library's copy takes a write cut
+// short by a full disk for an input/output error.
+void copyFileContents(const fs::path& from, const fs::path& to) {
+    const auto failure = [](const char* what, const fs::path& at) {
+        return fs::filesystem_error(what, at, std::error_code(errno, std::generic_category()));
+    };
+    const platform::FileDescriptor source(::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat status {};
+    if (!source.isOpen() || ::fstat(source.get(), &status) != 0) throw failure("open", from);
+    const platform::FileDescriptor target(
+        ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, status.st_mode & 07777));
+    if (!target.isOpen()) throw failure("open", to);
+    std::vector<char> buffer(65'536);
+    for (;;) {
+        const ssize_t got = ::read(source.get(), buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw failure("read", from);
+        if (got == 0) break;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t wrote = ::write(target.get(), buffer.data() + done, static_cast<std::size_t>(got - done));
+            if (wrote < 0 && errno == EINTR) continue;
+            if (wrote <= 0) throw failure("write", to);
+            done += wrote;
+        }
+    }
+    if (::fchmod(target.get(), status.st_mode & 07777) != 0) throw failure("chmod", to);
+}
+
+// Copies a file, a link as a link, or a folder with all it holds.
+void copyEntry(const fs::path& from, const fs::path& to) {
+    const auto status = fs::symlink_status(from);
+    if (fs::is_regular_file(status)) return copyFileContents(from, to);
+    if (!fs::is_directory(status)) return fs::copy(from, to, fs::copy_options::copy_symlinks);
+    fs::create_directory(to, from);
+    for (const auto& entry : fs::directory_iterator(from)) copyEntry(entry.path(), to / entry.path().filename());
+}
+
 // A copy with the times of what it copies: a backup keeps the item's, and
 // an undo gives them back.
 void copyItem(const fs::path& from, const fs::path& to) {
+    copyEntry(from, to);
     if (!fs::is_directory(fs::symlink_status(from))) {
-        fs::copy(from, to, fs::copy_options::copy_symlinks);
         keepTimes(from, to);
         return;
     }
-    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     // Folders last and deepest first: copying into a folder changes its time.
     std::vector<std::pair<fs::path, fs::path>> folders = {{from, to}};
     for (const auto& entry : fs::recursive_directory_iterator(from)) {
@@ -419,24 +457,49 @@ std::string SweepJournal::backupFile(const std::string& path, const platform::Uu
     }
     for (const auto& stale : {destination, withSuffix(destination, kWriteAheadLog)}) fs::remove_all(stale);
     const auto mode = fs::symlink_status(path).permissions() & fs::perms::mask;
-    copyItem(path, destination);
-    restrictToOwner(destination);
-    const auto log = withSuffix(path, kWriteAheadLog);
-    if (fs::is_regular_file(fs::symlink_status(log))) {
-        fs::copy_file(log, withSuffix(destination, kWriteAheadLog));
-        keepTimes(log, withSuffix(destination, kWriteAheadLog));
-        restrictToOwner(withSuffix(destination, kWriteAheadLog));
-        platform::syncToDisk(withSuffix(destination, kWriteAheadLog));
+    // A copy cut short (a full disk) goes at once, with the folders made for it.
+    const auto discardPartialCopy = [&] {
+        std::error_code ignored;
+        for (const auto& partial : {destination, withSuffix(destination, kWriteAheadLog)}) fs::remove_all(partial, ignored);
+        for (auto parent = destination.parent_path(); parent != folder && ::rmdir(parent.c_str()) == 0;)
+            parent = parent.parent_path();
+    };
+    try {
+        copyItem(path, destination);
+        restrictToOwner(destination);
+        const auto log = withSuffix(path, kWriteAheadLog);
+        if (fs::is_regular_file(fs::symlink_status(log))) {
+            copyFileContents(log, withSuffix(destination, kWriteAheadLog));
+            keepTimes(log, withSuffix(destination, kWriteAheadLog));
+            restrictToOwner(withSuffix(destination, kWriteAheadLog));
+            platform::syncToDisk(withSuffix(destination, kWriteAheadLog));
+        }
+        // The copy and the folders naming it are on the disk before the original changes.
+        platform::syncToDisk(destination);
+        syncFoldersUpTo(destination.parent_path(), folder);
+    } catch (const fs::filesystem_error& error) {
+        discardPartialCopy();
+        // Told of the item, whichever of its files the copy stopped at.
+        throw fs::filesystem_error(error.what(), path, error.code());
+    } catch (...) {
+        discardPartialCopy();
+        throw;
     }
-    // The copy and the folders naming it are on the disk before the original changes.
-    platform::syncToDisk(destination);
-    syncFoldersUpTo(destination.parent_path(), folder);
 
     nlohmann::json entry = {{"mode", static_cast<unsigned>(mode)}};
     platform::putLosslessText(entry, "originalPath", path);
     manifest[relative.generic_string()] = std::move(entry);
     writeManifest(folder, manifest);
     return destination.string();
+}
+
+void SweepJournal::discardSweep(const platform::Uuid& sweepID) {
+    const auto folder = sweepFolder(sweepID);
+    struct stat status {};
+    // A real folder reached without a link; what it holds goes with it, a link as a link.
+    if (!reachedWithoutLinks(folder) || ::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return;
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
 }
 
 void SweepJournal::noteSweptState(const std::string& backupPath) {

@@ -83,8 +83,11 @@ public:
 
     // Copies the file and returns the copy's path. Throws PrivacySweepError
     // (backupFailed with the path) when nothing is there, or
-    // std::filesystem::filesystem_error when the copy fails.
+    // std::filesystem::filesystem_error when the copy fails (ENOSPC for a
+    // full disk), leaving no part of the copy behind.
     [[nodiscard]] std::string backupFile(const std::string& path, const platform::Uuid& sweepID);
+    // Removes a sweep's folder with all it holds: the sweep changed nothing an undo would put back.
+    void discardSweep(const platform::Uuid& sweepID);
     // Notes the state the sweep left an original in, by its backup's path,
     // so that an undo can tell whether anything changed it since. Never fails.
     void noteSweptState(const std::string& backupPath);

@@ -1,6 +1,8 @@
 #include "services/apps/LayoutUninstaller.hpp"
 
 #include "engine/DeletionGuard.hpp"
+#include "engine/DuplicateGroupGuard.hpp"
+#include "engine/StoredDuplicateGroups.hpp"
 #include "platform/concurrency/Cancellation.hpp"
 #include "platform/text/LocalizedText.hpp"
 
@@ -34,11 +36,23 @@ UninstallResult removeSelected(const std::vector<model::UninstallItem>& items, p
                                const std::map<std::string, model::KeptBackItem>& keptNow) {
     UninstallResult result;
     const engine::DeletionGuard guard(fileSystem, table, userFolders);
+    // The clean's rule: no duplicate group of the last scan loses its last copy.
+    engine::DuplicateGroupGuard lastCopies(fileSystem, engine::loadDuplicateGroups(engine::storedDuplicateGroupsPath(table)));
+    std::vector<model::CleanItem> going;
+    for (const auto& item : items)
+        if (item.isSelected) going.push_back({.path = item.path});
+    lastCopies.planRemovals(going);
     for (const auto& item : items) {
         if (platform::cancellationRequested()) break;  // a quit: what is left stays
         if (!item.isSelected) continue;
         if (const auto kept = keptNow.find(item.path); kept != keptNow.end()) {
             result.keptBack.push_back(kept->second);
+            lastCopies.keep(item.path);
+            continue;
+        }
+        if (const auto copy = lastCopies.refusal({.path = item.path})) {
+            result.keptBack.push_back({item.path, model::KeptBackReason::lastDuplicateCopy, *copy});
+            lastCopies.keep(item.path);
             continue;
         }
         if (!mayRemove(item.path) || guard.refusal(item.path, engine::DeletionGuard::Use::removeEntry)) {

@@ -1,5 +1,6 @@
 #include "services/apps/AppUninstaller.hpp"
 
+#include "engine/StoredDuplicateGroups.hpp"
 #include "platform/files/PosixFileSystem.hpp"
 
 #include "doubles/PrivateMounts.hpp"
@@ -611,6 +612,36 @@ TEST_F(LinuxUninstallerTest, AProgramNoEntryOffersIsRefusedWhoeverMadeTheItem) {
     EXPECT_FALSE(std::filesystem::exists(dir / "home/.local/opt/inkpad"));
     EXPECT_TRUE(std::filesystem::exists(dir / "home/.local/opt"));
     EXPECT_TRUE(std::filesystem::exists(dir / "home/tools/suite/writer"));
+}
+
+// A program folder holding the kept copy of a duplicate group a clean went by goes only while another copy
+// of it is left; else it stays, and says why.
+TEST_F(LinuxUninstallerTest, AFolderHoldingTheLastCopyOfADuplicateGroupStays) {
+    for (const bool otherCopyLeft : {false, true}) {
+        std::filesystem::permissions(dir.write("home/.local/opt/inkpad-2.1/inkpad", std::string(4096, 'x')),
+                                     std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+        const auto manual = dir.write("home/.local/opt/inkpad-2.1/manual.pdf", std::string(5000, 'm'));
+        const auto copy = otherCopyLeft ? dir.write("home/Downloads/manual.pdf", std::string(5000, 'm')) : dir / "home/Downloads/manual.pdf";
+        model::DuplicateGroup group{"1", model::DuplicateKind::documentHash, {}};
+        for (const auto& path : {manual, copy}) {
+            const auto now = fileSystem.attributes((otherCopyLeft ? path : manual).string());
+            group.members.push_back({.path = path.string(), .isKeeper = path == manual,
+                                     .scanned = model::ScannedContent{now->identity, now->size, now->modifiedNanoseconds, now->changedNanoseconds}});
+        }
+        const auto stored = engine::storedDuplicateGroupsPath(
+            platform::HostTable::linuxDesktop(platform::HostLayout::forHome(dir / "home", dir / "sys"), fileSystem, 1000));
+        // The clean that took the copy, then a later one whose scan no longer finds the group.
+        ASSERT_FALSE(engine::keepDuplicateGroups(stored, {group}) || engine::keepDuplicateGroups(stored, {{"2", group.kind, {}}}));
+        const auto entry = dir.write("home/.local/share/applications/inkpad.desktop",
+                                     "[Desktop Entry]\nType=Application\nName=Inkpad\nExec=" + home + "/.local/opt/inkpad-2.1/inkpad\n");
+        const auto items = uninstaller.findLeftovers({.name = "Inkpad", .bundleID = "inkpad", .path = entry.string()});
+        const auto result = uninstaller.uninstallItems(items);
+        EXPECT_EQ(std::filesystem::exists(manual), !otherCopyLeft);
+        if (otherCopyLeft) continue;
+        ASSERT_EQ(result.keptBack.size(), 1u);
+        EXPECT_EQ(result.keptBack[0].path, home + "/.local/opt/inkpad-2.1");
+        EXPECT_EQ(model::keptBackReasonText(result.keptBack[0]), "kept: the last copy of manual.pdf");
+    }
 }
 
 // A Vietnamese window lists the entries' Vietnamese names; the files the
