@@ -18,7 +18,7 @@
 namespace zentrel::ui {
 namespace {
 
-constexpr int kFastestFrameMs = 1000 / 30;
+constexpr int kFastestFrameMs = 1000 / 12;
 // Room left free around a text, beyond the largest dot.
 constexpr double kTextMargin = 4.0;
 constexpr const char* kKeepsDotsClear = "zentrelKeepsDotsClear";

@@ -2,6 +2,7 @@
 #include "ui/design/DesignLabels.hpp"
 #include "ui/design/DiskRing.hpp"
 #include "ui/design/DotField.hpp"
+#include "ui/design/MotionPreference.hpp"
 #include "ui/design/ProgressMeter.hpp"
 #include "ui/design/SectionReveal.hpp"
 #include "ui/design/StatusPill.hpp"
@@ -120,6 +121,22 @@ TEST_F(ActiveCanvasTest, MovesAtTheFrameRateThenRestsWithoutInputAndWakesOnInput
     canvas.setReduceMotion(false);
     canvas.hide();
     EXPECT_FALSE(canvas.isAnimating()) << "a hidden window never moves";
+}
+
+TEST_F(ActiveCanvasTest, StopsWhenTheWindowLosesTheFocusAndWhenTheDesktopAsksForLessMotion) {
+    ASSERT_TRUE(canvas.isAnimating());
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_FALSE(canvas.isAnimating()) << "another window has the focus";
+    EXPECT_EQ(canvas.pictureTime(), 0.0);
+    QApplication::setActiveWindow(&canvas);
+    ASSERT_TRUE(canvas.isAnimating());
+    // Read off the window's thread and handed over later: the shown backdrop follows.
+    setReducedMotion(true);
+    EXPECT_FALSE(canvas.isAnimating());
+    setReducedMotion(false);
+    EXPECT_TRUE(canvas.isAnimating());
+    clock.advance(std::chrono::milliseconds(static_cast<int>(AppCanvas::kRestAfterSeconds * 1000)));
+    EXPECT_FALSE(canvas.isAnimating()) << "a few seconds after the last change it rests";
 }
 
 TEST_F(ActiveCanvasTest, NoDotStandsUnderAnyKindOfText) {
