@@ -45,8 +45,9 @@ def measure(app, page):
 
 def session(onboarded, pages):
     demo_home.release(home)
-    shutil.rmtree(home)
-    os.makedirs(home)
+    # The window manager writes its own files below the home meanwhile.
+    shutil.rmtree(home, ignore_errors=True)
+    os.makedirs(home, exist_ok=True)
     try:
         demo_home.make(home, onboarded)
         app = d.start(program)

@@ -1,7 +1,8 @@
 #pragma once
 // The window backdrop: the dot field behind a screen's content. It moves
 // while its window is shown and active, motion is not reduced and the user
-// did something in the window in the last few seconds; it redraws at most 12
+// did something in the window in the last few seconds (opening the window
+// or bringing it to the front is not such a change); it redraws at most 12
 // times a second (its dots drift a pixel or two a second) and never faster
 // than the display. Then it rests on its last picture, so a window at rest
 // costs nothing; an inactive window, or reduced motion, shows the still

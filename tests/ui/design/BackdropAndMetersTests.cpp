@@ -83,6 +83,10 @@ protected:
         canvas.show();
         QApplication::setActiveWindow(&canvas);
     }
+    void moveTheMouse() {
+        QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(10, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(text, &move);
+    }
     testing::FakeClock clock;
     QLabel* text = new QLabel("Welcome to the window");
     AppCanvas canvas{nullptr, clock};
@@ -90,8 +94,10 @@ protected:
 
 TEST_F(ActiveCanvasTest, MovesAtTheFrameRateThenRestsWithoutInputAndWakesOnInput) {
     ASSERT_TRUE(canvas.isActiveWindow());
+    EXPECT_FALSE(canvas.isAnimating()) << "opened and active, but nothing happened in it yet";
+    moveTheMouse();
     EXPECT_TRUE(canvas.isAnimating());
-    EXPECT_GE(canvas.frameIntervalMs(), 1000 / 30);
+    EXPECT_GE(canvas.frameIntervalMs(), 1000 / 12);
     const double start = canvas.pictureTime();
     clock.advance(std::chrono::milliseconds(33));
     canvas.nextFrame();
@@ -108,8 +114,7 @@ TEST_F(ActiveCanvasTest, MovesAtTheFrameRateThenRestsWithoutInputAndWakesOnInput
     clock.advance(std::chrono::seconds(60));
     EXPECT_EQ(canvas.pictureTime(), rested);
 
-    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(10, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(text, &move);
+    moveTheMouse();
     EXPECT_TRUE(canvas.isAnimating());
     clock.advance(std::chrono::milliseconds(33));
     canvas.nextFrame();
@@ -124,6 +129,7 @@ TEST_F(ActiveCanvasTest, MovesAtTheFrameRateThenRestsWithoutInputAndWakesOnInput
 }
 
 TEST_F(ActiveCanvasTest, StopsWhenTheWindowLosesTheFocusAndWhenTheDesktopAsksForLessMotion) {
+    moveTheMouse();
     ASSERT_TRUE(canvas.isAnimating());
     QApplication::setActiveWindow(nullptr);
     EXPECT_FALSE(canvas.isAnimating()) << "another window has the focus";
