@@ -45,8 +45,9 @@ def measure(app, page):
 
 def session(onboarded, pages):
     demo_home.release(home)
-    shutil.rmtree(home)
-    os.makedirs(home)
+    # The window manager writes its own files below the home meanwhile.
+    shutil.rmtree(home, ignore_errors=True)
+    os.makedirs(home, exist_ok=True)
     try:
         demo_home.make(home, onboarded)
         app = d.start(program)
@@ -95,9 +96,10 @@ def first_minute(app):
         for step in range(1, 7):
             time.sleep(max(0.0, started + 10 * step - time.monotonic()))
             marks.append(cpu_seconds(again.pid, again.pid))
+        whole = cpu_seconds(again.pid)
         steps = " ".join(f"{later - earlier:.2f}" for earlier, later in zip([0.0] + marks, marks))
         print(f"{'first minute':<20} {marks[-1]:5.2f} s on the main thread after a start with stored results"
-              f" (each 10 s: {steps})", flush=True)
+              f" (each 10 s: {steps}), {whole:.2f} s in all (goal: at most 0.5 s)", flush=True)
     finally:
         if perf:
             perf.wait(30)
@@ -105,7 +107,11 @@ def first_minute(app):
         again.wait(10)
 
 
-print(f"idle CPU, {span:.0f} s per page after {settle:.0f} s at rest")
+# A window manager gives the window the focus, as a user's desktop does: its backdrop moves as it would there.
+if not shutil.which("openbox"):
+    sys.exit(print("skipped: openbox is not installed", file=sys.stderr) or 77)
+window_manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+print(f"idle CPU under openbox, {span:.0f} s per page after {settle:.0f} s at rest")
 session(False, onboarding)
 if os.environ.get("ZENTREL_IDLE_PAGES", "1") != "0":
     session(True, main_pages)

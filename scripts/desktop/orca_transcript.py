@@ -221,6 +221,7 @@ try:
         step("the scan ends", lambda: wait_for("the scan's end", lambda: d.find("push button", prefix="Clean ")), 3)
         tile = wait_for("a tile", lambda: d.find("push button", prefix="Trash"))
         step("Return on the Trash tile", lambda: d.focus_and_press(tile))
+        step("Return on Scan Again", lambda: d.focus_and_press(d.button("Scan Again")), 6)
         box = wait_for("a check box", lambda: d.find("check box"))
         step("Tab to a check box", lambda: box.get_component_iface().grab_focus())
         step("Space: untick", lambda: d.key("space", window_name=""))
@@ -267,6 +268,12 @@ try:
         step("Space: tick it again", lambda: d.key("space", window_name=""), 3.5)
         step("Return on Clean", lambda: d.focus_and_press(clean_button()))
         step("confirm: Delete", confirm(["Delete "]), 4)
+
+        d.select_page("Settings")
+        picker = wait_for("the view mode picker", lambda: d.find("combo box", prefix="View Mode"))
+        step("Settings: the view mode picker takes the focus", lambda: picker.get_component_iface().grab_focus())
+        step("Settings: Down chooses the next mode", lambda: d.key("Down", window_name=""))
+        step("Settings: Up chooses the first again", lambda: d.key("Up", window_name=""))
 
         d.select_page("Uninstall Apps")
         row = wait_for("the app list", lambda: d.find("list item", "Notefold"), 60)

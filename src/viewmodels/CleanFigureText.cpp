@@ -38,6 +38,14 @@ std::string cleanActionText(std::int64_t bytes, std::int64_t trackerCookies) {
     return platform::localizedFormat(N_COUNTED("Clean %@ + %lld tracker cookies"), {size, count});
 }
 
+std::string smartCleanupActionText(std::int64_t bytes, std::int64_t trackerCookies) {
+    const auto size = platform::formatByteCount(bytes, platform::ByteCountStyle::file);
+    if (trackerCookies < 1) return platform::localizedFormat("Smart Cleanup \u2014 free up %@", {size});
+    const auto count = platform::formatCount(trackerCookies);
+    if (bytes < 1) return platform::localizedFormat(N_COUNTED("Smart Cleanup \u2014 remove %lld tracker cookies"), {count});
+    return platform::localizedFormat(N_COUNTED("Smart Cleanup \u2014 free up %@ + %lld tracker cookies"), {size, count});
+}
+
 std::string cleanResultText(std::int64_t bytes, std::int64_t trackerCookies) {
     const auto size = platform::formatByteCount(bytes, platform::ByteCountStyle::file);
     // TRANSLATORS: the space a clean gave back ("24.3 MB freed").

@@ -2,10 +2,10 @@
 
 #include "platform/desktop/DesktopInterfaceSettings.hpp"
 #include "ui/design/AppPalette.hpp"
+#include "ui/design/DarkAppStyle.hpp"
 #include "ui/design/DesignTokens.hpp"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 namespace zentrel::app {
 
@@ -19,7 +19,7 @@ DesktopAppearance::~DesktopAppearance() = default;
 void DesktopAppearance::apply() {
     const bool wantsDark = platform::desktopPrefersDark();
     if (wantsDark && !ownDark_ && ui::appearanceOf(desktopPalette_) == ui::Appearance::light) {
-        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        QApplication::setStyle(new ui::DarkAppStyle);
         QApplication::setPalette(ui::darkAppPalette());
         ownDark_ = true;
     } else if (!wantsDark && ownDark_) {

@@ -64,8 +64,7 @@ ZentrelApp::ZentrelApp(platform::HostLayout layout, platform::HostPlatform hostP
     observers_.push_back(permissions.isCheckingFullDiskAccess.observe([this](bool) { updateBranch(); }));
     observers_.push_back(permissions.fullDiskAccess.observe([this](bool) { updateBranch(); }));
     const auto typingTitle = [this](bool enabled) { window_->updateMenus(enabled); };
-    observers_.push_back(services_->typing->isEnabled.observe(typingTitle));
-    typingTitle(services_->typing->isEnabled());
+    observers_.push_back(services_->typing->switchState.subscribe(typingTitle));
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) services_->applicationDidBecomeActive.emit();

@@ -4,16 +4,15 @@
 // `--layout macos` looks for the user's files where a Mac keeps them.
 
 #include "app/shell/DesktopAppearance.hpp"
+#include "app/shell/DesktopMotion.hpp"
 #include "app/shell/DisplayCheck.hpp"
 #include "app/shell/LostDisplay.hpp"
 #include "app/shell/QuitOnSignal.hpp"
 #include "app/shell/WindowArguments.hpp"
 #include "app/shell/ZentrelApp.hpp"
-#include "platform/desktop/DesktopInterfaceSettings.hpp"
 #include "platform/files/OwnFolderMigration.hpp"
 #include "platform/text/DesktopTexts.hpp"
 #include "ui/design/ButtonKeys.hpp"
-#include "ui/design/MotionPreference.hpp"
 
 #include <QApplication>
 #include <QThread>
@@ -93,7 +92,7 @@ int main(int argc, char** argv) {
     // Outlives the app: its watchdog is called off once the app is gone.
     const zentrel::app::QuitOnSignal quitOnSignal;
     zentrel::app::DesktopAppearance appearance;
-    zentrel::ui::setReducedMotion(zentrel::platform::desktopPrefersReducedMotion());
+    const zentrel::app::DesktopMotion motion;
     const auto layout = zentrel::platform::HostLayout::fromEnvironment();
     (void)zentrel::platform::moveLegacyOwnFolders(layout);
     zentrel::app::ZentrelApp app(layout, hostPlatform);

@@ -13,11 +13,21 @@ constexpr std::string_view kRecordKey = "vietIMEInputMethodSwitch";
 // An older version's copy of IBus's lists as they were before the switch-on.
 constexpr std::string_view kListsBeforeKey = "vietIMEInputSourcesBefore";
 
+// One flag for every list, as an older version kept it, or one for each.
+std::optional<InputSourceChoice::ListFlags> addedFromJson(const nlohmann::json& added) {
+    if (added.is_boolean()) return added.get<bool>() ? InputSourceChoice::ListFlags::all() : InputSourceChoice::ListFlags{};
+    if (!added.is_object()) return std::nullopt;
+    return InputSourceChoice::ListFlags{added.value("preloadEngines", false), added.value("enginesOrder", false),
+                                        added.value("desktopSources", false)};
+}
+
 std::optional<InputMethodSwitchRecord> fromJson(const nlohmann::json& json) {
     if (!json.is_object()) return std::nullopt;
-    const auto added = json.find("added");
-    if (added == json.end() || !added->is_boolean()) return std::nullopt;
-    InputMethodSwitchRecord record{added->get<bool>(), std::nullopt};
+    const auto found = json.find("added");
+    if (found == json.end()) return std::nullopt;
+    const auto added = addedFromJson(*found);
+    if (!added) return std::nullopt;
+    InputMethodSwitchRecord record{*added, std::nullopt};
     const auto previous = json.find("previousEngine");
     if (previous != json.end() && previous->is_string()) record.previousEngine = previous->get<std::string>();
     record.settling = json.value("settling", false);
@@ -30,7 +40,7 @@ std::optional<InputMethodSwitchRecord> fromListsBefore(const nlohmann::json& jso
     const auto lists = InputSourceChoice::fromJson(json);
     if (!lists) return std::nullopt;
     const std::string engine(ZentrelIMEInstaller::kEngineName);
-    return InputMethodSwitchRecord{!InputSourceChoice::holdsEngine(*lists, engine),
+    return InputMethodSwitchRecord{InputSourceChoice::listsWithout(*lists, engine),
                                    InputSourceChoice::firstEngine(*lists, engine)};
 }
 
@@ -47,7 +57,10 @@ std::optional<InputMethodSwitchRecord> InputMethodSwitchRecord::load(platform::D
 }
 
 void InputMethodSwitchRecord::store(platform::DefaultsStore& defaults) const {
-    nlohmann::json json{{"added", added}};
+    nlohmann::json json{{"added",
+                         {{"preloadEngines", added.preloadEngines},
+                          {"enginesOrder", added.enginesOrder},
+                          {"desktopSources", added.desktopSources}}}};
     if (previousEngine) json["previousEngine"] = *previousEngine;
     if (settling) json["settling"] = true;
     defaults.setData(kRecordKey, platform::bytesOf(json.dump()));

@@ -51,11 +51,18 @@ platform::InputSourceLists withEngine(platform::InputSourceLists lists, const st
     return lists;
 }
 
-platform::InputSourceLists withoutEngine(platform::InputSourceLists lists, const std::string& engine) {
-    remove(lists.preloadEngines, engine);
-    remove(lists.enginesOrder, engine);
-    if (lists.desktopSources) remove(*lists.desktopSources, platform::DesktopInputSource(kDesktopKind, engine));
+platform::InputSourceLists withoutEngine(platform::InputSourceLists lists, const std::string& engine,
+                                         ListFlags from) {
+    if (from.preloadEngines) remove(lists.preloadEngines, engine);
+    if (from.enginesOrder) remove(lists.enginesOrder, engine);
+    if (lists.desktopSources && from.desktopSources)
+        remove(*lists.desktopSources, platform::DesktopInputSource(kDesktopKind, engine));
     return lists;
+}
+
+ListFlags listsWithout(const platform::InputSourceLists& lists, const std::string& engine) {
+    return {!holds(lists.preloadEngines, engine), !holds(lists.enginesOrder, engine),
+            lists.desktopSources && !holds(*lists.desktopSources, platform::DesktopInputSource(kDesktopKind, engine))};
 }
 
 bool holdsEngine(const platform::InputSourceLists& lists, const std::string& engine) {

@@ -14,8 +14,26 @@
 
 namespace zentrel::typing::InputSourceChoice {
 
+// One flag for each list: which of them hold the engine, or which a switch-on added it to.
+struct ListFlags {
+    bool preloadEngines = false;
+    bool enginesOrder = false;
+    bool desktopSources = false;
+    bool operator==(const ListFlags&) const = default;
+    [[nodiscard]] static constexpr ListFlags all() { return {true, true, true}; }
+    [[nodiscard]] bool any() const { return preloadEngines || enginesOrder || desktopSources; }
+    [[nodiscard]] ListFlags operator|(const ListFlags& other) const {
+        return {preloadEngines || other.preloadEngines, enginesOrder || other.enginesOrder,
+                desktopSources || other.desktopSources};
+    }
+};
+
 [[nodiscard]] platform::InputSourceLists withEngine(platform::InputSourceLists lists, const std::string& engine);
-[[nodiscard]] platform::InputSourceLists withoutEngine(platform::InputSourceLists lists, const std::string& engine);
+// Out of the lists named in `from` only.
+[[nodiscard]] platform::InputSourceLists withoutEngine(platform::InputSourceLists lists, const std::string& engine,
+                                                       ListFlags from = ListFlags::all());
+// The lists `withEngine` would add the engine to: those that do not hold it.
+[[nodiscard]] ListFlags listsWithout(const platform::InputSourceLists& lists, const std::string& engine);
 // Among the preload engines, or among GNOME's input sources where it keeps them.
 [[nodiscard]] bool holdsEngine(const platform::InputSourceLists& lists, const std::string& engine);
 // The engine IBus's panel starts with for these lists, `except` left out:

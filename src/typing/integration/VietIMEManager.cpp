@@ -90,6 +90,7 @@ void VietIMEManager::later(std::function<void(VietIMEManager&)> action) {
 
 void VietIMEManager::setIsEnabled(bool value) {
     isEnabled.set(value);
+    showSwitch();
     services_.prefs.defaults().setBool(kEnabledKey, value);
     publishSharedSnapshot();
     applyStateToBridge();
@@ -513,7 +514,7 @@ void VietIMEManager::leaveInputMethod(bool onlyAfterSwitchOn) {
             const auto off = installer->switchOff(record);
             // Until the engine used before is back, a switch-on meanwhile still knows it.
             if (off.giveBack) {
-                InputMethodSwitchRecord{false, record ? record->previousEngine : std::nullopt, true}.store(defaults);
+                InputMethodSwitchRecord{{}, record ? record->previousEngine : std::nullopt, true}.store(defaults);
             } else {
                 InputMethodSwitchRecord::clear(defaults);
             }
@@ -625,11 +626,18 @@ void VietIMEManager::setEnabled(bool enabled) {
         return;
     }
     enabling_ = request;
+    showSwitch();
     useInputMethod([request](VietIMEManager& m) {
         if (request != m.enableRequest_) return;
         m.enabling_ = 0;
         m.continueEnabling();
+        m.showSwitch();
     });
+}
+
+void VietIMEManager::showSwitch() {
+    const bool on = enabling_ != 0 || isEnabled();
+    if (on != switchState()) switchState.set(on);
 }
 
 void VietIMEManager::continueEnabling() {

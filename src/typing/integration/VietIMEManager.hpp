@@ -89,6 +89,9 @@ public:
     VietIMEManager& operator=(const VietIMEManager&) = delete;
 
     platform::AnnouncedValue<bool> isEnabled{false};
+    // The switch as last pressed: on while a switch-on waits for IBus. The
+    // card and the menu show it, and a press flips it.
+    platform::AnnouncedValue<bool> switchState{false};
     platform::AnnouncedValue<VietInputMethod> inputMethod{VietInputMethod::telex};
     platform::AnnouncedValue<VietIMEOptions> options{VietIMEOptions::defaultOptions};
     platform::AnnouncedValue<std::vector<std::string>> excludedApps;
@@ -135,8 +138,6 @@ public:
     // through the input method, once IBus answered. Presses reach IBus in
     // the order they were made, and the last one decides.
     void setEnabled(bool enabled);
-    // The switch as last pressed: on while a switch-on waits for IBus.
-    [[nodiscard]] bool switchState() const { return enabling_ != 0 || isEnabled(); }
     void publishSharedSnapshot();
     void applyStateToBridge();
     // Reads IBus's status again; applied when it answers.
@@ -196,6 +197,8 @@ private:
     void leaveInputMethod(bool onlyAfterSwitchOn);
     // The rest of `setEnabled(true)`, once the path is known.
     void continueEnabling();
+    // `switchState` follows a switch-on's wait and `isEnabled`.
+    void showSwitch();
     // The rest of `loadSettings()`, once IBus's status is known.
     void finishLoading(bool ibusRunning);
     // IBus's status as read on the worker; none when it did not answer.

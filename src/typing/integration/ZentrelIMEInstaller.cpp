@@ -47,9 +47,9 @@ ZentrelIMEInstaller::SwitchOn ZentrelIMEInstaller::switchOn(std::optional<InputM
     // Never taken from what an earlier switch-on (or a switch-off not yet
     // settled) did: the engine it added stays added, and the engine it found
     // in use stays the one to give back, whatever IBus's panel picked meanwhile.
-    const bool listed = now && InputSourceChoice::holdsEngine(*now, engine);
+    const auto adding = now ? InputSourceChoice::listsWithout(*now, engine) : InputSourceChoice::ListFlags{};
     const auto earlier = record ? record->previousEngine : std::nullopt;
-    record = InputMethodSwitchRecord{(record && record->added) || !listed,
+    record = InputMethodSwitchRecord{record ? record->added | adding : adding,
                                      earlier ? earlier : current == engine ? std::nullopt : current};
     bool written = false;
     if (now) {
@@ -77,8 +77,10 @@ ZentrelIMEInstaller::SwitchOff ZentrelIMEInstaller::switchOff(const std::optiona
     const bool inUse = env_.status.isSelected() || (record && record->settling);
     SwitchOff off;
     auto lists = env_.sources.read();
-    if (lists && (!record || record->added)) {
-        auto without = InputSourceChoice::withoutEngine(*lists, engine);
+    // Each list loses the engine only where the switch-on added it to that list.
+    if (lists && (!record || record->added.any())) {
+        auto without = InputSourceChoice::withoutEngine(*lists, engine,
+                                                        record ? record->added : InputSourceChoice::ListFlags::all());
         if (without != *lists) off.listsChanged = env_.sources.write(without);
         lists = std::move(without);
     }

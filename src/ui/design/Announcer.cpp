@@ -3,11 +3,17 @@
 #include "ui/design/AccessibleRole.hpp"
 
 #include <QAccessible>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
 
 namespace zentrel::ui {
 namespace {
 
 constexpr const char* kAnnouncerName = "zentrel-announcer";
+// Long enough for a reader to have taken in the events of the change that caused the announcement.
+constexpr auto kAfterUpdates = std::chrono::milliseconds(1000);
 
 // One per window, drawn as nothing: it exists for assistive technology.
 QWidget& announcerOf(QWidget& window) {
@@ -31,6 +37,14 @@ void announce(QWidget& widget, const QString& message) {
     announcer.setAccessibleName(message);
     announcer.show();
     announcer.lower();
+}
+
+void announceAfterUpdates(QWidget& owner, const QString& message) {
+    auto* window = owner.window();
+    if (auto* parent = window->parentWidget(); parent != nullptr && window->isWindow()) window = parent->window();
+    QTimer::singleShot(kAfterUpdates, window, [window = QPointer<QWidget>(window), message] {
+        if (window != nullptr) announce(*window, message);
+    });
 }
 
 void announceUnlessFocused(QWidget& widget, const QString& message) {

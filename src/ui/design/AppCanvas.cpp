@@ -18,7 +18,7 @@
 namespace zentrel::ui {
 namespace {
 
-constexpr int kFastestFrameMs = 1000 / 30;
+constexpr int kFastestFrameMs = 1000 / 12;
 // Room left free around a text, beyond the largest dot.
 constexpr double kTextMargin = 4.0;
 constexpr const char* kKeepsDotsClear = "zentrelKeepsDotsClear";
@@ -41,9 +41,10 @@ void keepDotsClear(QWidget& widget) { widget.setProperty(kKeepsDotsClear, true);
 AppCanvas::AppCanvas(QWidget* content, const platform::Clock& clock, QWidget* parent)
     : QWidget(parent),
       clock_(clock),
-      lastInput_(clock.now()),
-      lastFrame_(lastInput_),
-      fieldTime_(lastInput_.timeIntervalSinceReferenceDate()) {
+      // A window that opens, or comes to the front, is no change of its own: it rests until input.
+      lastInput_(clock.now().addingTimeInterval(-kRestAfterSeconds)),
+      lastFrame_(clock.now()),
+      fieldTime_(lastFrame_.timeIntervalSinceReferenceDate()) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (content != nullptr) layout->addWidget(content);
@@ -98,7 +99,6 @@ void AppCanvas::wake() {
 
 void AppCanvas::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowStateChange) {
-        if (isActiveWindow()) lastInput_ = clock_.now();
         lastFrame_ = clock_.now();
         updateTimer();
         update();

@@ -1,10 +1,12 @@
 #pragma once
 // The window backdrop: the dot field behind a screen's content. It moves
 // while its window is shown and active, motion is not reduced and the user
-// did something in the window lately; it redraws at most 30 times a second
-// and never faster than the display. After a while without input it rests on
-// its last picture, so an idle window costs nothing; an inactive window, or
-// reduced motion, shows the still picture (the one for time 0). No dot is
+// did something in the window in the last few seconds (opening the window
+// or bringing it to the front is not such a change); it redraws at most 12
+// times a second (its dots drift a pixel or two a second) and never faster
+// than the display. Then it rests on its last picture, so a window at rest
+// costs nothing; an inactive window, or reduced motion, shows the still
+// picture (the one for time 0). No dot is
 // drawn where a text, a symbol, a text field, a pill or a widget marked by
 // keepDotsClear() stands.
 
@@ -24,8 +26,9 @@ void keepDotsClear(QWidget& widget);
 
 class AppCanvas final : public QWidget {
 public:
-    // Seconds without input in the window after which the field rests.
-    static constexpr double kRestAfterSeconds = 12.0;
+    // Seconds without input in the window after which the field rests: each
+    // frame repaints the whole window, so it moves only briefly after a change.
+    static constexpr double kRestAfterSeconds = 3.0;
 
     explicit AppCanvas(QWidget* content, const platform::Clock& clock = platform::SystemClock::shared(),
                        QWidget* parent = nullptr);

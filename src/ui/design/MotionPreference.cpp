@@ -1,5 +1,9 @@
 #include "ui/design/MotionPreference.hpp"
 
+#include "ui/design/AppCanvas.hpp"
+
+#include <QApplication>
+
 #include <atomic>
 
 namespace zentrel::ui {
@@ -11,6 +15,11 @@ std::atomic<bool> reduced{false};
 
 bool reducedMotion() { return reduced.load(); }
 
-void setReducedMotion(bool reduce) { reduced.store(reduce); }
+void setReducedMotion(bool reduce) {
+    reduced.store(reduce);
+    if (qApp == nullptr) return;
+    for (auto* widget : QApplication::allWidgets())
+        if (auto* canvas = dynamic_cast<AppCanvas*>(widget)) canvas->setReduceMotion(reduce);
+}
 
 }  // namespace zentrel::ui

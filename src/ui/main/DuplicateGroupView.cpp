@@ -179,7 +179,7 @@ void DuplicateMemberRow::showSelected(const DuplicateMemberContent& member) {
     checkBox_->setChecked(member.isSelected);
     // The new state is spoken, not the new name: the copy's fate is said as it changes.
     if (changed && checkBox_->hasFocus())
-        announce(*checkBox_, localizedText(member.isSelected ? "will be deleted" : "kept"));
+        announceAfterUpdates(*checkBox_, localizedText(member.isSelected ? "will be deleted" : "kept"));
 }
 
 DuplicateGroupView::DuplicateGroupView(viewmodels::ScanViewModel& viewModel, platform::PreviewPanel* previewPanel,

@@ -204,7 +204,8 @@ HeroOverviewCard::HeroOverviewCard(const HeroCardContent& content, std::function
         column->addWidget(button_, 0, Qt::AlignLeft);
     }
     holdCard(this, new GlassCard(GlassCard::Variant::hero, 24, 14, false, body, this));
-    // What a scan found is said when the overview comes back after it.
+    // What a scan found is said when the overview comes back after it, then the disk's figures.
+    setAccessibleDescription(text(content.storageText));
     setAccessibleRole(*this, QAccessible::Grouping);
     markLanding(*this);
 }

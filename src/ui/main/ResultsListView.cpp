@@ -1,6 +1,8 @@
 #include "ui/main/ResultsListView.hpp"
 
+#include "ui/design/AccessibleRole.hpp"
 #include "ui/design/DesignLabels.hpp"
+#include "ui/design/PageLanding.hpp"
 
 #include <QHBoxLayout>
 
@@ -44,6 +46,10 @@ ResultsListView::ResultsListView(viewmodels::ScanViewModel& viewModel, RowFactor
         deselectAll_ = headerButton(content_.deselectAllTitle, headerRow_, [this] { deselectAllShown(viewModel_); });
         header->addWidget(deselectAll_);
         list_->addFixed(headerRow_);
+        // Arriving here (a tile pressed, a scan ended) a screen reader says the page and its count first.
+        headerRow_->setAccessibleName(QString::fromStdString(content_.landingName));
+        setAccessibleRole(*headerRow_, QAccessible::Grouping);
+        markLanding(*headerRow_);
     }
     rebuild();
 }
@@ -51,7 +57,10 @@ ResultsListView::ResultsListView(viewmodels::ScanViewModel& viewModel, RowFactor
 void ResultsListView::display(ResultsContent content) {
     if (!sameShape(content, content_)) {
         content_ = std::move(content);
-        if (header_ != nullptr && content_.headerText) header_->setText(QString::fromStdString(*content_.headerText));
+        if (header_ != nullptr && content_.headerText) {
+            header_->setText(QString::fromStdString(*content_.headerText));
+            headerRow_->setAccessibleName(QString::fromStdString(content_.landingName));
+        }
         rebuild();
         return;
     }

@@ -28,6 +28,9 @@ constexpr std::size_t kTopPicks = 8;
 
 QString filled(const char* key, const QStringList& values = {}) { return localizedText(key, values); }
 
+// Space to free or tracker cookies to remove: a plan of cookies alone is a plan too.
+bool recommendsAnything(const viewmodels::SmartCleanupPlan& plan) { return plan.totalBytes >= 1 || plan.trackerCookies >= 1; }
+
 QString bytes(std::int64_t count) { return fileSizeText(count); }
 
 }  // namespace
@@ -147,7 +150,7 @@ QString SmartCleanupView::layoutKey(const viewmodels::SmartCleanupPlan& current)
 }
 
 QString SmartCleanupView::planKey(const viewmodels::SmartCleanupPlan& current) const {
-    if (canApplyPlan() && current.totalBytes >= 1) {
+    if (canApplyPlan() && recommendsAnything(current)) {
         return QString("plan:%1:%2:%3:%4:%5")
             .arg(current.totalBytes)
             .arg(current.trackerCookies)
@@ -197,7 +200,7 @@ void SmartCleanupView::rebuild(const viewmodels::SmartCleanupPlan& current) {
     statusLine_ = nullptr;
     if (column_->count() == 0) column_->addStretch();
 
-    const bool showPlan = canApplyPlan() && current.totalBytes >= 1;
+    const bool showPlan = canApplyPlan() && recommendsAnything(current);
     if (result_) addCard(resultCard(*result_), 0);
     addCard(planCard(current, showPlan), 0);
     if (showPlan) {
@@ -238,21 +241,20 @@ QWidget* SmartCleanupView::planCard(const viewmodels::SmartCleanupPlan& current,
 
     if (showPlan) {
         auto* totalRow = new QHBoxLayout;
-        totalRow->addWidget(tokenLabel(bytes(current.totalBytes), DesignTokens::heroNumberFont(),
+        const auto total = QString::fromStdString(viewmodels::cleanFigureText(current.totalBytes, current.trackerCookies));
+        totalRow->addWidget(tokenLabel(total, DesignTokens::heroNumberFont(),
                                        DesignTokens::textPrimary(), body), 0, Qt::AlignBaseline);
         totalRow->addWidget(tokenLabel(filled(N_("recommended")), DesignTokens::displayFont(),
                                        DesignTokens::textSecondary(), body), 0, Qt::AlignBaseline);
         totalRow->addStretch();
         content->addLayout(totalRow);
-        body->setAccessibleDescription(filled(N_("Recommended cleanup: %@"), {bytes(current.totalBytes)}));
+        body->setAccessibleDescription(filled(N_("Recommended cleanup: %@"), {total}));
         const auto counts = safeItemsAcrossCategories(planItemCount(current),
                                                       static_cast<long long>(current.categories.size()));
         statusLine_ = tokenLabel(QString::fromStdString(counts),
                                  DesignTokens::bodyFont(), DesignTokens::textSecondary(), body);
         content->addWidget(statusLine_);
-        primary_ = new PrimaryButton(filled(N_("Apply plan & clean %@"),
-                                            {QString::fromStdString(
-                                                viewmodels::cleanFigureText(current.totalBytes, current.trackerCookies))}), QString("sparkles"),
+        primary_ = new PrimaryButton(filled(N_("Apply plan & clean %@"), {total}), QString("sparkles"),
                                      PrimaryButton::Variant::accent, true, [this] { apply(); }, body);
         primary_->setAccessibleDescription(filled(N_("Selects all safe items and opens the clean confirmation.")));
         content->addWidget(primary_);

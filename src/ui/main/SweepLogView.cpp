@@ -189,9 +189,9 @@ SweepLogView::SweepLogView(viewmodels::ScanViewModel& viewModel, const platform:
 
     recordObserver_ = viewModel_.lastSweepRecord.observe([this](const auto&) { rebuild(); });
     refusalObserver_ = viewModel_.sweepUndoRefusal.observe([this](const auto&) { rebuild(); });
-    // Said once, while the focus stays on the row of the undo.
+    // Said once, while the focus stays on the row of the undo, after the pages the undo changed.
     noticeObserver_ = viewModel_.sweepUndoNotice.observe([this](const std::string& notice) {
-        if (isVisible()) announce(*this, QString::fromStdString(notice));
+        if (isVisible()) announceAfterUpdates(*this, QString::fromStdString(notice));
     });
     rebuild();
 }

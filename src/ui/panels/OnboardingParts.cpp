@@ -10,9 +10,11 @@
 #include "ui/main/PageParts.hpp"
 #include "ui/panels/PanelStyle.hpp"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollArea>
 
 #include <cmath>
 
@@ -100,6 +102,41 @@ void StepHero::paintEvent(QPaintEvent*) {
     painter.drawPixmap(QPoint((width() - size) / 2, (height() - size) / 2), symbol);
 }
 
+namespace {
+
+// Shows a step's picture only where the whole step fits: a step that
+// scrolls (a short window at a large scale) would slide it under the page
+// dots and cut it there.
+class HeroWhereStepFits final : public QObject {
+public:
+    HeroWhereStepFits(QScrollArea& area, QWidget& body, QWidget& hero, int spacing)
+        : QObject(&area), area_(area), body_(body), hero_(hero), spacing_(spacing) {
+        area.viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit() {
+        const auto* layout = body_.layout();
+        const int width = area_.viewport()->width();
+        int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+        // The layout leaves a hidden picture out: what the step needs with it.
+        if (hero_.isHidden()) needed += hero_.sizeHint().height() + spacing_;
+        hero_.setVisible(needed <= area_.viewport()->height());
+    }
+
+    QScrollArea& area_;
+    QWidget& body_;
+    QWidget& hero_;
+    int spacing_;
+};
+
+}  // namespace
+
 QScrollArea* stepLayout(const OnboardingStep& step, const std::vector<QWidget*>& content) {
     QVBoxLayout* column = nullptr;
     auto* body = stackWidget(nullptr, step.compactHero ? 16 : 24, column);
@@ -124,7 +161,9 @@ QScrollArea* stepLayout(const OnboardingStep& step, const std::vector<QWidget*>&
 
     for (auto* widget : content) column->addWidget(widget);
     column->addStretch();
-    return clearScrollArea(body);
+    auto* area = clearScrollArea(body);
+    new HeroWhereStepFits(*area, *body, *hero, column->spacing());
+    return area;
 }
 
 QWidget* stepCard(const std::vector<OnboardingRow>& rows, RowKind kind) {

@@ -90,11 +90,9 @@ DuplicateResults duplicateResults(const viewmodels::ScanViewModel& vm, const std
             row.path = member.path;
             row.fileName = std::filesystem::path(member.path).filename().string();
             row.isPicture = scanners::imageExtensions().contains(scanners::lowercasedPathExtension(member.path));
-            if (!member.isKeeper) {
-                row.sizeText = platform::formatByteCount(member.sizeBytes, platform::ByteCountStyle::file);
-            } else if (exact) {
-                row.sizeText = platform::formatByteCount(copyBytes, platform::ByteCountStyle::file);
-            }
+            // A similar group's kept copy has a size of its own, which tells the copies apart.
+            row.sizeText = platform::formatByteCount(member.isKeeper && exact ? copyBytes : member.sizeBytes,
+                                                     platform::ByteCountStyle::file);
             if (const auto found = byPath.find(member.path); found != byPath.end()) {
                 row.itemId = found->second->id;
                 row.isSelected = found->second->isSelected;

@@ -30,6 +30,22 @@ bool holds(const model::ScanState& scanState) {
 
 std::string count(std::size_t value) { return platform::formatCount(value); }
 
+// What the clean button does to the selection, and which part of it can be undone.
+std::string cleanButtonHelp(bool inCategory, const std::vector<model::CleanItem>& selected) {
+    const auto swept = std::count_if(selected.begin(), selected.end(),
+                                     [](const model::CleanItem& item) { return item.category == CategoryType::privacy; });
+    if (swept > 0 && static_cast<std::size_t>(swept) == selected.size())
+        return platform::localized(inCategory ? N_("Removes the selected items in this category only; the sweep can be "
+                                                   "undone within 24 hours from the sweep log.")
+                                              : N_("Removes all selected privacy items; the sweep can be undone within "
+                                                   "24 hours from the sweep log."));
+    if (swept > 0)
+        return platform::localized("Permanently deletes the selected files across every category; the privacy items "
+                                   "swept with them can be undone within 24 hours from the sweep log.");
+    return platform::localized(inCategory ? N_("Permanently deletes selected items in this category only.")
+                                          : N_("Permanently deletes all selected items across every category."));
+}
+
 }  // namespace
 
 const state::Cleaned* shownCleanResult(const viewmodels::ScanViewModel& vm) {
@@ -119,8 +135,7 @@ std::vector<ToolbarItem> toolbarItems(const viewmodels::ScanViewModel& vm) {
                       canClean ? viewmodels::cleanActionText(selectedBytes, viewmodels::trackerCookieCount(selected))
                                : platform::localized("Clean"),
                       "trash.fill",
-                      platform::localized(category ? "Permanently deletes selected items in this category only."
-                                                   : N_("Permanently deletes all selected items across every category.")),
+                      cleanButtonHelp(category.has_value(), selected),
                       canClean, true};
     return {
         {ToolbarAction::exportReport, platform::localized("Export"), "square.and.arrow.up", ""},

@@ -61,6 +61,9 @@ HeroCardContent heroCard(const viewmodels::ScanViewModel& vm, const std::optiona
         card.usageColor = disk->usageColor();
     }
     card.ringLabel = platform::formatPercent(disk ? disk->usedPercent() : 0);
+    if (disk)
+        card.storageText = platform::localizedFormat("Storage: %@ used, %@ free of %@",
+                                                     {card.ringLabel, card.freeText, fileSize(disk->totalBytes)});
 
     const auto found = vm.foundBytes();
     const bool done = scanDone(vm);
@@ -80,9 +83,10 @@ HeroCardContent heroCard(const viewmodels::ScanViewModel& vm, const std::optiona
 
     // The button names the smart cleanup plan, as the Smart Cleanup page does.
     const auto plan = vm.smartCleanupPlan();
-    if (done && found >= 1 && plan.totalBytes >= 1) {
+    // Tracker cookies free no space but are a plan of their own.
+    if (done && (plan.totalBytes >= 1 || plan.trackerCookies >= 1)) {
         card.button = HeroButton::smartCleanup;
-        card.buttonTitle = platform::localizedFormat("Smart Cleanup \u2014 free up %@", {fileSize(plan.totalBytes)});
+        card.buttonTitle = viewmodels::smartCleanupActionText(plan.totalBytes, plan.trackerCookies);
         card.buttonSymbol = "sparkles";
         card.buttonHint = plan.isSummaryOnly
                               ? platform::localized("Scans again to find these items before cleaning.")

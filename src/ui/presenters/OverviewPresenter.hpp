@@ -41,6 +41,8 @@ struct HeroCardContent {
     std::string ringCaption;
     std::string totalText;  // empty without the volume's figures
     std::string freeText;   // the same
+    // The ring's and the figures' words for a screen reader ("Storage: 29% used, 73.35 GB free of 250 GB"); the same.
+    std::string storageText;
     UsageColor usageColor = UsageColor::accent;
     // The status line: the figure found (with the sparkles symbol), or an
     // invitation or the background scan's progress.

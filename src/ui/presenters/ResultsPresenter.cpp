@@ -50,6 +50,7 @@ ResultsContent resultsContent(const viewmodels::ScanViewModel& vm) {
     content.kind = advanced ? ResultsKind::advanced : ResultsKind::recommended;
     if (category) {
         content.headerText = platform::localizedFormat(N_COUNTED("%lld items"), {platform::formatCount(items.size())});
+        content.landingName = platform::localizedFormat("%@, %@", {vm.categoryTitle(*category), *content.headerText});
         content.selectAllTitle = platform::localized("Select All");
         content.deselectAllTitle = platform::localized("Deselect All");
     }

@@ -27,6 +27,8 @@ struct ResultsContent {
     std::string emptyMessage;
     // The item count and the two selection buttons, on a category page only.
     std::optional<std::string> headerText;
+    // The page's name and its count ("Trash & Downloads, 12 items"), said where the focus lands on it.
+    std::string landingName;
     std::string selectAllTitle;
     std::string deselectAllTitle;
     std::vector<ResultGroup> groups;

@@ -35,7 +35,8 @@ TapLimit tapLimitIn(const typing::VietIMEManager& m) {
     return TapLimit::none;
 }
 
-std::string_view typingPathText(bool usesTap, bool inputMethodSelected, bool onlyTheUserSelects, TapLimit limit) {
+std::string_view typingPathText(bool usesTap, bool inputMethodSelected, bool onlyTheUserSelects, TapLimit limit,
+                                bool inputMethodInstalled) {
     // Where the desktop keeps its own input sources, selecting is the user's step: say which.
     if (onlyTheUserSelects && !inputMethodSelected)
         return N_("GNOME selects input sources itself: add Zentrel Vietnamese under Settings → Keyboard → Input Sources, "
@@ -45,8 +46,12 @@ std::string_view typingPathText(bool usesTap, bool inputMethodSelected, bool onl
         return N_("The key tap cannot type in this program: it reads its keys through IBus. Type through the input "
                   "method to write Vietnamese here");
     case TapLimit::terminal:
-        return N_("Typing through the key tap: in a terminal, keys typed 10 ms apart can come out wrong. The input "
-                  "method types right here");
+        // Terminals garble the tap's corrections at ordinary typing speed, not only at bursts.
+        return inputMethodInstalled
+                   ? N_("Typing through the key tap: a terminal garbles Vietnamese typed at ordinary speed. The input "
+                        "method types right here")
+                   : N_("Typing through the key tap: a terminal garbles Vietnamese typed at ordinary speed. IBus with "
+                        "the Zentrel input method types right in terminals");
     case TapLimit::none: break;
     }
     if (usesTap) return N_("Typing through the key tap");
@@ -75,6 +80,7 @@ TypingCardState VietnameseIMECardPresenter::state() const {
     const bool trusted = services_.permissions.accessibility();
     TypingCardState s;
     s.isEnabled = m.isEnabled();
+    s.switchOn = m.switchState();
     s.needsAttention = usesTap && !trusted;
     s.showsAccessibilityNotice = s.needsAttention;
     if (!s.isEnabled && usesTap) s.refusal = m.eventTapUnavailableReason();
@@ -86,20 +92,22 @@ TypingCardState VietnameseIMECardPresenter::state() const {
     if (s.isEnabled) {
         const bool userSelects = s.integrationMode != VietIMEIntegrationMode::cgEvent && m.desktopKeepsInputSources();
         const auto limit = tapLimitIn(m);
-        s.typingPath = platform::localized(typingPathText(m.usesEventTap(), m.imkitSelected(), userSelects, limit));
+        s.typingPath = platform::localized(
+            typingPathText(m.usesEventTap(), m.imkitSelected(), userSelects, limit, m.imkitInstalled()));
         // The user picked another engine in IBus: say which, that it is obeyed, and how to come back.
         const bool otherChosen = s.integrationMode == VietIMEIntegrationMode::hybrid && m.otherEngineChosen();
         if (otherChosen && m.otherEngine())
             s.typingPath = m.inputMethodListed()
-                               ? platform::localizedFormat("You switched to %@ in IBus: its keys stay as typed until you "
-                                                           "choose Zentrel Vietnamese again",
+                               ? platform::localizedFormat("You switched to %@ in IBus: it types instead of Zentrel until "
+                                                           "you choose Zentrel Vietnamese again",
                                                            {*m.otherEngine()})
                                : platform::localizedFormat(
                                      "You removed Zentrel Vietnamese from IBus and type with %@: add it again in IBus "
                                      "Preferences › Input Method, or press “Type through the input method”",
                                      {*m.otherEngine()});
-        // Where the engine is no longer in IBus's lists, the button adds it again.
-        s.offersInputMethod = limit != TapLimit::none || (otherChosen && !m.inputMethodListed());
+        // Where the engine is no longer in IBus's lists, the button adds it again; none where IBus does not know it.
+        s.offersInputMethod =
+            (limit != TapLimit::none && m.imkitInstalled()) || (otherChosen && !m.inputMethodListed());
     }
 
     s.showsInstallSection = s.integrationMode != VietIMEIntegrationMode::cgEvent && s.isEnabled;
@@ -113,7 +121,7 @@ TypingCardState VietnameseIMECardPresenter::state() const {
                              : StatusRow{"keyboard", false, platform::localized("Chưa chọn Zentrel trong menu input")};
     }
     s.showsSelectButton = installed;
-    s.showsInstallButton = !(installed && m.imkitSelected());
+    s.showsInstallButton = !installed;
     s.installError = installError_();
     s.installNote = installNote_();
 
@@ -145,6 +153,7 @@ platform::Subscription VietnameseIMECardPresenter::observe(std::function<void()>
     const auto any = [changed](const auto&) { changed(); };
     auto& m = services_.manager;
     subscriptions->push_back(m.isEnabled.observe(any));
+    subscriptions->push_back(m.switchState.observe(any));
     subscriptions->push_back(m.inputMethod.observe(any));
     subscriptions->push_back(m.options.observe(any));
     subscriptions->push_back(m.excludedApps.observe(any));

@@ -53,6 +53,8 @@ struct StatusRow {
 
 struct TypingCardState {
     bool isEnabled = false;
+    // The switch as last pressed, which a press flips: on while a switch-on waits for IBus.
+    bool switchOn = false;
     bool needsAttention = false;
     // Why typing is off after the switch was turned on: the key tap cannot run here.
     std::optional<std::string> refusal;
@@ -71,7 +73,7 @@ struct TypingCardState {
     StatusRow installRow;
     std::optional<StatusRow> selectionRow;
     bool showsSelectButton = false;
-    // None while IBus resolves the engine and uses it: there is nothing to install.
+    // None while IBus resolves the engine: there is nothing to install.
     bool showsInstallButton = true;
     std::optional<std::string> installError;
     // What the last install did instead of installing.

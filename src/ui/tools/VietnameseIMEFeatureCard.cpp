@@ -354,7 +354,7 @@ QWidget* VietnameseIMEFeatureCard::exclusionsSection(QWidget* parent) {
 void VietnameseIMEFeatureCard::refresh() {
     const auto state = presenter_.state();
     rebuildCard(state);
-    setQuietly(switch_, state.isEnabled);
+    setQuietly(switch_, state.switchOn);
     notice_->setVisible(state.showsAccessibilityNotice);
 
     modePicker_->setCurrentIndex(static_cast<int>(state.integrationMode));

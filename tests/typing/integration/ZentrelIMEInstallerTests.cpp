@@ -53,14 +53,19 @@ TEST_F(ZentrelIMEInstallerTest, TheEngineIsAddedAsIBusToolsAddOneAndTheOldPerUse
     struct Row {
         InputSourceLists before;
         InputSourceLists after;
+        InputSourceChoice::ListFlags added;
     };
     const std::optional<platform::StoredList<platform::DesktopInputSource>> gnome{{{{"xkb", "us"}}, true}};
     const Row rows[] = {
         {{{{"xkb:us::eng", "anthy"}, true}, {{"anthy"}, true}, {}},
-         {{{"xkb:us::eng", "anthy", kEngine}, true}, {{kEngine, "anthy"}, true}, {}}},
+         {{{"xkb:us::eng", "anthy", kEngine}, true}, {{kEngine, "anthy"}, true}, {}},
+         {true, true, false}},
         {{{{kEngine, "xkb:us::eng"}, true}, {{"xkb:us::eng", kEngine}, true}, {}},
-         {{{kEngine, "xkb:us::eng"}, true}, {{kEngine, "xkb:us::eng"}, true}, {}}},
-        {{{}, {}, gnome}, {{{kEngine}, true}, {{kEngine}, true}, {{{{"xkb", "us"}, {"ibus", kEngine}}, true}}}},
+         {{{kEngine, "xkb:us::eng"}, true}, {{kEngine, "xkb:us::eng"}, true}, {}},
+         {}},
+        {{{}, {}, gnome},
+         {{{kEngine}, true}, {{kEngine}, true}, {{{{"xkb", "us"}, {"ibus", kEngine}}, true}}},
+         InputSourceChoice::ListFlags::all()},
     };
     status.installed = true;
     for (const auto& row : rows) {
@@ -70,7 +75,7 @@ TEST_F(ZentrelIMEInstallerTest, TheEngineIsAddedAsIBusToolsAddOneAndTheOldPerUse
         status.current = "anthy";
         const auto switched = installer().switchOn(std::nullopt);
         EXPECT_EQ(sources.lists, row.after);
-        EXPECT_EQ(switched.record, (InputMethodSwitchRecord{!InputSourceChoice::holdsEngine(row.before, kEngine), "anthy"}));
+        EXPECT_EQ(switched.record, (InputMethodSwitchRecord{row.added, "anthy"}));
         EXPECT_TRUE(switched.selectOncePanelSettled) << "IBus's panel picks from the new lists first";
         EXPECT_FALSE(fs::exists(dir / "home/.local/share/zentrel/zentrel-ime"));
         EXPECT_FALSE(fs::exists(dir / "home/.config/autostart/com.torvane.zentrel.ime.desktop"));
@@ -105,6 +110,8 @@ TEST_F(ZentrelIMEInstallerTest, SwitchingOffTakesOutOnlyWhatSwitchingOnAddedWhat
     };
     const InputSourceLists usAnthy{{{"xkb:us::eng", "anthy"}, true}, {{"anthy", "xkb:us::eng"}, true}, {}};
     const std::optional<platform::StoredList<platform::DesktopInputSource>> gnome{{{{"xkb", "us"}}, true}};
+    const std::optional<platform::StoredList<platform::DesktopInputSource>> gnomeWithOurs{
+        {{{"xkb", "us"}, {"ibus", kEngine}}, true}};
     const Row rows[] = {
         {"nothing changed", usAnthy, [](auto&) {}, {}, usAnthy, "anthy"},
         {"Unikey added", usAnthy, add("Unikey"), {},
@@ -117,8 +124,12 @@ TEST_F(ZentrelIMEInstallerTest, SwitchingOffTakesOutOnlyWhatSwitchingOnAddedWhat
         {"the engine used before removed", usAnthy, drop("anthy"), {},
          {{{"xkb:us::eng"}, true}, {{"xkb:us::eng"}, true}, {}}, "xkb:us::eng"},
         {"ours listed by the user before", {{{"xkb:us::eng", "anthy", kEngine}, true}, {}, {}}, [](auto&) {}, {},
-         {{{"xkb:us::eng", "anthy", kEngine}, true}, {{kEngine}, true}, {}}, "anthy"},
+         {{{"xkb:us::eng", "anthy", kEngine}, true}, {{}, true}, {}}, "anthy"},
         {"GNOME's sources", {{}, {}, gnome}, [](auto&) {}, {}, {{{}, true}, {{}, true}, gnome}, "xkb:us::eng"},
+        {"ours in GNOME's sources only", {{}, {}, gnomeWithOurs}, [](auto&) {}, {},
+         {{{}, true}, {{}, true}, gnomeWithOurs}, "xkb:us::eng"},
+        {"ours in the preload engines only", {{{"xkb:us::eng", kEngine}, true}, {}, gnome}, [](auto&) {}, {},
+         {{{"xkb:us::eng", kEngine}, true}, {{}, true}, gnome}, "xkb:us::eng"},
     };
     status.installed = true;
     for (const auto& row : rows) {
@@ -140,7 +151,7 @@ TEST_F(ZentrelIMEInstallerTest, AnOlderVersionsListsAreReadOnceForTheEngineUsedA
     defaults.setData("vietIMEInputSourcesBefore", platform::bytesOf(R"({
         "preloadEngines": {"entries": ["xkb:us::eng", "Unikey"], "userSet": true},
         "enginesOrder": {"entries": ["Unikey", "xkb:us::eng"], "userSet": true}})"));
-    const InputMethodSwitchRecord learnt{true, "Unikey"};
+    const InputMethodSwitchRecord learnt{{true, true, false}, "Unikey"};
     EXPECT_EQ(InputMethodSwitchRecord::load(defaults), learnt);
     EXPECT_FALSE(defaults.contains("vietIMEInputSourcesBefore"));
     EXPECT_EQ(InputMethodSwitchRecord::load(defaults), learnt);

@@ -2,6 +2,7 @@
 #include "ui/design/DesignLabels.hpp"
 #include "ui/design/DiskRing.hpp"
 #include "ui/design/DotField.hpp"
+#include "ui/design/MotionPreference.hpp"
 #include "ui/design/ProgressMeter.hpp"
 #include "ui/design/SectionReveal.hpp"
 #include "ui/design/StatusPill.hpp"
@@ -82,6 +83,10 @@ protected:
         canvas.show();
         QApplication::setActiveWindow(&canvas);
     }
+    void moveTheMouse() {
+        QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(10, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(text, &move);
+    }
     testing::FakeClock clock;
     QLabel* text = new QLabel("Welcome to the window");
     AppCanvas canvas{nullptr, clock};
@@ -89,8 +94,10 @@ protected:
 
 TEST_F(ActiveCanvasTest, MovesAtTheFrameRateThenRestsWithoutInputAndWakesOnInput) {
     ASSERT_TRUE(canvas.isActiveWindow());
+    EXPECT_FALSE(canvas.isAnimating()) << "opened and active, but nothing happened in it yet";
+    moveTheMouse();
     EXPECT_TRUE(canvas.isAnimating());
-    EXPECT_GE(canvas.frameIntervalMs(), 1000 / 30);
+    EXPECT_GE(canvas.frameIntervalMs(), 1000 / 12);
     const double start = canvas.pictureTime();
     clock.advance(std::chrono::milliseconds(33));
     canvas.nextFrame();
@@ -107,8 +114,7 @@ TEST_F(ActiveCanvasTest, MovesAtTheFrameRateThenRestsWithoutInputAndWakesOnInput
     clock.advance(std::chrono::seconds(60));
     EXPECT_EQ(canvas.pictureTime(), rested);
 
-    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(10, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(text, &move);
+    moveTheMouse();
     EXPECT_TRUE(canvas.isAnimating());
     clock.advance(std::chrono::milliseconds(33));
     canvas.nextFrame();
@@ -120,6 +126,23 @@ TEST_F(ActiveCanvasTest, MovesAtTheFrameRateThenRestsWithoutInputAndWakesOnInput
     canvas.setReduceMotion(false);
     canvas.hide();
     EXPECT_FALSE(canvas.isAnimating()) << "a hidden window never moves";
+}
+
+TEST_F(ActiveCanvasTest, StopsWhenTheWindowLosesTheFocusAndWhenTheDesktopAsksForLessMotion) {
+    moveTheMouse();
+    ASSERT_TRUE(canvas.isAnimating());
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_FALSE(canvas.isAnimating()) << "another window has the focus";
+    EXPECT_EQ(canvas.pictureTime(), 0.0);
+    QApplication::setActiveWindow(&canvas);
+    ASSERT_TRUE(canvas.isAnimating());
+    // Read off the window's thread and handed over later: the shown backdrop follows.
+    setReducedMotion(true);
+    EXPECT_FALSE(canvas.isAnimating());
+    setReducedMotion(false);
+    EXPECT_TRUE(canvas.isAnimating());
+    clock.advance(std::chrono::milliseconds(static_cast<int>(AppCanvas::kRestAfterSeconds * 1000)));
+    EXPECT_FALSE(canvas.isAnimating()) << "a few seconds after the last change it rests";
 }
 
 TEST_F(ActiveCanvasTest, NoDotStandsUnderAnyKindOfText) {

@@ -1,9 +1,12 @@
 #include "ui/design/AppFeatureCard.hpp"
 #include "ui/design/MetricCard.hpp"
+#include "ui/design/NamedComboBox.hpp"
 #include "ui/design/PrimaryButton.hpp"
 #include "ui/design/SidebarRow.hpp"
 #include "ui/design/StatusPill.hpp"
 
+#include <QAccessible>
+#include <QComboBox>
 #include <QFontMetrics>
 
 #include <gtest/gtest.h>
@@ -98,6 +101,24 @@ TEST(DesignComponentsTest, PrimaryButtonsRunTheirActionOncePerClick) {
     PrimaryButton natural("Scan", std::nullopt, PrimaryButton::Variant::accent, false, {});
     natural.click();
     EXPECT_EQ(natural.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+}
+
+TEST(DesignComponentsTest, ANamedComboBoxHoldsItsChoiceAsItsValueAndAsAWholeSelectedText) {
+    QComboBox box;
+    box.addItems({"Recommended", "Advanced"});
+    nameComboBox(box, "View Mode");
+    auto* face = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name), "View Mode, Recommended");
+    box.setCurrentIndex(1);
+    // A reader that names the box from its label, or ignores its new name, reads the choice as its text.
+    EXPECT_EQ(face->text(QAccessible::Value), "Advanced");
+    auto* text = face->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), "Advanced");
+    int start = -1, end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 8)) << "selected as a whole, so the new choice is said";
 }
 
 }  // namespace

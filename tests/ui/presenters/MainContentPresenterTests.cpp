@@ -229,6 +229,11 @@ TEST_P(CookieConfirmationTest, TrackerCookiesAreCountedNotWeighed) {
     EXPECT_EQ(cleanConfirmation(*vm).deleteLabel, GetParam().deleteLabel);
     vm->sidebarSelection.set(SidebarSelection::category(CategoryType::privacy));
     EXPECT_EQ(toolbarItems(*vm).back().title, GetParam().cleanButton) << "the button says what it does";
+    EXPECT_TRUE(toolbarItems(*vm).back().hint.ends_with("the sweep can be undone within 24 hours from the sweep log."))
+        << "a sweep is not a permanent deletion";
+    vm->sidebarSelection.set(SidebarSelection::overview());
+    EXPECT_TRUE(toolbarItems(*vm).back().hint.ends_with("the sweep can be undone within 24 hours from the sweep log."));
+    vm->sidebarSelection.set(SidebarSelection::category(CategoryType::privacy));
     const testing::ScopedDesktopTexts vietnamese("vi");
     EXPECT_EQ(toolbarItems(*vm).back().title, GetParam().cleanButtonVietnamese);
 }

@@ -67,6 +67,20 @@ TEST_F(OverviewPresenterTest, StatisticsOfAnEarlierVersionGiveTilesWithoutCounts
     EXPECT_EQ(h.engine.fullScans.size(), 1u);
 }
 
+TEST_F(OverviewPresenterTest, TheSmartCleanupButtonNamesTheTrackerCookiesItRemovesAlsoWhenTheyAreThePlanAlone) {
+    auto cookies = scannedItem("/h/.config/chromium/Default/Cookies", CategoryType::privacy, 0);
+    cookies.privacyDomains = {"x.com", "y.com", "z.com"};
+    cookies.privacyCookieCount = 3;
+    cookies.deletionMethod = model::DeletionMethod::clearTrackerCookies(cookies.path, cookies.privacyDomains,
+                                                                        model::BrowserKind::chrome);
+    h.scanTo(*vm, {cookies});
+    auto hero = heroCard(*vm, std::nullopt);
+    EXPECT_EQ(hero.button, HeroButton::smartCleanup) << "a plan of cookies alone is a plan";
+    EXPECT_EQ(hero.buttonTitle, "Smart Cleanup \u2014 remove 3 tracker cookies");
+    h.scanTo(*vm, {cookies, scannedItem("/h/.Trash/a", CategoryType::trash, 2000)});
+    EXPECT_EQ(heroCard(*vm, std::nullopt).buttonTitle, "Smart Cleanup \u2014 free up 2 KB + 3 tracker cookies");
+}
+
 TEST_F(OverviewPresenterTest, TheDuplicatesTileSaysWhereTheWalkStoppedEarly) {
     auto copy = scannedItem("/h/Downloads/a.pdf", CategoryType::duplicates, 9000);
     const std::vector<model::CleanItem> items{copy, scannedItem("/h/.Trash/x", CategoryType::trash, 5000)};
@@ -124,6 +138,9 @@ TEST(DiskInfoTest, UsageColoursAndTheRingStayWithinTheirBounds) {
         EXPECT_EQ(disk.usageColor(), c.color) << c.total << "/" << c.free;
         EXPECT_EQ(disk.usedPercent(), c.percent) << c.total << "/" << c.free;
     }
+    testing::ScanViewModelHarness h;
+    EXPECT_EQ(heroCard(*h.make(), DiskInfo{250'000, 177'000, 73'000}).storageText,
+              "Storage: 71% used, 73 KB free of 250 KB") << "the ring's and the figures' words, for a screen reader";
     testing::TempDir folder;
     const auto volume = DiskInfo::current(folder.path().string());
     ASSERT_TRUE(volume);

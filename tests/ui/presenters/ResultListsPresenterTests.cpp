@@ -47,6 +47,8 @@ TEST_F(ResultListsPresenterTest, DuplicateRowsOfferACheckBoxOnlyForCopiesWithAnI
     EXPECT_EQ(group.kindPill, (Pill{"Photos", "photo", PillVariant::ai}));
     ASSERT_EQ(group.members.size(), 2u);
     EXPECT_FALSE(group.members[0].showsCheckBox) << "the keeper";
+    EXPECT_EQ(group.members[0].sizeText, "1 KB") << "a similar picture kept has a size of its own";
+    EXPECT_TRUE(group.members[0].accessibleName.ends_with(", 1 KB, kept"));
     EXPECT_EQ(group.members[0].keepPill->text, "Keep");
     EXPECT_TRUE(group.members[1].showsCheckBox);
     EXPECT_EQ(group.members[1].itemId, photoCopy.id) << "the duplicates item, not the large file";
@@ -165,6 +167,7 @@ TEST_F(ResultListsPresenterTest, ResultsRouteTheirCategoryAndGroupBySubcategory)
     content = resultsContent(*vm);
     EXPECT_EQ(content.kind, ResultsKind::advanced);
     EXPECT_EQ(content.headerText, "1 item");
+    EXPECT_EQ(content.landingName, vm->categoryTitle(CategoryType::largeFiles) + ", 1 item") << "said on arrival";
     vm->sidebarSelection.set(SidebarSelection::category(CategoryType::trash));
     EXPECT_EQ(resultsContent(*vm).emptyMessage, "This category looks clean.");
     vm->sidebarSelection.set(SidebarSelection::category(CategoryType::duplicates));

@@ -1,5 +1,6 @@
 #include "ui/presenters/VietnameseIMECardPresenter.hpp"
 
+#include "typing/integration/InputSourceChoice.hpp"
 #include "typing/integration/VietIMEManagerHarness.hpp"
 
 #include <gtest/gtest.h>
@@ -104,8 +105,18 @@ TEST_F(VietnameseIMECardTest, LeavingTheInputMethodSelectsTheEngineUsedBeforeAnd
     elements.readsKeysThroughInputMethod = false;
     bringToFront("xterm");
     ASSERT_TRUE(card->state().typingPath);
-    EXPECT_TRUE(card->state().typingPath->starts_with("Typing through the key tap: in a terminal")) << "too fast for it";
+    EXPECT_TRUE(card->state().typingPath->ends_with("The input method types right here"));
     EXPECT_TRUE(card->state().offersInputMethod);
+    // Without the engine in IBus, the card offers no input method that is not there.
+    inputMethod.installed = false;
+    manager->refreshIMKitStatus();
+    settle();
+    EXPECT_TRUE(card->state().typingPath->ends_with("IBus with the Zentrel input method types right in terminals"));
+    EXPECT_FALSE(card->state().offersInputMethod);
+    EXPECT_TRUE(card->state().showsInstallButton);
+    inputMethod.installed = true;
+    manager->refreshIMKitStatus();
+    settle();
     bringToFront("gedit");
     EXPECT_FALSE(card->state().offersInputMethod);
 
@@ -156,10 +167,31 @@ TEST_F(VietnameseIMECardTest, AfterTheEngineIsRemovedInIBusTheCardSaysWhereToAdd
                                         "again in IBus Preferences › Input Method, or press “Type through the input "
                                         "method”");
     ASSERT_TRUE(card->state().offersInputMethod);
+    EXPECT_FALSE(card->state().showsInstallButton) << "removed from the lists, still installed";
     card->typeThroughInputMethod();
     settleSelection();
     EXPECT_EQ(sources.lists->preloadEngines.entries, (std::vector<std::string>{"xkb:us::eng", "com.torvane.zentrel.ime"}));
     EXPECT_EQ(card->state().typingPath, "Typing through the Zentrel input method in IBus");
+}
+
+TEST_F(VietnameseIMECardTest, TheSwitchShowsTheLastPressAtOnceAndTwoPressesBeforeIBusAnswersEndAsLastPressed) {
+    inputMethod.running = inputMethod.installed = true;
+    sources.lists = platform::InputSourceLists{{{"xkb:us::eng"}, true}, {{"xkb:us::eng"}, true}, {}};
+    card->chooseIntegrationMode(VietIMEIntegrationMode::hybrid);
+    settle();
+    int redraws = 0;
+    const auto redrawn = card->observe([&] { ++redraws; });
+    // Each press flips what the card shows; IBus answers 50 ms after the second.
+    card->setEnabled(!card->state().switchOn);
+    EXPECT_TRUE(card->state().switchOn) << "shown on while IBus is asked";
+    EXPECT_GT(redraws, 0);
+    clock.advance(50ms);
+    card->setEnabled(!card->state().switchOn);
+    EXPECT_FALSE(card->state().switchOn);
+    settleSelection();
+    EXPECT_FALSE(manager->isEnabled());
+    EXPECT_FALSE(card->state().switchOn);
+    EXPECT_FALSE(typing::InputSourceChoice::holdsEngine(*sources.lists, "com.torvane.zentrel.ime"));
 }
 
 TEST_F(VietnameseIMECardTest, TheMethodDescriptionShowsOnlyWhileTypingIsOn) {
