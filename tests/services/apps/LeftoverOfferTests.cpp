@@ -228,7 +228,10 @@ TEST(LeftoverOfferTest, EveryLauncherOfAHomeKeepsWhatItRuns) {
         AppUninstaller uninstaller{fileSystem, platform::HostTable::linuxDesktop(layout, fileSystem, 1000)};
         const auto apps_ = uninstaller.listInstalledApps();
         const auto found = std::find_if(apps_.begin(), apps_.end(), [&](const auto& a) { return a.path == at(c.entry); });
-        ASSERT_NE(found, apps_.end());
+        if (found == apps_.end()) {
+            ADD_FAILURE() << "not listed: " << at(c.entry);
+            continue;
+        }
         const auto leftovers = uninstaller.surveyLeftovers(*found);
         const std::map<char, std::string> letters = {{'E', at(c.entry)}, {'R', at(c.entry)}, {'P', at("~/.local/bin/tool")},
             {'C', at("~/.config/tool")}, {'D', at("~/.local/share/tool")}, {'A', at(auto_ + "at-login.desktop")}};
@@ -303,7 +306,8 @@ TEST(LeftoverOfferTest, NoEntryEverLosesWhatItClaims) {
                                            "nice -n 5 nohup " + file, "env --frobnicate " + file,
                                            "sh -c 'exec \"$0\" \"$@\"' " + file, "sh -c \"" + file + "; true\"",
                                            "bash -lc \"cd ~/.local/suite && ./start\""};
-            const auto way = random() % std::size(wrapped);
+            // One in three behind an unlisted wrapper.
+            const auto way = random() % 3 == 0 ? 1 + random() % 3 : random() % std::size(wrapped);
             // The shell line entering the suite's folder may run any program there.
             std::vector<std::string> reached = {way <= 1 ? home + "/.local/bin/" + program : file};
             if (way == std::size(wrapped) - 1) {
