@@ -379,6 +379,9 @@ void EntryCommandClaimer::runs(const std::string& program, bool main, int depth)
     addName(name);
     if (main && claims_.executable.empty()) claims_.executable = name;
     for (const auto& path : programPaths(program)) {
+        // Run again as before (an action's command, "vglrun tool"), it adds nothing.
+        const auto as = [&](bool isMain) { return std::string(reaching_ ? "r" : "k") + (isMain ? "m" : "a") + path; };
+        if (ran_.contains(as(true)) || !ran_.insert(as(main)).second) continue;
         if (!reaching_) claims_.programs.push_back(path);
         claimPath(path);
         // Reached through a link, it keeps its files under its own name.

@@ -89,6 +89,7 @@ private:
     std::string workingFolder_;
     bool reaching_ = false;             // paths go to what an unknown claimant may reach
     std::set<std::string> followed_;    // entry files followed, by real path
+    std::set<std::string> ran_;         // programs followed, with how (see runs)
     std::set<std::string> claimed_;     // what claims_.paths holds
     std::set<std::string> reached_;     // what claims_.reachable holds
 };
