@@ -1,8 +1,11 @@
 // The uninstaller's leftovers on a home of many desktop entries, each running
 // its own program with its own settings: listing one application's leftovers
 // and removing them, as "leftovers" does. The targets: 5,000 entries listed
-// in 2 s and removed in 5 s. A second home has link loops in its application
-// folders ("loop -> .", "sub/up -> ..") and must be walked once.
+// in 2 s and removed in 5 s, 20,000 listed in 4 s. Each entry's action runs
+// its program behind an unlisted wrapper, and the home has file-manager
+// actions, a window manager's start file and native-messaging manifests to
+// read. A second home has link loops in its application folders ("loop ->
+// .", "sub/up -> ..") and must be walked once.
 
 #include "BenchTempFolder.hpp"
 
@@ -35,8 +38,17 @@ void makeHome(const fs::path& root, int entries) {
         write(home / ".config" / name / "settings", "s");
         write(home / ".local/share/applications" / (name + ".desktop"),
               "[Desktop Entry]\nType=Application\nName=App " + std::to_string(i) + "\nExec=env A=1 " + program.string() +
-                  " %U\nActions=new;\n[Desktop Action new]\nName=New\nExec=sh -c \"exec " + program.string() + " --new\"\n");
+                  " %U\nActions=new;\n[Desktop Action new]\nName=New\nExec=sh -c \"exec vglrun " + program.string() + " --new\"\n");
     }
+    // Launchers outside the menus, one for every hundred entries.
+    for (int i = 0; i < entries; i += 100) {
+        const auto program = (home / ".local/opt" / ("app" + std::to_string(i)) / ("app" + std::to_string(i))).string();
+        write(home / ".local/share/kio/servicemenus" / ("m" + std::to_string(i) + ".desktop"),
+              "[Desktop Entry]\nType=Service\nActions=a;\n[Desktop Action a]\nExec=" + program + " %F\n");
+        write(home / ".config/chromium/NativeMessagingHosts" / ("h" + std::to_string(i) + ".json"),
+              "{\"name\": \"h\", \"path\": \"" + program + "\"}\n");
+    }
+    write(home / ".config/i3/config", "bindsym $mod+Return exec app1\nexec --no-startup-id app2\n");
 }
 
 AppUninstaller uninstallerOf(const fs::path& root, zentrel::platform::PosixFileSystem& fileSystem) {
@@ -54,7 +66,7 @@ void BM_LeftoversListed(benchmark::State& state) {
         benchmark::DoNotOptimize(uninstaller.surveyLeftovers(apps.front()));
     }
 }
-BENCHMARK(BM_LeftoversListed)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LeftoversListed)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_LeftoversRemoved(benchmark::State& state) {
     // One run: the home is spent by it.

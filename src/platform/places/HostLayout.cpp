@@ -26,7 +26,7 @@ std::filesystem::path realHome() {
 }  // namespace
 
 HostLayout HostLayout::forHome(const std::filesystem::path& home, const std::filesystem::path& systemRoot) {
-    return HostLayout{home, systemRoot, home / ".config", home / ".local/share", home / ".cache", home / ".local/state", {}, {}, {}};
+    return HostLayout{home, systemRoot, home / ".config", home / ".local/share", home / ".cache", home / ".local/state", {}, {}, {}, {}};
 }
 
 namespace {
@@ -56,6 +56,7 @@ HostLayout HostLayout::fromEnvironment() {
     layout.dataDirs = absoluteFolders("XDG_DATA_DIRS");
     layout.programPath = absoluteFolders("PATH");
     layout.configDirs = absoluteFolders("XDG_CONFIG_DIRS");
+    layout.runtimeDir = environmentPath("XDG_RUNTIME_DIR");
     return layout;
 }
 
@@ -74,6 +75,7 @@ HostLayout HostLayout::forHomeInSession(const std::filesystem::path& home, const
     layout.dataDirs = inHome("XDG_DATA_DIRS");
     layout.configDirs = inHome("XDG_CONFIG_DIRS");
     layout.programPath = inHome("PATH");
+    layout.runtimeDir = environmentPath("XDG_RUNTIME_DIR");
     return layout;
 }
 

@@ -33,6 +33,8 @@ struct HostLayout {
     std::vector<std::filesystem::path> dataDirs;
     std::vector<std::filesystem::path> programPath;
     std::vector<std::filesystem::path> configDirs;
+    // The session's XDG_RUNTIME_DIR; empty where there is none.
+    std::filesystem::path runtimeDir;
 
     // A layout inside `home`: the XDG folders are "home/.config",
     // "home/.local/share", "home/.cache" and "home/.local/state", whatever

@@ -312,6 +312,11 @@ HostTable HostTable::linuxDesktop(const HostLayout& layout, const FileSystem& fi
     addOnce(t.userUnitFolders, data + "/systemd/user");
     for (const auto& folder : layout.dataDirs) addOnce(t.userUnitFolders, sessionFolder(folder / "systemd/user"));
     for (auto folder : {"usr/local/lib/systemd/user", "usr/lib/systemd/user"}) addOnce(t.userUnitFolders, system(folder));
+    // What the session put in place for itself alone.
+    if (!layout.runtimeDir.empty()) {
+        addOnce(t.dbusServiceFolders, sessionFolder(layout.runtimeDir / "dbus-1/services"));
+        addOnce(t.userUnitFolders, sessionFolder(layout.runtimeDir / "systemd/user"));
+    }
     t.dpkgInfo = system("var/lib/dpkg/info");
     t.flatpakExports.push_back(data + "/flatpak/exports/share/applications");
     if (auto path = system("var/lib/flatpak/exports/share/applications"); !path.empty()) t.flatpakExports.push_back(path);

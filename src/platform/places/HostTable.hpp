@@ -113,7 +113,7 @@ struct HostTable {
     std::string stateHome;
     std::string autostartFolder;
     // What else starts programs (Linux): the session's D-Bus service folders
-    // and the user units' folders, the user's first.
+    // and the user units' folders, the user's first, the session's runtime ones last.
     std::vector<std::string> dbusServiceFolders;
     std::vector<std::string> userUnitFolders;
     // Where a program named without a folder is found: ~/.local/bin, then

@@ -3,6 +3,7 @@
 #include "services/apps/CommandForms.hpp"
 #include "services/apps/DesktopEntryKeys.hpp"
 #include "services/apps/EntryCommandClaimer.hpp"
+#include "services/apps/LauncherTexts.hpp"
 #include "services/apps/UserUnitFile.hpp"
 
 #include <algorithm>
@@ -13,8 +14,9 @@ namespace zentrel::services {
 
 namespace {
 
-// The claims of the entry at `file`; nullopt when it is no application the
-// desktop would run (another type, or Hidden).
+// The claims of the entry at `file`; nullopt when it is no application (of
+// another type). A hidden or disabled entry still claims what it names: the
+// user switched it off, and may switch it on again.
 std::optional<AppClaims> entryClaims(const DesktopEntryFile& file, const platform::HostTable& table,
                                      const platform::FileSystem& fileSystem, const EntryCommandClaimer::EntryLookup& lookup) {
     AppClaims claims{.entryPath = file.path, .id = file.id, .name = file.id};
@@ -35,7 +37,6 @@ std::optional<AppClaims> entryClaims(const DesktopEntryFile& file, const platfor
     }
     const auto type = keys->value("Type");
     if (!type.empty() && type != "Application") return std::nullopt;
-    if (keys->flag("Hidden")) return std::nullopt;
     claims.untranslatedName = keys->value("Name");
     if (const auto name = keys->translated("Name", {}); !name.empty()) claims.name = name;
     if (type.empty()) claimer.unknown(*text);  // no type: whatever a launcher makes of it
@@ -89,6 +90,18 @@ AppClaims unitClaims(const std::string& path, const platform::HostTable& table, 
     return claims;
 }
 
+// A launcher outside the menus may start whatever its text names.
+AppClaims launcherClaims(const LauncherText& launcher, const platform::HostTable& table,
+                         const platform::FileSystem& fileSystem) {
+    auto shown = launcher.path;
+    if (!table.home.empty() && shown.starts_with(table.home + "/")) shown = "~" + shown.substr(table.home.size());
+    AppClaims claims{.entryPath = launcher.path, .id = baseName(launcher.path), .name = shown};
+    EntryCommandClaimer claimer(claims, table, fileSystem);
+    if (launcher.text) claimer.unknown(*launcher.text);
+    else claimer.unknownAnything();
+    return claims;
+}
+
 std::vector<std::string> filesEndingIn(const std::vector<std::string>& folders, std::string_view suffix,
                                        const platform::FileSystem& fileSystem, bool withWants) {
     std::vector<std::string> files;
@@ -101,7 +114,7 @@ std::vector<std::string> filesEndingIn(const std::vector<std::string>& folders, 
             const auto path = folder + "/" + entry;
             if (entry.size() > suffix.size() && entry.ends_with(suffix)) add(path);
             // An enabled unit's link may lead to a unit kept elsewhere.
-            if (!withWants || !entry.ends_with(".wants")) continue;
+            if (!withWants || !(entry.ends_with(".wants") || entry.ends_with(".requires"))) continue;
             for (const auto& wanted : fileSystem.contentsOfDirectory(path).value_or(std::vector<std::string>{})) {
                 if (wanted.ends_with(suffix)) add(path + "/" + wanted);
             }
@@ -122,6 +135,17 @@ std::optional<std::string> resolvedInHome(const std::string& path, const platfor
     return resolved;
 }
 
+std::vector<std::string> realApplicationFolders(const platform::HostTable& table, const platform::FileSystem& fileSystem) {
+    std::vector<std::string> folders;
+    for (const auto& folder : table.applicationFolders) {
+        const auto& exports = table.flatpakExports;
+        const bool packages = folder == table.snapExports || std::find(exports.begin(), exports.end(), folder) != exports.end();
+        auto real = packages ? folder : resolvedInHome(folder, table, fileSystem).value_or(folder);
+        if (std::find(folders.begin(), folders.end(), real) == folders.end()) folders.push_back(std::move(real));
+    }
+    return folders;
+}
+
 std::vector<AppClaims> claimsOfAllEntries(const platform::HostTable& table, const platform::FileSystem& fileSystem) {
     std::vector<AppClaims> all;
     std::vector<std::string> autostart;
@@ -129,7 +153,7 @@ std::vector<AppClaims> claimsOfAllEntries(const platform::HostTable& table, cons
     for (const auto& folder : table.startupFolders) {
         if (!folder.entriesAreLinks && folder.path != table.autostartFolder) autostart.push_back(folder.path);
     }
-    const auto applications = desktopEntryFiles(table.applicationFolders, fileSystem, true);
+    const auto applications = desktopEntryFiles(realApplicationFolders(table, fileSystem), fileSystem, true);
     std::map<std::string, std::string, std::less<>> byID;
     for (const auto& file : applications) {
         if (!file.shadowed) byID.emplace(file.id, file.path);
@@ -148,8 +172,11 @@ std::vector<AppClaims> claimsOfAllEntries(const platform::HostTable& table, cons
     for (const auto& path : filesEndingIn(table.dbusServiceFolders, ".service", fileSystem, false)) {
         if (!owned.contains(path)) all.push_back(serviceClaims(path, table, fileSystem));
     }
-    for (const auto& path : filesEndingIn(table.userUnitFolders, ".service", fileSystem, true))
-        all.push_back(unitClaims(path, table, fileSystem));
+    for (const auto* kind : {".service", ".socket"}) {
+        for (const auto& path : filesEndingIn(table.userUnitFolders, kind, fileSystem, true))
+            all.push_back(unitClaims(path, table, fileSystem));
+    }
+    for (const auto& launcher : launcherTexts(table, fileSystem)) all.push_back(launcherClaims(launcher, table, fileSystem));
     return all;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // What one claimant claims in the home, so that removing another application
 // never takes it. The claimants are the desktop entries the desktop would
-// show or run (applications and autostart), the session's D-Bus services and
-// the user units, enabled or not. Each claims the programs its commands run
+// show or run (applications and autostart, hidden or disabled too), the
+// session's D-Bus services and the user units (services and sockets), enabled
+// or not, and the other launchers of the home (see LauncherTexts). Each claims the programs its commands run
 // (see EntryCommandClaimer), TryExec, its working folder, an icon given as a
 // path and the absolute files its commands name, each with every link on the
 // way and where it really leads; and the names its XDG folders may take
@@ -37,6 +38,9 @@ struct AppClaims {
     // Other files whose commands are this claimant's own (a D-Bus
     // activatable entry's service file).
     std::vector<std::string> companions;
+    // Its main command opens a URL ("steam steam://rungameid/620"): the
+    // application it starts is not the entry's, nor named like it.
+    bool opensUrl = false;
     bool known = true;
     // What the commands it could not follow might reach: paths (absolute,
     // normalised), and the text that names more; no text when it could not
@@ -47,7 +51,7 @@ struct AppClaims {
 
 // Every claimant's claims: the application entries, shadowed ones too (their
 // folders recursively), the autostart entries, the D-Bus services no entry
-// owns, then the user units.
+// owns, the user units, then the launchers outside the menus.
 [[nodiscard]] std::vector<AppClaims> claimsOfAllEntries(const platform::HostTable& table,
                                                         const platform::FileSystem& fileSystem);
 
@@ -57,5 +61,11 @@ struct AppClaims {
 // nowhere gives none.
 [[nodiscard]] std::optional<std::string> resolvedInHome(const std::string& path, const platform::HostTable& table,
                                                         const platform::FileSystem& fileSystem);
+
+// The application folders where they really lead (resolvedInHome), each
+// once, so that an entry is offered and removed through no link; a package
+// manager's export folder keeps the spelling its packages are known by.
+[[nodiscard]] std::vector<std::string> realApplicationFolders(const platform::HostTable& table,
+                                                              const platform::FileSystem& fileSystem);
 
 }  // namespace zentrel::services

@@ -1,5 +1,7 @@
 #include "services/apps/CommandForms.hpp"
 
+#include "services/apps/ShellText.hpp"
+
 #include <glib.h>
 
 #include <algorithm>
@@ -76,6 +78,11 @@ const Names kOpaque = {"xdg-open", "kioclient", "kioclient5", "kioclient6", "exo
 
 // Programs whose name says nothing about the application they run.
 const Names kInterpreters = {"python", "python2", "python3", "perl", "ruby", "node", "lua", "php", "java"};
+
+// Single-letter options of a shell that change nothing of what it runs.
+constexpr std::string_view kShellFlags = "abefhiklmnprtuvxBCEHPT";
+// Layers of env, prefixes and shells deeper than this are not followed.
+constexpr int kLayerLimit = 8;
 
 bool isAllDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
@@ -198,26 +205,86 @@ std::optional<std::vector<std::string>> shellWords(const std::string& line) {
     return result;
 }
 
-std::string mainProgramName(const std::vector<std::string>& words) {
-    std::size_t at = 0;
-    while (at < words.size()) {
-        const std::vector<std::string> rest(words.begin() + static_cast<std::ptrdiff_t>(at), words.end());
-        const auto form = commandForm(rest);
-        if (form != CommandForm::env && form != CommandForm::prefix) {
-            const auto name = baseName(rest[0]);
-            return form == CommandForm::program && !kInterpreters.contains(name) ? name : std::string();
-        }
-        const auto parsed = parseOptions(optionsOf(form, rest[0]), rest, 1);
-        if (!parsed) return {};
-        auto next = parsed->next;
-        if (form == CommandForm::env) {
-            while (next < rest.size() && rest[next].find('=') != std::string::npos) ++next;
-        } else if (baseName(rest[0]) == "chrt" && next < rest.size() && isAllDigits(rest[next])) {
-            ++next;
-        }
-        at += next;
+std::optional<Unwrapped> unwrapped(CommandForm form, const std::vector<std::string>& words) {
+    if (words.empty()) return std::nullopt;
+    auto parsed = parseOptions(optionsOf(form, words[0]), words, 1);
+    if (!parsed) return std::nullopt;
+    Unwrapped result{.options = std::move(*parsed)};
+    auto next = result.options.next;
+    if (form == CommandForm::env) {
+        for (; next < words.size() && isAssignment(words[next]); ++next) result.assignments.push_back(words[next]);
+    } else if (baseName(words[0]) == "chrt" && next < words.size() && isAllDigits(words[next])) {
+        ++next;  // chrt [OPTIONS] PRIORITY COMMAND
     }
-    return {};
+    result.command = next;
+    return result;
+}
+
+std::optional<ShellCall> shellCall(const std::vector<std::string>& words) {
+    ShellCall call;
+    bool takesLine = false;
+    std::size_t i = 1;
+    for (; i < words.size(); ++i) {
+        const auto& word = words[i];
+        if (word == "--") {
+            ++i;
+            break;
+        }
+        if (word == "--login" || word == "--noprofile" || word == "--norc" || word == "--posix" || word == "--noediting")
+            continue;
+        if (word == "--rcfile" || word == "--init-file") {
+            if (++i < words.size()) call.startFiles.push_back(words[i]);
+            continue;
+        }
+        if (word.starts_with("--")) return std::nullopt;
+        if (word.size() < 2 || (word[0] != '-' && word[0] != '+')) break;
+        bool takesValue = false;
+        for (const char letter : std::string_view(word).substr(1)) {
+            if (letter == 'c') takesLine = true;
+            else if (letter == 'o' || letter == 'O') takesValue = true;
+            else if (kShellFlags.find(letter) == std::string_view::npos) return std::nullopt;
+        }
+        if (takesValue) ++i;
+    }
+    if (i >= words.size()) return std::nullopt;
+    if (takesLine) call.line = words[i];
+    else call.script = words[i];
+    call.arguments.assign(words.begin() + static_cast<std::ptrdiff_t>(i) + 1, words.end());
+    return call;
+}
+
+std::optional<std::vector<std::string>> innermostCommand(std::vector<std::string> words, const std::string& home) {
+    for (int layer = 0; layer < kLayerLimit && !words.empty(); ++layer) {
+        const auto form = commandForm(words);
+        if (form == CommandForm::env || form == CommandForm::prefix) {
+            const auto inner = unwrapped(form, words);
+            if (!inner) return std::nullopt;
+            words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(inner->command));
+            continue;
+        }
+        if (form != CommandForm::shell) return words;
+        const auto call = shellCall(words);
+        if (!call || !call->line) return call ? std::optional(words) : std::nullopt;  // "sh SCRIPT" runs the shell
+        const auto simple = simpleCommand(*call->line, call->arguments, home);
+        if (!simple) return std::nullopt;
+        words = simple->words;
+    }
+    return words.empty() ? std::optional(words) : std::nullopt;
+}
+
+std::string mainProgramName(const std::vector<std::string>& words) {
+    const auto inner = innermostCommand(words);
+    if (!inner || inner->empty() || commandForm(*inner) != CommandForm::program) return {};
+    const auto name = baseName((*inner)[0]);
+    return kInterpreters.contains(name) ? std::string() : name;
+}
+
+bool isUrl(std::string_view word) {
+    const auto colon = word.find("://");
+    if (colon == 0 || colon == std::string_view::npos || !std::isalpha(static_cast<unsigned char>(word[0]))) return false;
+    return std::all_of(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+    });
 }
 
 }  // namespace zentrel::services

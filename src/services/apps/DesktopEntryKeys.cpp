@@ -41,4 +41,11 @@ std::vector<std::string> DesktopEntryKeys::groups() const {
     return result;
 }
 
+std::string DesktopEntryKeys::text() const {
+    gchar* data = g_key_file_to_data(file_.get(), nullptr, nullptr);
+    std::string text = data == nullptr ? std::string() : std::string(data);
+    g_free(data);
+    return text;
+}
+
 }  // namespace zentrel::services

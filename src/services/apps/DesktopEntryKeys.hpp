@@ -27,6 +27,8 @@ public:
     [[nodiscard]] bool flag(const char* key, const char* group = kEntryGroup) const;
     [[nodiscard]] bool has(const char* key, const char* group = kEntryGroup) const;
     [[nodiscard]] std::vector<std::string> groups() const;
+    // Every group and key, as a key file writes them.
+    [[nodiscard]] std::string text() const;
 
 private:
     explicit DesktopEntryKeys(GKeyFile* file) : file_(file, &g_key_file_free) {}

@@ -58,7 +58,7 @@ std::vector<model::InstalledApp> DesktopUninstaller::listInstalledApps() const {
     std::vector<model::InstalledApp> apps;
     const auto language = platform::Localization::shared().language();  // names as the window's language has them
     const PackageOwnership packages(fileSystem_, table_);
-    for (const auto& file : desktopEntryFiles(table_.applicationFolders, fileSystem_, true)) {
+    for (const auto& file : desktopEntryFiles(realApplicationFolders(table_, fileSystem_), fileSystem_, true)) {
         if (file.shadowed) continue;
         const auto text = fileSystem_.readFile(file.path);
         const auto desktop = text ? DesktopEntry::parse(*text, file.id, language) : std::nullopt;
@@ -97,25 +97,54 @@ std::vector<LeftoverCandidate> DesktopUninstaller::candidatesFor(const std::stri
 DesktopUninstaller::Own DesktopUninstaller::ownClaimants(const ClaimIndex& index, const model::InstalledApp& app,
                                                          const std::string& name, const std::string& executable) const {
     Own mine;
-    if (const auto own = index.claimantAt(app.path)) mine.claimants.push_back(*own);
+    const auto own = index.claimantAt(app.path);
+    if (own) mine.claimants.push_back(*own);
     const auto& folder = table_.autostartFolder;
     if (folder.empty()) return mine;
     const auto names = leftoverNames(app.bundleID, executable, name);
     auto entries = fileSystem_.contentsOfDirectory(folder).value_or(std::vector<std::string>{});
     std::sort(entries.begin(), entries.end());
+    std::vector<std::pair<std::string, std::size_t>> unnamed;
     for (const auto& entry : entries) {
         const auto stem = desktopEntryStem(entry);
         const auto path = folder + "/" + entry;
         if (stem.empty() || !isSafePathComponent(entry) || isSharedDesktopPlace(table_, path)) continue;
         const auto claimant = index.claimantAt(path);
-        // One named for it, or one that starts the application's own program.
-        if (isNamedFor(stem, names) ||
-            (claimant && !executable.empty() && index.claims()[*claimant].executable == executable)) {
+        if (isNamedFor(stem, names)) {
             if (claimant) mine.claimants.push_back(*claimant);
             mine.autostart.push_back(path);
+        } else if (claimant && own) {
+            unnamed.emplace_back(path, *claimant);
         }
     }
+    // One named otherwise is its own when it starts the application's program and nothing else left does.
+    const auto named = mine.claimants;
+    for (const auto& [path, claimant] : unnamed) {
+        if (!startsOnlyItsProgram(index, claimant, *own, named)) continue;
+        mine.claimants.push_back(claimant);
+        mine.autostart.push_back(path);
+    }
     return mine;
+}
+
+bool DesktopUninstaller::runsMainProgramOf(const AppClaims& other, const AppClaims& claims) const {
+    if (claims.programs.empty() || other.programs.empty())
+        return !claims.executable.empty() && other.executable == claims.executable;  // a name found nowhere
+    // The same file by where both really lead, never by name.
+    const auto real = [&](const std::string& path) { return fileSystem_.realPath(path).value_or(path); };
+    const auto program = real(claims.programs.front());
+    return std::any_of(other.programs.begin(), other.programs.end(), [&](const std::string& path) { return real(path) == program; });
+}
+
+bool DesktopUninstaller::startsOnlyItsProgram(const ClaimIndex& index, std::size_t autostart, std::size_t own,
+                                              const std::vector<std::size_t>& mine) const {
+    const auto& claims = index.claims();
+    if (!runsMainProgramOf(claims[own], claims[autostart])) return false;
+    for (std::size_t other = 0; other < claims.size(); ++other) {
+        if (other == autostart || std::find(mine.begin(), mine.end(), other) != mine.end()) continue;
+        if (runsMainProgramOf(claims[other], claims[autostart])) return false;
+    }
+    return true;
 }
 
 AppLeftovers DesktopUninstaller::survey(const model::InstalledApp& app, bool measure) const {
@@ -131,13 +160,16 @@ AppLeftovers DesktopUninstaller::survey(const ClaimIndex& index, const model::In
     };
     std::vector<Found> found;
     std::set<std::string> taken;
+    const auto own = index.claimantAt(app.path);
+    const AppClaims* claims = own ? &index.claims()[*own] : nullptr;
+    // A shortcut that opens a URL ("steam steam://rungameid/620") starts an
+    // application that stays: nothing named like the shortcut is its own.
+    const bool opensUrl = claims && claims->opensUrl;
     auto add = [&](UninstallItemKind kind, const std::string& path, LeftoverMatch match = LeftoverMatch::path) {
-        if (!fileSystem_.exists(path) || !taken.insert(path).second) return;
+        if ((opensUrl && path != app.path) || !fileSystem_.exists(path) || !taken.insert(path).second) return;
         found.push_back({kind, path, match});
     };
 
-    const auto own = index.claimantAt(app.path);
-    const AppClaims* claims = own ? &index.claims()[*own] : nullptr;
     const auto executable = claims ? claims->executable : std::string();
     // The application's files are named after its untranslated name.
     const auto name = claims && !claims->untranslatedName.empty() ? claims->untranslatedName : app.name;
@@ -189,7 +221,7 @@ std::set<std::string> DesktopUninstaller::userPrograms(const ClaimIndex& index) 
     for (std::size_t i = 0; i < index.claims().size(); ++i) {
         const auto& own = index.claims()[i];
         const auto program = isEntryPath(own.entryPath) ? userProgramOf(own, fileSystem_, table_) : std::nullopt;
-        if (!program || packages.ownerOf(own.entryPath, own.id)) continue;
+        if (!program || own.opensUrl || packages.ownerOf(own.entryPath, own.id)) continue;
         const model::InstalledApp app{.name = own.name, .bundleID = own.id, .path = own.entryPath};
         const auto name = own.untranslatedName;
         const OtherClaimants others{index, ownClaimants(index, app, name, own.executable).claimants};
@@ -222,8 +254,11 @@ UninstallResult DesktopUninstaller::uninstallItems(const std::vector<model::Unin
 bool DesktopUninstaller::isEntryPath(const std::string& path) const {
     // A desktop entry may lie in a subfolder of its folder ("kde/okular.desktop").
     if (!path.ends_with(kDesktopEntrySuffix) || hasParentReference(path)) return false;
-    const auto& roots = table_.applicationFolders;
-    return std::any_of(roots.begin(), roots.end(), [&](const std::string& root) { return path.starts_with(root + "/"); });
+    const auto inside = [&](const std::vector<std::string>& roots) {
+        return std::any_of(roots.begin(), roots.end(), [&](const std::string& root) { return path.starts_with(root + "/"); });
+    };
+    // Listed through where a linked folder really leads.
+    return inside(table_.applicationFolders) || inside(realApplicationFolders(table_, fileSystem_));
 }
 
 bool DesktopUninstaller::mayRemove(const std::string& path) const {

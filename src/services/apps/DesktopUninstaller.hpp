@@ -33,13 +33,20 @@ private:
     [[nodiscard]] AppLeftovers survey(const ClaimIndex& index, const model::InstalledApp& app, bool measure) const;
     // The application's own claimants: its entry, and its autostart entries
     // (named by one of its leftover names, alone or followed by "-...", or
-    // running its executable), which go with it.
+    // starting its program when no other claimant runs that), which go with it.
     struct Own {
         std::vector<std::size_t> claimants;
         std::vector<std::string> autostart;
     };
     [[nodiscard]] Own ownClaimants(const ClaimIndex& index, const model::InstalledApp& app, const std::string& name,
                                    const std::string& executable) const;
+    // Whether `other` runs the main program of `claims`: the same file where
+    // both found one, else the same name.
+    [[nodiscard]] bool runsMainProgramOf(const AppClaims& other, const AppClaims& claims) const;
+    // Whether the autostart claimant starts a program the application `own`
+    // runs, and no claimant but it and `mine` runs that.
+    [[nodiscard]] bool startsOnlyItsProgram(const ClaimIndex& index, std::size_t autostart, std::size_t own,
+                                            const std::vector<std::size_t>& mine) const;
     // The programs of the user's own entries that would go with them.
     [[nodiscard]] std::set<std::string> userPrograms(const ClaimIndex& index) const;
     [[nodiscard]] bool isEntryPath(const std::string& path) const;

@@ -22,8 +22,6 @@ constexpr int kDepthLimit = 8;
 constexpr int kLinkHopLimit = 16;
 // The programs of one folder an unknown claimant names: more are not listed.
 constexpr std::size_t kFolderProgramLimit = 4096;
-// Single-letter options of a shell that change nothing of what it runs.
-constexpr std::string_view kShellFlags = "abefhiklmnprtuvxBCEHPT";
 
 std::string normalised(const std::string& path) {
     auto plain = fs::path(path).lexically_normal().string();
@@ -59,7 +57,8 @@ void EntryCommandClaimer::entry(const DesktopEntryKeys& keys, const std::string&
         if (const auto icon = keys.value("Icon", group); icon.starts_with('/')) claimPath(icon);
     };
     // The main command's programs first, then TryExec's, then the actions'.
-    if (keys.flag("DBusActivatable")) service(id, main, depth);
+    // One whose service is nowhere may start whatever a service of that name will run.
+    if (keys.flag("DBusActivatable") && !service(id, main, depth)) unknown(id + "\n" + keys.text());
     run(DesktopEntryKeys::kEntryGroup, main);
     tryExec(keys.value("TryExec"));
     for (const auto& group : keys.groups()) {
@@ -85,9 +84,9 @@ void EntryCommandClaimer::command(std::vector<std::string> words, bool main, int
     if (depth > kDepthLimit) return unknown(joined(words));
     const auto rest = from(words, 1);
     switch (commandForm(words)) {
-    case CommandForm::env: return env(rest, main, depth);
-    case CommandForm::prefix: return prefixed(words, main, depth);
-    case CommandForm::shell: return shell(rest, main, depth);
+    case CommandForm::env:
+    case CommandForm::prefix: return wrapped(commandForm(words), words, main, depth);
+    case CommandForm::shell: return shell(words, main, depth);
     case CommandForm::flatpakRun: return flatpakRun(from(words, 2), main);
     case CommandForm::snapRun: return snapRun(from(words, 2), main);
     case CommandForm::desktopLauncher: return desktopLauncher(words, main, depth);
@@ -97,8 +96,24 @@ void EntryCommandClaimer::command(std::vector<std::string> words, bool main, int
         if (std::find(rest.begin(), rest.end(), "-c") != rest.end()) unknown(joined(words));
         break;
     }
+    if (main && std::any_of(rest.begin(), rest.end(), [](const std::string& word) { return isUrl(word); }))
+        claims_.opensUrl = true;
     runs(words[0], main, depth);
-    for (const auto& argument : rest) claimArgument(argument);
+    for (const auto& argument : rest) {
+        claimArgument(argument);
+        // A program not listed may run any program it is given ("vglrun tool").
+        if (!executablePaths(argument).empty()) runs(argument, false, depth + 1);
+    }
+}
+
+std::vector<std::string> EntryCommandClaimer::executablePaths(const std::string& word) const {
+    std::vector<std::string> found;
+    if (word.empty() || word.starts_with('-') || isUrl(word)) return found;
+    for (const auto& path : programPaths(home(word))) {
+        const auto attributes = fileSystem_.resolvedAttributes(path);
+        if (attributes && attributes->isRegularFile() && (attributes->permissions & 0111) != 0) found.push_back(path);
+    }
+    return found;
 }
 
 std::vector<std::string> EntryCommandClaimer::programPaths(const std::string& program) const {
@@ -236,67 +251,27 @@ void EntryCommandClaimer::claimArgument(const std::string& argument) {
     }
 }
 
-void EntryCommandClaimer::env(const std::vector<std::string>& words, bool main, int depth) {
-    const auto parsed = parseOptions(optionsOf(CommandForm::env, "env"), words, 0);
-    if (!parsed) return unknown("env " + joined(words));  // -S and the like
-    for (const auto& [option, value] : parsed->values) {
-        if (option == "-C" || option == "--chdir") setWorkingFolder(value);
+void EntryCommandClaimer::wrapped(CommandForm form, const std::vector<std::string>& words, bool main, int depth) {
+    const auto inner = unwrapped(form, words);
+    if (!inner) return unknown(joined(words));  // env -S, an option not in the table
+    for (const auto& [option, value] : inner->options.values) {
+        if (form == CommandForm::env && (option == "-C" || option == "--chdir")) setWorkingFolder(value);
+        else claimArgument(option + "=" + home(value));
     }
-    auto next = parsed->next;
-    for (; next < words.size() && isAssignment(words[next]); ++next) claimArgument(words[next]);
-    command(from(words, next), main, depth + 1);
-}
-
-void EntryCommandClaimer::prefixed(const std::vector<std::string>& words, bool main, int depth) {
-    const auto parsed = parseOptions(optionsOf(CommandForm::prefix, words[0]), words, 1);
-    if (!parsed) return unknown(joined(words));
-    for (const auto& [option, value] : parsed->values) claimArgument(option + "=" + home(value));
-    auto next = parsed->next;
-    // chrt [OPTIONS] PRIORITY COMMAND
-    if (baseName(words[0]) == "chrt" && next < words.size() &&
-        std::all_of(words[next].begin(), words[next].end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
-        ++next;
-    command(from(words, next), main, depth + 1);
+    for (const auto& assignment : inner->assignments) claimArgument(assignment);
+    command(from(words, inner->command), main, depth + 1);
 }
 
 void EntryCommandClaimer::shell(const std::vector<std::string>& words, bool main, int depth) {
-    bool takesLine = false;
-    std::size_t i = 0;
-    for (; i < words.size(); ++i) {
-        const auto& word = words[i];
-        if (word == "--") {
-            ++i;
-            break;
-        }
-        if (word == "--login" || word == "--noprofile" || word == "--norc" || word == "--posix" || word == "--noediting")
-            continue;
-        if (word == "--rcfile" || word == "--init-file") {
-            if (++i < words.size()) claimPath(home(words[i]));
-            continue;
-        }
-        if (word.size() < 2 || (word[0] != '-' && word[0] != '+') || word.starts_with("--")) {
-            if (word.starts_with("--")) return unknown("sh " + joined(words));
-            break;
-        }
-        bool takesValue = false;
-        for (const char letter : std::string_view(word).substr(1)) {
-            if (letter == 'c') takesLine = true;
-            else if (letter == 'o' || letter == 'O') takesValue = true;
-            else if (kShellFlags.find(letter) == std::string_view::npos) return unknown("sh " + joined(words));
-        }
-        if (takesValue) ++i;
-    }
-    if (takesLine) {
-        if (i >= words.size()) return unknown("sh " + joined(words));
-        return shellLine(words[i], from(words, i + 1), main, depth);
-    }
-    // sh SCRIPT ARGS..., or a shell reading its commands from elsewhere.
-    if (i >= words.size()) return unknown("sh " + joined(words));
-    for (const auto& path : programPaths(home(words[i]))) {
+    const auto call = shellCall(words);
+    if (!call) return unknown(joined(words));
+    for (const auto& file : call->startFiles) claimPath(home(file));
+    if (call->line) return shellLine(*call->line, call->arguments, main, depth);
+    for (const auto& path : programPaths(home(call->script))) {
         claimPath(path);
         script(path, main, depth, true);
     }
-    for (const auto& argument : from(words, i + 1)) claimArgument(argument);
+    for (const auto& argument : call->arguments) claimArgument(argument);
 }
 
 void EntryCommandClaimer::shellLine(const std::string& line, const std::vector<std::string>& positional, bool main,
@@ -383,7 +358,7 @@ void EntryCommandClaimer::followEntryFile(const std::string& path, bool main, in
     entry(*keys, id, main, depth + 1);
 }
 
-void EntryCommandClaimer::service(const std::string& id, bool main, int depth) {
+bool EntryCommandClaimer::service(const std::string& id, bool main, int depth) {
     for (const auto& folder : table_.dbusServiceFolders) {
         const auto path = folder + "/" + id + ".service";
         const auto text = fileSystem_.readFile(path);
@@ -392,9 +367,11 @@ void EntryCommandClaimer::service(const std::string& id, bool main, int depth) {
         const auto keys = DesktopEntryKeys::parse(*text, "D-BUS Service");
         const auto exec = keys ? keys->value("Exec", "D-BUS Service") : std::string();
         auto words = exec.empty() ? std::nullopt : shellWords(exec);
-        if (!words) return unknown(*text);
-        return command(std::move(*words), main, depth + 1);
+        if (!words) unknown(*text);
+        else command(std::move(*words), main, depth + 1);
+        return true;
     }
+    return false;
 }
 
 void EntryCommandClaimer::runs(const std::string& program, bool main, int depth) {
@@ -402,6 +379,9 @@ void EntryCommandClaimer::runs(const std::string& program, bool main, int depth)
     addName(name);
     if (main && claims_.executable.empty()) claims_.executable = name;
     for (const auto& path : programPaths(program)) {
+        // Run again as before (an action's command, "vglrun tool"), it adds nothing.
+        const auto as = [&](bool isMain) { return std::string(reaching_ ? "r" : "k") + (isMain ? "m" : "a") + path; };
+        if (ran_.contains(as(true)) || !ran_.insert(as(main)).second) continue;
         if (!reaching_) claims_.programs.push_back(path);
         claimPath(path);
         // Reached through a link, it keeps its files under its own name.

@@ -15,6 +15,7 @@
 #include "platform/files/FileSystem.hpp"
 #include "platform/places/HostTable.hpp"
 #include "services/apps/AppClaims.hpp"
+#include "services/apps/CommandForms.hpp"
 #include "services/apps/DesktopEntryKeys.hpp"
 #include "services/apps/ShellText.hpp"
 
@@ -53,6 +54,8 @@ public:
 
 private:
     [[nodiscard]] std::vector<std::string> programPaths(const std::string& program) const;
+    // Where `word` names an executable file: a path, or a bare name on the program folders.
+    [[nodiscard]] std::vector<std::string> executablePaths(const std::string& word) const;
     // `word` with the home for $HOME and a leading "~".
     [[nodiscard]] std::string home(const std::string& word) const { return withHome(word, table_.home); }
     void add(const std::string& path);
@@ -60,8 +63,8 @@ private:
     // An argument naming a file: "/path", or "--option=/path" and "VAR=/a:/b".
     void claimArgument(const std::string& argument);
     void tryExec(const std::string& program);
-    void env(const std::vector<std::string>& words, bool main, int depth);
-    void prefixed(const std::vector<std::string>& words, bool main, int depth);
+    // env or a prefix (`form`) and the command it runs.
+    void wrapped(CommandForm form, const std::vector<std::string>& words, bool main, int depth);
     void shell(const std::vector<std::string>& words, bool main, int depth);
     // A shell command line with its positional words ($0, $1...).
     void shellLine(const std::string& line, const std::vector<std::string>& positional, bool main, int depth);
@@ -69,8 +72,8 @@ private:
     void snapRun(const std::vector<std::string>& words, bool main);
     void desktopLauncher(const std::vector<std::string>& words, bool main, int depth);
     void followEntryFile(const std::string& path, bool main, int depth);
-    // A D-Bus activatable entry runs its service's Exec.
-    void service(const std::string& id, bool main, int depth);
+    // A D-Bus activatable entry runs its service's Exec; false when no service file is found.
+    bool service(const std::string& id, bool main, int depth);
     void packageData(const std::string& folder, const std::string& name, bool main);
     void runs(const std::string& program, bool main, int depth);
     // A script of the home: cd, assignments, set, then exec; anything else
@@ -86,6 +89,7 @@ private:
     std::string workingFolder_;
     bool reaching_ = false;             // paths go to what an unknown claimant may reach
     std::set<std::string> followed_;    // entry files followed, by real path
+    std::set<std::string> ran_;         // programs followed, with how (see runs)
     std::set<std::string> claimed_;     // what claims_.paths holds
     std::set<std::string> reached_;     // what claims_.reachable holds
 };

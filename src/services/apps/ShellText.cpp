@@ -36,7 +36,7 @@ std::string withHome(std::string word, const std::string& home) {
 
 bool isAssignment(const std::string& word) {
     const auto equals = word.find('=');
-    if (equals == 0 || equals == std::string::npos) return false;
+    if (equals == 0 || equals == std::string::npos || isDigit(word[0])) return false;
     return std::all_of(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(equals),
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }

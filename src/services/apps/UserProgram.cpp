@@ -113,8 +113,10 @@ ProgramOffer offerUserProgram(const std::string& program, const std::vector<std:
         keep(program, Reason::notAProgram);
         return offer;
     }
+    // Another entry runs this file when it claims its path, or where it really leads; a program of the
+    // same name elsewhere is another file.
     for (const auto& path : {program, *target}) {
-        if (auto kept = keptBackFrom(path, LeftoverMatch::name, others)) {
+        if (auto kept = keptBackFrom(path, LeftoverMatch::path, others)) {
             kept->path = program;
             offer.keptBack.push_back(std::move(*kept));
             return offer;

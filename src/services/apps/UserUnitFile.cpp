@@ -32,7 +32,7 @@ void readInto(const std::string& text, UserUnit& unit) {
         const std::string whole = std::move(line);
         line.clear();
         if (whole.starts_with('[')) {
-            inService = whole == "[Service]";
+            inService = whole == "[Service]" || whole == "[Socket]";
             continue;
         }
         const auto equals = whole.find('=');

@@ -1,6 +1,6 @@
 #pragma once
-// What a user unit runs: the command lines of its [Service] section
-// (ExecStart, ExecStartPre, ExecStop... each line of them) and its working
+// What a user unit runs: the command lines of its [Service] or [Socket]
+// section (ExecStart, ExecStartPre, ExecStop... each line of them) and its working
 // folder, from the unit file and its drop-in files ("NAME.service.d/*.conf").
 // Unit files repeat keys and continue lines with a backslash, so they are
 // read here rather than as key files.

@@ -20,7 +20,8 @@ TEST(CommandFormsTest, TheProgramPastEnvAndPrefixesOrNoneWhenAWordIsNotUnderstoo
         {"env -S 'prog a'", ""},           // an option not in env's table
         {"nice --frobnicate prog", ""},
         {"flatpak run org.example.Draw", ""},  // a package, not a program
-        {"sh -c 'exec prog'", ""},
+        {"sh -c 'exec \"$0\" \"$@\"' prog --x", "prog"},  // as the claims follow it
+        {"env ./x=y prog", "x=y"},              // no name before "=": a program
         {"python3 /opt/app.py", ""},           // an interpreter's name says nothing
         {"gtk-launch prog", ""},
     };

@@ -72,8 +72,9 @@ TEST(LeftoverOfferTest, WhatAnotherEntryClaimsStaysWithTheReason) {
         {"icon, argument and working folder",
          {{apps + "other.desktop", "Icon=~/.local/share/sketchbox/i.png\nPath=~/.cache/sketchbox\nExec=python3 --conf=~/.config/sketchbox/c"}},
          "P", "CDH"},
-        {"name in another case", {{apps + "other.desktop", "Exec=true\nStartupWMClass=SketchBox"}}, "", "PCDH"},
-        {"snap run", {{apps + "other.desktop", "Exec=snap run sketchbox.tray"}}, "", "PCDH"},
+        // A name is no program: the program stays only for a claimant of its path.
+        {"name in another case", {{apps + "other.desktop", "Exec=true\nStartupWMClass=SketchBox"}}, "P", "CDH"},
+        {"snap run", {{apps + "other.desktop", "Exec=snap run sketchbox.tray"}}, "P", "CDH"},
         {"autostart of another", {{".config/autostart/other.desktop", "Exec=~/.local/share/sketchbox/helper"}}, "PCH", "D"},
         {"shell command not followed", {{apps + "other.desktop", "Exec=sh -c \"cd /tmp; sketchbox\""}}, "", "PCDH",
          Reason::unknownClaimant},
@@ -114,7 +115,7 @@ TEST(LeftoverOfferTest, WhatAnotherEntryClaimsStaysWithTheReason) {
         {"gtk-launch of an id",
          {{apps + "other.desktop", "Exec=gtk-launch helper"},
           {apps + "helper.desktop", "[Desktop Entry]\nType=Application\nName=Helper\nHidden=true\nExec=~/.local/bin/sketchbox"}},
-         "", "PCDH"},
+         "", "PCDH", Reason::usedByAnotherApp, "Exec=~/.local/bin/sketchbox", "Helper"},
         // Half understood is not understood.
         {"shell's $0", {{apps + "other.desktop", "Exec=sh -c 'exec \"$0\" --from-sh \"$@\"' ~/.local/bin/sketchbox"}}, "", "PCDH"},
         {"compound line's positional program", {{apps + "other.desktop", "Exec=sh -c 'cd /tmp; \"$0\"' ~/.local/bin/sketchbox"}},
@@ -163,6 +164,93 @@ TEST(LeftoverOfferTest, WhatAnotherEntryClaimsStaysWithTheReason) {
     }
 }
 
+// Homes as users have them: each launcher keeps what it may run, and the
+// removed application "tool" (its entry, ~/.local/bin/tool, ~/.config/tool,
+// ~/.local/share/tool) still offers its own. In `files`, "x:" makes an
+// executable and "->" a link; "~" is the home, "/" the system root.
+TEST(LeftoverOfferTest, EveryLauncherOfAHomeKeepsWhatItRuns) {
+    struct Case {
+        std::string label;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string offered, kept;  // of "EPCD", and "A" the autostart entry, "R" the entry through its real folder
+        std::vector<std::string> dataDirs = {};
+        std::string entry = "~/.local/share/applications/tool.desktop";
+    };
+    const std::string app = "[Desktop Entry]\nType=Application\nName=", run = "\nExec=", apps = "~/.local/share/applications/";
+    const std::string auto_ = "~/.config/autostart/", units = "~/.config/systemd/user/";
+    const std::vector<Case> cases = {
+        {"autostart entries of another app", {{auto_ + "sync-helper.desktop", app + "S\nHidden=true" + run + "tool --sync"},
+          {auto_ + "notify-helper.desktop", app + "N\nX-GNOME-Autostart-enabled=false" + run + "tool -n"}}, "E", "PCD"},
+        {"autostart only it runs", {{auto_ + "at-login.desktop", app + "L" + run + "tool --tray"}}, "EPCDA", ""},
+        {"hidden entry", {{apps + "other.desktop", app + "O\nHidden=true" + run + "~/.local/bin/tool"}}, "E", "PCD"},
+        {"D-Bus activatable, no service", {{apps + "org.example.tool.desktop", app + "T\nDBusActivatable=true"}}, "E", "PCD"},
+        {"runtime D-Bus service", {{"/run/user/1000/dbus-1/services/o.service", "[D-BUS Service]\nName=o\nExec=tool"}}, "E", "PCD"},
+        {"socket unit", {{units + "o.socket", "[Socket]\nExecStartPre=%h/.local/bin/tool"}}, "E", "PCD"},
+        {"unit only required", {{units + "default.target.requires/o.service", "->../../../u/o.service"},
+                                {"~/.config/u/o.service", "[Service]\nExecStart=tool"}}, "E", "PCD"},
+        {"vglrun", {{apps + "other.desktop", app + "O" + run + "vglrun tool"}}, "E", "PCD"},
+        {"gamescope", {{apps + "other.desktop", app + "O" + run + "gamescope -w 1280 -h 720 -- tool"}}, "E", "PCD"},
+        {"env ./x=y", {{apps + "other.desktop", app + "O" + run + "env ./x=y tool"}}, "E", "PCD"},
+        {"service menu", {{"~/.local/share/kio/servicemenus/s.desktop", "[Desktop Entry]\nType=Service\nExec=tool %F"}}, "E", "PCD"},
+        {"nautilus script", {{"~/.local/share/nautilus/scripts/Open", "x:#!/bin/sh\nexec tool \"$@\"\n"}}, "E", "PCD"},
+        {"sway exec line", {{"~/.config/sway/config", "bar {}\nexec ~/.local/bin/tool"}}, "E", "PCD"},
+        {"native messaging", {{"~/.mozilla/native-messaging-hosts/t.json", "{\"path\": \"~/.local/bin/tool\"}"}}, "E", "PCD"},
+        {"URL launcher", {{apps + "Some Game.desktop", app + "Some Game" + run + "tool steam://rungameid/620"},
+                          {"~/.local/share/Some Game/save", "s"}}, "", "P", {}, apps + "Some Game.desktop"},
+        {"linked applications folder", {{"~/.local/share/applications", "->../../dots/apps"}, {"~/dots/apps/tool.desktop", ""}},
+         "RPCD", "", {}, "~/dots/apps/tool.desktop"},
+        {"data folders linked to each other", {{"~/b", "->a"}, {"~/a/share/applications/tool.desktop", ""},
+                                               {"~/.local/share/applications", "-"}},
+         "RPCD", "", {"~/b/share", "~/a/share"}, "~/a/share/applications/tool.desktop"},
+        {"shadowed entry runs another file of its name", {{"~/.nix/share/applications/tool.desktop", app + "T" + run + "~/.nix/bin/tool"},
+                                                          {"~/.nix/bin/tool", "x:elf"}}, "EP", "CD", {"~/.nix/share"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing::TempDir dir;
+        const auto at = [&](const std::string& path) {
+            return path.starts_with('~') ? (dir / "home").string() + path.substr(1) : (dir / "sys").string() + path;
+        };
+        makeProgram(dir, "home/.local/bin/tool");
+        for (const auto* folder : {"home/.config/tool/f", "home/.local/share/tool/f"}) dir.write(folder, "user's");
+        dir.write("home/.local/share/applications/tool.desktop", app + "Tool" + run + "tool\n");
+        for (const auto& [file, text] : c.files) {
+            fs::remove_all(at(file));
+            fs::create_directories(fs::path(at(file)).parent_path());
+            if (text.starts_with("->")) fs::create_symlink(text.substr(2), at(file));
+            else if (text.starts_with("x:")) makeProgram(dir, fs::relative(at(file), dir.path()).string(), expanded(text.substr(2), dir));
+            else if (text != "-") dir.write(fs::relative(at(file), dir.path()).string(), expanded(text.empty() ? app + "Tool" + run + "tool\n" : text, dir));
+        }
+        auto layout = platform::HostLayout::forHome(dir / "home", dir / "sys");
+        layout.runtimeDir = "/run/user/1000";
+        for (const auto& folder : c.dataDirs) layout.dataDirs.emplace_back(folder.starts_with('~') ? at(folder) : folder);
+        platform::PosixFileSystem fileSystem;
+        AppUninstaller uninstaller{fileSystem, platform::HostTable::linuxDesktop(layout, fileSystem, 1000)};
+        const auto apps_ = uninstaller.listInstalledApps();
+        const auto found = std::find_if(apps_.begin(), apps_.end(), [&](const auto& a) { return a.path == at(c.entry); });
+        if (found == apps_.end()) {
+            ADD_FAILURE() << "not listed: " << at(c.entry);
+            continue;
+        }
+        const auto leftovers = uninstaller.surveyLeftovers(*found);
+        const std::map<char, std::string> letters = {{'E', at(c.entry)}, {'R', at(c.entry)}, {'P', at("~/.local/bin/tool")},
+            {'C', at("~/.config/tool")}, {'D', at("~/.local/share/tool")}, {'A', at(auto_ + "at-login.desktop")}};
+        std::set<std::string> offered, kept, expectOffered, expectKept;
+        for (const auto& item : leftovers.items) offered.insert(item.path);
+        for (const auto& item : leftovers.keptBack) kept.insert(item.path);
+        for (char letter : c.offered) expectOffered.insert(letters.at(letter));
+        for (char letter : c.kept) expectKept.insert(letters.at(letter));
+        if (c.offered.empty()) expectOffered.insert(at(c.entry));
+        EXPECT_EQ(offered, expectOffered);
+        EXPECT_EQ(kept, expectKept);
+        // Removed through the real path; what another launcher may use stays.
+        EXPECT_TRUE(uninstaller.uninstallItems(leftovers.items, *found).failures.empty());
+        for (const auto& path : offered) EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << path;
+        for (const auto& [file, text] : c.files)
+            EXPECT_TRUE(fs::exists(fs::symlink_status(at(file))) || offered.contains(at(file)) || text == "-") << file;
+    }
+}
+
 // An entry that cannot be read may run anything: nothing but the entry goes.
 TEST(LeftoverOfferTest, AnUnreadableEntryKeepsEverythingAndSaysSo) {
     testing::FakeFileSystem fileSystem;
@@ -184,6 +272,7 @@ TEST(LeftoverOfferTest, AnUnreadableEntryKeepsEverythingAndSaysSo) {
 // may reach is offered, nor a folder named as another's.
 TEST(LeftoverOfferTest, NoEntryEverLosesWhatItClaims) {
     const std::vector<std::string> names = {"ink", "Ink", "pad", "tool", "viewer"};
+    std::size_t ownOffered = 0;  // besides the entries: a rule that offers nothing fails too
     for (unsigned seed = 1; seed <= 25; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
@@ -208,16 +297,19 @@ TEST(LeftoverOfferTest, NoEntryEverLosesWhatItClaims) {
             const std::string files[] = {home + "/.local/bin/" + program, home + "/.local/opt/" + program + "/" + program,
                                          home + "/.local/suite/" + program + "-s"};
             const auto file = pick(files);
-            // Understood forms, then forms that are not: an unknown option, a
-            // positional program, a compound shell line entering a folder.
-            const std::string wrapped[] = {program, file, "env A=1 " + file, "sh -c \"exec " + file + "\"",
+            // Understood forms, unlisted wrappers given a program, then forms
+            // that are not: an unknown option, a positional program, a
+            // compound shell line entering a folder.
+            const std::string wrapped[] = {program, "vglrun " + program, "gamescope -w 1280 -- " + file, "env ./x=y " + file,
+                                           file, "env A=1 " + file, "sh -c \"exec " + file + "\"",
                                            "true\nActions=a;\n[Desktop Action a]\nName=A\nExec=" + file,
                                            "nice -n 5 nohup " + file, "env --frobnicate " + file,
                                            "sh -c 'exec \"$0\" \"$@\"' " + file, "sh -c \"" + file + "; true\"",
                                            "bash -lc \"cd ~/.local/suite && ./start\""};
-            const auto way = random() % std::size(wrapped);
+            // One in three behind an unlisted wrapper.
+            const auto way = random() % 3 == 0 ? 1 + random() % 3 : random() % std::size(wrapped);
             // The shell line entering the suite's folder may run any program there.
-            std::vector<std::string> reached = {way == 0 ? home + "/.local/bin/" + program : file};
+            std::vector<std::string> reached = {way <= 1 ? home + "/.local/bin/" + program : file};
             if (way == std::size(wrapped) - 1) {
                 reached = {home + "/.local/suite/start"};
                 for (const auto& name : names) reached.push_back(home + "/.local/suite/" + name + "-s");
@@ -232,6 +324,7 @@ TEST(LeftoverOfferTest, NoEntryEverLosesWhatItClaims) {
         }
         for (const auto& removed : entries) {
             for (const auto& item : survey(dir, removed.path).items) {
+                ownOffered += item.path != removed.path;
                 const auto parent = item.path.substr(0, item.path.rfind('/'));
                 const auto name = item.path.substr(parent.size() + 1);
                 const bool xdgFolder = parent == home + "/.config" || parent == home + "/.local/share" || parent == home + "/.cache";
@@ -245,6 +338,7 @@ TEST(LeftoverOfferTest, NoEntryEverLosesWhatItClaims) {
             }
         }
     }
+    EXPECT_GT(ownOffered, 0u);
 }
 
 }  // namespace
