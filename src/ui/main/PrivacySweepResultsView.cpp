@@ -156,6 +156,7 @@ void PrivacySweepResultsView::rebuild() {
     rows_.clear();
     header_ = nullptr;
     emptyState_ = nullptr;
+    sweepLog_ = nullptr;
     while (column_->count() > 0) delete column_->takeAt(0);
     build();
     focus.restore(shown_);
@@ -178,6 +179,7 @@ void PrivacySweepResultsView::build() {
         hint->setWordWrap(true);
         hint->setAlignment(Qt::AlignHCenter);
         stack->addWidget(hint);
+        stack->addWidget(makeSweepLogButton(inside), 0, Qt::AlignHCenter);
         auto* card = new GlassCard(GlassCard::Variant::primary, 32, 14, false, inside, this);
         card->setMaximumWidth(400);
         emptyState_ = card;
@@ -205,6 +207,7 @@ void PrivacySweepResultsView::build() {
     setFocusKey(*none, "deselect all");
     QObject::connect(none, &QPushButton::clicked, this, [this] { deselectAll(); });
     header->addWidget(none);
+    header->addWidget(makeSweepLogButton(headerRow));
     column_->addWidget(headerRow);
     shown_.push_back(headerRow);
 
@@ -215,6 +218,15 @@ void PrivacySweepResultsView::build() {
         cards_.push_back(card);
     }
     column_->addStretch();
+}
+
+QPushButton* PrivacySweepResultsView::makeSweepLogButton(QWidget* parent) {
+    // The sweeps of the last day stay undoable from here, also after a restart.
+    sweepLog_ = new QPushButton(text(N_("Sweep Log\u2026")), parent);
+    sweepLog_->setFlat(true);
+    setFocusKey(*sweepLog_, "sweep log");
+    QObject::connect(sweepLog_, &QPushButton::clicked, this, [this] { viewModel_.openSweepLog(); });
+    return sweepLog_;
 }
 
 QWidget* PrivacySweepResultsView::groupCard(const model::PrivacyGroup& group) {
