@@ -11,6 +11,7 @@
 #include "ui/design/StatusPill.hpp"
 #include "ui/design/SymbolImage.hpp"
 #include "ui/main/PageParts.hpp"
+#include "ui/main/SweepLogView.hpp"
 #include "ui/presenters/PrivacyTargetText.hpp"
 
 #include <QFontMetrics>
@@ -221,11 +222,7 @@ void PrivacySweepResultsView::build() {
 }
 
 QPushButton* PrivacySweepResultsView::makeSweepLogButton(QWidget* parent) {
-    // The sweeps of the last day stay undoable from here, also after a restart.
-    sweepLog_ = new QPushButton(text(N_("Sweep Log\u2026")), parent);
-    sweepLog_->setFlat(true);
-    setFocusKey(*sweepLog_, "sweep log");
-    QObject::connect(sweepLog_, &QPushButton::clicked, this, [this] { viewModel_.openSweepLog(); });
+    sweepLog_ = sweepLogOpener(viewModel_, parent);
     return sweepLog_;
 }
 

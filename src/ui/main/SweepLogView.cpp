@@ -6,6 +6,7 @@
 #include "ui/design/Announcer.hpp"
 #include "ui/design/DesignLabels.hpp"
 #include "ui/design/GlassCard.hpp"
+#include "ui/design/KeptFocus.hpp"
 #include "ui/design/PrimaryButton.hpp"
 #include "ui/design/ScrollAreaFocus.hpp"
 #include "ui/design/StatusPill.hpp"
@@ -142,6 +143,14 @@ void SweepActionRow::undo() {
     if (action_.isRestored || !action_.backupPath) return;
     // The row changes only when the view model publishes the updated record.
     viewModel_.undoSweep(action_, record_);
+}
+
+QPushButton* sweepLogOpener(viewmodels::ScanViewModel& viewModel, QWidget* parent) {
+    auto* button = new QPushButton(text(N_("Sweep Log\u2026")), parent);
+    button->setFlat(true);
+    setFocusKey(*button, "sweep log");
+    QObject::connect(button, &QPushButton::clicked, button, [&viewModel] { viewModel.openSweepLog(); });
+    return button;
 }
 
 SweepLogView::SweepLogView(viewmodels::ScanViewModel& viewModel, const platform::Clock& clock, std::string language,

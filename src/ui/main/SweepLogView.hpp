@@ -93,4 +93,8 @@ private:
     platform::Subscription noticeObserver_;
 };
 
+// "Sweep Log…", a flat button that opens the log: the privacy category's
+// pages keep the sweeps of the last day undoable, also after a restart.
+[[nodiscard]] QPushButton* sweepLogOpener(viewmodels::ScanViewModel& viewModel, QWidget* parent);
+
 }  // namespace zentrel::ui
