@@ -129,6 +129,11 @@ int runUndo(const Arguments& arguments) {
     // The log on the disk still offers an undo it could not record: its
     // backups stay, and the sweep's own record says it was restored.
     if (allRecorded) sweepLog.purgeBackups(journal);
+    // A sweep undone whole leaves its clean in the history without cookies.
+    for (const auto& record : log) {
+        if (std::all_of(record.actions.begin(), record.actions.end(), [](const auto& each) { return each.isRestored; }))
+            preferences.takeBackFromCleaning(record.id, 0, 0, true);
+    }
     if (!matched) {
         std::cerr << "zentrel-cli: "
                   << (actionID ? localizedFormat("no sweep of the last day has the action %@", {*actionID})
