@@ -148,7 +148,8 @@ CleanerEngine::Items scanTrashAndDownloads(CleanerEngine& engine, const platform
     CleanerEngine::Items items;
     // The user's Trash first, then those of other volumes.
     for (const auto& trash : table.trashFolders) {
-        const auto size = trashContentBytes(engine, trash);
+        // A Trash that is a link is not emptied, so not measured through it.
+        const auto size = engine.removalRefusal(trash, DeletionGuard::Use::changeInPlace) ? 0 : trashContentBytes(engine, trash);
         if (size < 1) continue;
         auto item = newScanItem("Trash", trash, CategoryType::trash, "Trash", size);
         item.isSelected = item.isSafe = item.isRecommended = true;

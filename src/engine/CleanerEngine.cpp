@@ -1,5 +1,6 @@
 #include "engine/CleanerEngine.hpp"
 
+#include "engine/RemovableMeasure.hpp"
 #include "model/PathClaims.hpp"
 #include "platform/concurrency/Cancellation.hpp"
 #include "platform/text/Localization.hpp"
@@ -87,7 +88,9 @@ bool CleanerEngine::hasCategory(CategoryType category) const {
 
 CleanerEngine::Items CleanerEngine::runScanner(ScannerID id) {
     const auto& operation = scanners_[static_cast<std::size_t>(id)];
-    return operation ? operation(*this) : Items{};
+    auto items = operation ? operation(*this) : Items{};
+    if (removalGuard_) measureAsRemovable(items, *removalGuard_);
+    return items;
 }
 
 CleanerEngine::Items CleanerEngine::runFullScan(bool includeUserContent, bool includeExtended,
@@ -189,9 +192,13 @@ std::string CleanerEngine::scanningLabel(CategoryType category) {
     return {};
 }
 
+std::optional<std::string> CleanerEngine::removalRefusal(const std::string& path, DeletionGuard::Use use) const {
+    return removalGuard_ ? removalGuard_->refusal(path, use) : std::nullopt;
+}
+
 std::int64_t CleanerEngine::cachedSize(const std::string& path) {
     if (auto found = sizeCache_.find(path); found != sizeCache_.end()) return found->second;
-    const auto size = allocatedSizeOfPath(path);
+    const auto size = removalRefusal(path, DeletionGuard::Use::removeEntry) ? 0 : allocatedSizeOfPath(path);
     sizeCache_.emplace(path, size);
     return size;
 }

@@ -1,6 +1,8 @@
 #include "platform/files/DiskUsage.hpp"
 
 #include "platform/concurrency/Cancellation.hpp"
+#include "platform/files/MountPlace.hpp"
+#include "platform/files/PathAt.hpp"
 #include "platform/files/ReadFailures.hpp"
 
 #include <algorithm>
@@ -45,8 +47,8 @@ void noteFailureBelow(int folder, const char* name, int error) {
 // way at once. A cached tree starts none.
 class Sizing {
 public:
-    Sizing(dev_t device, int root, CancellationToken cancellation, unsigned workers)
-        : device_(device), cancellation_(std::move(cancellation)), queue_{root},
+    Sizing(dev_t device, MountPlace mount, int root, CancellationToken cancellation, unsigned workers)
+        : device_(device), mount_(mount), cancellation_(std::move(cancellation)), queue_{root},
           ownReaders_(workers < kReaders ? kReaders - workers : 0) {}
 
     // Takes folders until none is queued or being read.
@@ -98,6 +100,8 @@ private:
                 struct stat st {};
                 if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != device_) continue;
                 const bool folder = S_ISDIR(st.st_mode);
+                // A mount point stays when the folder goes, with what it shows: it frees nothing.
+                if (folder && isMountPointAt(mount_, fd, entry->d_name)) continue;
                 if (!folder && st.st_nlink > 1 && !lastName(st)) continue;
                 sum += static_cast<std::int64_t>(st.st_blocks) * 512;
                 if (folder && !share(fd, entry->d_name)) later.emplace_back(entry->d_name);
@@ -181,6 +185,7 @@ private:
     static constexpr std::size_t kListingBytes = 64 * 1024;
 
     const dev_t device_;
+    const MountPlace mount_;
     const CancellationToken cancellation_;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -197,7 +202,8 @@ private:
 }  // namespace
 
 std::optional<std::int64_t> diskUsageOfFolder(const std::string& folder, Executor* workers, unsigned width) {
-    const int root = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto at = PathAt::of(folder);
+    const int root = at ? ::openat(at->folder(), at->rest(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (root < 0) {
         noteReadFailure(folder, errno);
         return std::nullopt;
@@ -209,7 +215,12 @@ std::optional<std::int64_t> diskUsageOfFolder(const std::string& folder, Executo
     }
     if (width == 0) width = std::max(1u, std::thread::hardware_concurrency());
     if (workers == nullptr) width = 1;
-    auto sizing = std::make_shared<Sizing>(st.st_dev, root, currentCancellation(), width);
+    const auto mount = mountPlaceAt(root, "");
+    if (!mount) {
+        ::close(root);
+        return std::nullopt;
+    }
+    auto sizing = std::make_shared<Sizing>(st.st_dev, *mount, root, currentCancellation(), width);
     for (unsigned i = 1; i < width; ++i) workers->submit([sizing] { sizing->work(); });
     sizing->work();
     sizing->joinReaders();
