@@ -5,7 +5,8 @@ page, a category's page, the smart cleanup, privacy and duplicates pages
 clean caught with rows waiting, deleted, failed and in progress, the
 overview after it with its history, the sweep log, the error page of an undo whose
 backup is gone; the overview, a category page and the duplicates page
-after the overview's Smart Cleanup and after a restart; then the Boost page with two demo applications running,
+after the overview's Smart Cleanup and after a restart, with the sweep log
+reopened from the Privacy page; then the Boost page with two demo applications running,
 the uninstaller and its detail sheet, the typing page off, on and in the
 input-method mode with its two sheets, the Settings window's sections and
 the settings page, the Full Disk Access screen, and the update banner and
@@ -277,6 +278,12 @@ def states():
     restart()
     d.wait_for("the restored overview", lambda: d.find("push button", prefix="Smart Cleanup \u2014 free up "))
     pages("restarted")
+    # The sweep's log, reopened from the Privacy page after the restart.
+    select_page("Privacy Data")
+    press_button("Sweep Log\u2026")
+    d.wait_for("the sweep log", lambda: d.find("push button", prefix="Undo "), 30)
+    shoot("sweep-log-restarted", title=f"^{d.text('Sweep Log')}$")
+    press_button("Done")
     restart({"viewMode": "advanced"})
     d.wait_for("the restored overview", lambda: d.find("push button", prefix="Smart Cleanup \u2014 free up "))
     shoot("overview-restarted-advanced", (1100, 720))

@@ -11,6 +11,8 @@ nlohmann::json encodeCleaningHistory(const std::vector<CleaningRecord>& records)
         // Only where set, so that a completed clean is stored as before.
         if (record.interrupted) entry["interrupted"] = true;
         if (record.trackerCookies > 0) entry["trackerCookies"] = record.trackerCookies;
+        if (record.sweepID) entry["sweepID"] = record.sweepID->string();
+        if (record.undone) entry["undone"] = true;
         list.push_back(std::move(entry));
     }
     return list;
@@ -23,8 +25,11 @@ std::vector<CleaningRecord> decodeCleaningHistory(const nlohmann::json& json) {
         json_fields::expectObject(entry, "CleaningRecord");
         const bool interrupted = entry.contains("interrupted") && json_fields::boolean(entry, "interrupted");
         const auto cookies = entry.contains("trackerCookies") ? json_fields::integer(entry, "trackerCookies") : 0;
-        records.push_back(
-            {json_fields::referenceDate(entry, "date"), json_fields::integer(entry, "freedBytes"), interrupted, cookies});
+        CleaningRecord record{json_fields::referenceDate(entry, "date"), json_fields::integer(entry, "freedBytes"),
+                              interrupted, cookies};
+        if (entry.contains("sweepID")) record.sweepID = json_fields::uuid(entry, "sweepID");
+        record.undone = entry.contains("undone") && json_fields::boolean(entry, "undone");
+        records.push_back(std::move(record));
     }
     return records;
 }

@@ -3,6 +3,7 @@
 // stopped part-way when the program was stopped.
 
 #include "platform/text/Date.hpp"
+#include "platform/text/Uuid.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -17,6 +18,9 @@ struct CleaningRecord {
     std::int64_t freedBytes = 0;
     bool interrupted = false;
     std::int64_t trackerCookies = 0;  // removed by it; they free no space
+    // The privacy sweep it made, whose undo lowers its figures; none without one.
+    std::optional<platform::Uuid> sweepID;
+    bool undone = false;  // everything it did was undone
 
     bool operator==(const CleaningRecord&) const = default;
 };

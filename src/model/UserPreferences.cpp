@@ -238,6 +238,30 @@ std::optional<std::error_code> UserPreferences::recordCleaning(std::int64_t free
     return std::nullopt;
 }
 
+void UserPreferences::linkLatestCleaningToSweep(const platform::Uuid& sweepID) {
+    auto history = cleaningHistory();
+    if (history.empty()) return;
+    history.back().sweepID = sweepID;
+    setCleaningHistory(history);
+}
+
+void UserPreferences::takeBackFromCleaning(const platform::Uuid& sweepID, std::int64_t cookies, std::int64_t bytes,
+                                           bool sweepUndone) {
+    auto history = cleaningHistory();
+    const auto record = std::find_if(history.begin(), history.end(), [&](const CleaningRecord& each) {
+        return each.sweepID == sweepID;
+    });
+    if (record == history.end() || record->undone) return;
+    record->trackerCookies = sweepUndone ? 0 : std::max<std::int64_t>(0, record->trackerCookies - cookies);
+    const auto taken = std::min(record->freedBytes, std::max<std::int64_t>(0, bytes));
+    record->freedBytes -= taken;
+    record->undone = record->trackerCookies == 0 && record->freedBytes == 0;
+    setCleaningHistory(history);
+    const auto total = truncatedBytes(defaults_.real(kTotalFreedAllTime));
+    if (taken > 0) defaults_.setReal(kTotalFreedAllTime, static_cast<double>(std::max<std::int64_t>(0, total - taken)));
+    shared_.syncScanSummary(*this);
+}
+
 StoredSweepLog UserPreferences::storedSweepLog() const {
     std::optional<std::string> text;
     if (defaults_.contains(kSweepLog)) text = platform::textOf(defaults_.data(kSweepLog).value_or(platform::Bytes{}));
@@ -275,12 +299,29 @@ void UserPreferences::adoptSweepRecords(const std::vector<SweepRecord>& records)
     if (!log.readable) return;
     auto known = log.damagedRecordIDs();
     for (const auto& record : log.records()) known.insert(record.id);
+    // An undo the log could not record is known from the journal's own record.
+    bool marked = false;
+    for (auto& entry : log.entries) {
+        if (!entry.record) continue;
+        for (const auto& kept : records) {
+            if (kept.id != entry.record->id) continue;
+            for (auto& action : entry.record->actions) {
+                const bool undone = std::any_of(kept.actions.begin(), kept.actions.end(), [&](const SweepAction& each) {
+                    return each.id == action.id && each.isRestored;
+                });
+                if (undone && !action.isRestored) action.isRestored = marked = true;
+            }
+        }
+    }
     const auto now = clock_.now();
     std::vector<SweepRecord> adopted;
     for (const auto& record : records) {
         if (!known.contains(record.id) && !record.actions.empty() && !record.isExpired(now)) adopted.push_back(record);
     }
-    if (adopted.empty()) return;
+    if (adopted.empty()) {
+        if (marked) storeSweepLog(log);
+        return;
+    }
     for (const auto& record : adopted) log.entries.push_back({record, {}, {}});
     // Newest first, as appended.
     std::stable_sort(log.entries.begin(), log.entries.end(), [](const auto& a, const auto& b) {
@@ -299,16 +340,27 @@ void UserPreferences::pruneExpiredSweepRecords() {
     storeSweepLog(log);
 }
 
-void UserPreferences::markSweepActionRestored(const platform::Uuid& recordID, const platform::Uuid& actionID) {
+std::optional<std::string> UserPreferences::markSweepActionRestored(const platform::Uuid& recordID,
+                                                                    const platform::Uuid& actionID) {
     auto log = storedSweepLog();
     auto entry = std::find_if(log.entries.begin(), log.entries.end(),
                               [&](const auto& e) { return e.record && e.record->id == recordID; });
-    if (entry == log.entries.end()) return;
+    if (entry == log.entries.end()) return std::nullopt;
     auto& actions = entry->record->actions;
     auto action = std::find_if(actions.begin(), actions.end(), [&](const auto& a) { return a.id == actionID; });
-    if (action == actions.end()) return;
+    if (action == actions.end()) return std::nullopt;
     action->isRestored = true;
     storeSweepLog(log);
+    return defaults_.lastWriteError();
+}
+
+void UserPreferences::dropSweepRecords(const std::set<platform::Uuid>& sweepIDs) {
+    auto log = storedSweepLog();
+    if (!log.readable) return;
+    const auto dropped = std::erase_if(log.entries, [&](const StoredSweepLog::Entry& entry) {
+        return entry.record && sweepIDs.contains(entry.record->id);
+    });
+    if (dropped > 0) storeSweepLog(log);
 }
 
 std::set<platform::Uuid> UserPreferences::sweepIDsInLog() const {

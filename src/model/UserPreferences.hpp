@@ -87,6 +87,13 @@ public:
     std::optional<std::error_code> recordCleaning(std::int64_t freedBytes, platform::Date date, bool interrupted,
                                                   std::int64_t trackerCookies = 0);
 
+    // Ties the latest cleaning record to the privacy sweep it made.
+    void linkLatestCleaningToSweep(const platform::Uuid& sweepID);
+    // Lowers the figures of the cleaning record of `sweepID` by what an undo
+    // put back; `sweepUndone`: every action of the sweep is restored, so none
+    // of its cookies is still removed. A record left with nothing is marked undone.
+    void takeBackFromCleaning(const platform::Uuid& sweepID, std::int64_t cookies, std::int64_t bytes, bool sweepUndone);
+
     // The records that decode; a damaged one is skipped and reported on
     // standard output, and kept as it is stored by every write below. A log
     // that is no list at all reads as empty and is never written back.
@@ -97,11 +104,15 @@ public:
     // could not: the sweep then cannot be undone from the log.
     [[nodiscard]] std::optional<std::string> appendSweepRecord(const SweepRecord& record);
     // Adds the records of sweeps cut short that the log does not hold yet
-    // (kept by the sweep journal), unless they have expired or hold no action.
+    // (kept by the sweep journal), unless they have expired or hold no action;
+    // an action the journal's record marks restored is marked so in the log.
     void adoptSweepRecords(const std::vector<SweepRecord>& records);
     // Keeps the records that expire later than now.
     void pruneExpiredSweepRecords();
-    void markSweepActionRestored(const platform::Uuid& recordID, const platform::Uuid& actionID);
+    // Returns why the log could not be saved, when it could not.
+    std::optional<std::string> markSweepActionRestored(const platform::Uuid& recordID, const platform::Uuid& actionID);
+    // Drops the records of these sweeps (their backups are gone: nothing of them can be undone).
+    void dropSweepRecords(const std::set<platform::Uuid>& sweepIDs);
     // The sweeps whose backups an undo may still need: records not expired
     // with an action not yet restored, and damaged records that still name
     // their id. None when the log cannot be read at all, so that nothing is

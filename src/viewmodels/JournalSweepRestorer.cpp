@@ -53,4 +53,11 @@ void JournalSweepRestorer::recordedSweeps(std::function<void(std::vector<model::
     executor_.run(main_, [&journal = journal_] { return journal.recordedSweeps(); }, std::move(done));
 }
 
+void JournalSweepRestorer::sweepsWithBackupsGone(std::vector<model::SweepRecord> records,
+                                                 std::function<void(std::set<platform::Uuid>)> done) {
+    executor_.run(
+        main_, [&journal = journal_, records = std::move(records)] { return journal.sweepsWithBackupsGone(records); },
+        std::move(done));
+}
+
 }  // namespace zentrel::viewmodels

@@ -38,6 +38,7 @@ ScanViewModel::ScanViewModel(ScanViewModelServices services)
         if (auto self = weak.lock()) {
             (**self).services_.prefs.adoptSweepRecords(records);
             (**self).purgeSweepBackups();
+            (**self).refreshSweepLog();
         }
     });
     services_.engine.readUnrecordedClean([weak](std::optional<engine::LedgerEntry> clean) {
@@ -51,6 +52,7 @@ bool ScanViewModel::showsCategory(CategoryType category) const {
 
 void ScanViewModel::purgeSweepBackups() {
     if (auto live = services_.prefs.sweepIDsWithBackupsInUse()) {
+        live->insert(unrecordedUndos_.begin(), unrecordedUndos_.end());
         services_.restorer.purgeBackups(std::move(*live), services_.prefs.sweepIDsInLog());
     }
 }
@@ -207,7 +209,8 @@ void ScanViewModel::scanCategory(CategoryType category, bool force) {
 
 void ScanViewModel::finishCategoryScan(std::uint64_t generation, CategoryType category, std::vector<CleanItem> items) {
     if (!isCurrent(generation)) return;
-    scanState.set(state::Scanning{1.0, platform::localized("Scan complete")});
+    // A clean's result on show stays while what an undo brought back is listed.
+    if (!holds<state::Cleaned>(scanState())) scanState.set(state::Scanning{1.0, platform::localized("Scan complete")});
     loadedCategories_.insert(category);
     scannedAt_[category] = services_.clock.now();
     result.modify([&items](model::ScanResult& r) {

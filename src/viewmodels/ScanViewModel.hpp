@@ -108,6 +108,12 @@ public:
     // What each undo came to, to be said once where it was asked for
     // ("Restored 2 tracker cookies of Firefox: x.com", or why it was refused).
     platform::AnnouncedValue<std::string> sweepUndoNotice;
+    // The stored sweep log's records that have not expired, newest first:
+    // what the Sweep Log lists, also after a restart.
+    platform::AnnouncedValue<std::vector<model::SweepRecord>> sweepLogRecords;
+    // What the Sweep Log says above its list: why sweeps left it (their
+    // backups are gone), or that an undo could not be recorded; empty when nothing.
+    platform::Published<std::string> sweepLogNote;
 
     // Scans.
     void restoreLastScanSummary();
@@ -123,6 +129,10 @@ public:
     [[nodiscard]] bool isCleaning() const { return cleaning_; }
     void undoSweep(const model::SweepAction& action, const model::SweepRecord& record,
                    std::function<void()> done = {});
+    // Lists the stored sweep log afresh and shows the Sweep Log.
+    void openSweepLog();
+    // Lists the stored sweep log afresh, dropping the sweeps whose backups are gone.
+    void refreshSweepLog();
     void showFirstFailure();
     void persistScanStats();
     void applyCleaningProgress(const model::CleaningProgressEvent& event);
@@ -201,9 +211,11 @@ private:
     void finishClean(const std::vector<model::CleanItem>& cleaned, std::optional<model::CategoryType> category,
                      bool automatic, const engine::DeleteResult& r);
     void stopScanTask();
-    // Lowers the clean result's cookie figure by those the `undone` actions
-    // put back; how many that was.
-    std::int64_t takeBackRestoredCookies(const model::SweepRecord& record, const std::vector<platform::Uuid>& undone);
+    // Everything that reported the clean follows an undo: the result's
+    // figures and lines, the history, and the category's items, scanned
+    // again. Returns how many tracker cookies the `undone` actions put back.
+    std::int64_t followUndo(const model::SweepRecord& record, const std::vector<platform::Uuid>& undone);
+    void listSweepLog(const std::set<platform::Uuid>& backupsGone);
     // When a category's stored figures were found: its own date, or that of the last scan.
     [[nodiscard]] std::optional<platform::Date> scanDateOf(const model::StoredCategoryFigures& stored) const;
     // The stored plan's rows of categories that are not loaded.
@@ -230,6 +242,8 @@ private:
     bool cleaning_ = false;
     // The cookies behind the shown clean result's figure, which an undo lowers.
     RemovedTrackerCookies removedCookies_;
+    // Sweeps an undo restored that the log could not record: their backups stay.
+    std::set<platform::Uuid> unrecordedUndos_;
     // Lets late engine answers see that this model is gone.
     std::shared_ptr<ScanViewModel*> self_ = std::make_shared<ScanViewModel*>(this);
 };

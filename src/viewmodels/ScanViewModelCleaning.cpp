@@ -125,6 +125,11 @@ void ScanViewModel::finishClean(const std::vector<CleanItem>& cleaned, std::opti
         failures.push_back(model::CleanFailureInfo::forItem(
             item, message == r.failureMessages.end() ? std::nullopt : std::optional(message->second)));
     }
+    // What an undo of this clean's sweep takes back from its result.
+    std::vector<CleanItem> removed;
+    for (const auto& item : cleaned)
+        if (cleanedKeys.contains(deletionKey(item)) && !failed.contains(deletionKey(item))) removed.push_back(item);
+    removedCookies_ = RemovedTrackerCookies(removed);
     // Recorded before the state moves on and the failures are told: the page
     // it opens shows the history, and the failures' alert what was freed.
     // The ledger goes in the same step; a history that cannot be saved leaves
@@ -134,6 +139,7 @@ void ScanViewModel::finishClean(const std::vector<CleanItem>& cleaned, std::opti
         if (!failed.contains(deletionKey(item))) removedCookies += trackerCookieCount(item);
     const auto historyFailure = services_.prefs.recordCleaning(r.freed, removedCookies);
     if (!historyFailure) services_.engine.forgetRecordedClean();
+    if (!historyFailure && r.sweepRecord) services_.prefs.linkLatestCleaningToSweep(r.sweepRecord->id);
     cleanFailures.set(std::move(failures));
 
     std::optional<std::string> recordError;
@@ -141,6 +147,7 @@ void ScanViewModel::finishClean(const std::vector<CleanItem>& cleaned, std::opti
         recordError = services_.prefs.appendSweepRecord(*r.sweepRecord);
         if (!recordError) {
             lastSweepRecord.set(r.sweepRecord);
+            refreshSweepLog();
             showSweepLog.set(true);
         }
     }
@@ -158,7 +165,6 @@ void ScanViewModel::finishClean(const std::vector<CleanItem>& cleaned, std::opti
     } else if (sweepNotice) {
         scanState.set(state::Error{*sweepNotice});
     } else if (failed.empty()) {
-        removedCookies_ = RemovedTrackerCookies(cleaned);
         scanState.set(state::Cleaned{r.freed, category, removedCookies_.count()});
     } else {
         scanState.set(state::Done{});
@@ -241,13 +247,21 @@ void ScanViewModel::undoSweep(const model::SweepAction& action, const model::Swe
                 // Told in the sweep log, where the undo was asked for, not on the window behind it.
                 model.sweepUndoRefusal.set(SweepUndoRefusal{actionID, *error});
                 model.sweepUndoNotice.set(*error);
+                model.refreshSweepLog();
             } else {
                 if (alreadyBack) {
                     model.sweepUndoRefusal.set(SweepUndoRefusal{actionID, platform::localized("Already restored"), true});
                 } else if (model.sweepUndoRefusal()) {
                     model.sweepUndoRefusal.set(std::nullopt);
                 }
-                for (const auto& actionID : undone) model.services_.prefs.markSweepActionRestored(recordID, actionID);
+                std::optional<std::string> unrecorded;
+                for (const auto& each : undone) {
+                    if (auto failure = model.services_.prefs.markSweepActionRestored(recordID, each))
+                        unrecorded = std::move(failure);
+                }
+                // Its backups stay while the log on the disk still offers the undo;
+                // the sweep's own record tells the next start that it was restored.
+                if (unrecorded) model.unrecordedUndos_.insert(recordID);
                 if (model.lastSweepRecord() && model.lastSweepRecord()->id == recordID) {
                     for (const auto& stored : model.services_.prefs.sweepLog()) {
                         if (stored.id == recordID) {
@@ -257,35 +271,100 @@ void ScanViewModel::undoSweep(const model::SweepAction& action, const model::Swe
                     }
                 }
                 model.purgeSweepBackups();
-                const auto cookies = model.takeBackRestoredCookies(record, undone);
-                model.sweepUndoNotice.set(alreadyBack ? platform::localized("Already restored")
-                                                      : restoredNotice(action, cookies));
+                const auto cookies = model.followUndo(record, undone);
+                auto notice = alreadyBack ? platform::localized("Already restored") : restoredNotice(action, cookies);
+                if (unrecorded) {
+                    // TRANSLATORS: %1$@ is what the undo did ("Restored .bash_history"), %2$@ why the log was not saved.
+                    notice = platform::localizedFormat("%1$@, but the sweep log could not record it: %2$@",
+                                                       {notice, *unrecorded});
+                    model.sweepLogNote.set(notice);
+                }
+                model.sweepUndoNotice.set(notice);
+                model.refreshSweepLog();
             }
         }
         if (done) done();
     });
 }
 
-std::int64_t ScanViewModel::takeBackRestoredCookies(const model::SweepRecord& record,
-                                                    const std::vector<platform::Uuid>& undone) {
-    std::int64_t restored = 0;
+void ScanViewModel::openSweepLog() {
+    refreshSweepLog();
+    showSweepLog.set(true);
+}
+
+void ScanViewModel::refreshSweepLog() {
+    auto records = services_.prefs.sweepLog();
+    const auto now = services_.clock.now();
+    std::erase_if(records, [&](const model::SweepRecord& record) { return record.isExpired(now); });
+    // Listed at once; those whose backups turn out gone leave the list once that is known.
+    sweepLogRecords.set(records);
+    std::weak_ptr<ScanViewModel*> weak = self_;
+    services_.restorer.sweepsWithBackupsGone(std::move(records), [weak](std::set<platform::Uuid> gone) {
+        if (auto self = weak.lock()) (**self).listSweepLog(gone);
+    });
+}
+
+void ScanViewModel::listSweepLog(const std::set<platform::Uuid>& backupsGone) {
+    if (backupsGone.empty()) return;
+    services_.prefs.dropSweepRecords(backupsGone);
+    sweepLogNote.set(platform::localizedFormat(N_COUNTED("%lld sweep(s) can no longer be undone: their backups are gone."),
+                                               {platform::formatCount(static_cast<std::int64_t>(backupsGone.size()))}));
+    sweepLogRecords.modify([&](std::vector<model::SweepRecord>& records) {
+        std::erase_if(records, [&](const model::SweepRecord& record) { return backupsGone.contains(record.id); });
+    });
+}
+
+std::int64_t ScanViewModel::followUndo(const model::SweepRecord& record, const std::vector<platform::Uuid>& undone) {
+    std::int64_t cookies = 0;
+    std::int64_t bytes = 0;
+    std::vector<platform::Uuid> itemsBack;
+    // The result on show is that of the last clean: only its own sweep takes back from it.
+    const bool lastClean = lastSweepRecord() && lastSweepRecord()->id == record.id;
     for (const auto& each : record.actions) {
-        if (std::find(undone.begin(), undone.end(), each.id) != undone.end()) restored += removedCookies_.takeBack(each);
+        if (!lastClean || std::find(undone.begin(), undone.end(), each.id) == undone.end()) continue;
+        cookies += removedCookies_.takeBack(each);
+        if (const auto back = removedCookies_.takeBackFile(each)) {
+            bytes += back->bytes;
+            itemsBack.push_back(back->item);
+        }
     }
-    // The clean's result, the sidebar and the heading say what is still removed.
-    if (const auto* cleaned = std::get_if<state::Cleaned>(&scanState()); cleaned != nullptr && restored > 0) {
+    if (lastClean) {
+        const auto emptied = removedCookies_.takeBackEmptiedStores();
+        itemsBack.insert(itemsBack.end(), emptied.begin(), emptied.end());
+    }
+
+    const auto stored = services_.prefs.sweepLog();
+    const auto self = std::find_if(stored.begin(), stored.end(), [&](const auto& each) { return each.id == record.id; });
+    const bool sweepUndone = self != stored.end() && std::all_of(self->actions.begin(), self->actions.end(),
+                                                                 [](const model::SweepAction& each) { return each.isRestored; });
+    services_.prefs.takeBackFromCleaning(record.id, cookies, bytes, sweepUndone);
+
+    // The result's heading and lines say what is still removed.
+    if (!itemsBack.empty()) {
+        cleaningActivity.modify([&](std::vector<model::CleaningActivityEntry>& rows) {
+            std::erase_if(rows, [&](const auto& row) {
+                return std::find(itemsBack.begin(), itemsBack.end(), row.id) != itemsBack.end();
+            });
+        });
+    }
+    if (const auto* cleaned = std::get_if<state::Cleaned>(&scanState()); cleaned != nullptr && (cookies > 0 || bytes > 0)) {
         auto lowered = *cleaned;
-        lowered.trackerCookies = std::max<std::int64_t>(0, lowered.trackerCookies - restored);
+        lowered.trackerCookies = std::max<std::int64_t>(0, lowered.trackerCookies - cookies);
+        lowered.freedBytes = std::max<std::int64_t>(0, lowered.freedBytes - bytes);
+        // All of it undone: no result is left to show.
         if (lowered.trackerCookies > 0 || lowered.freedBytes > 0) {
             scanState.set(lowered);
         } else {
-            // All of it undone: no result is left to show, and the trackers
-            // are back, so the privacy data is scanned afresh to list them.
             scanState.set(state::Done{});
-            scanCategory(CategoryType::privacy, true);
         }
     }
-    return restored;
+    // What came back is listed again on its page, ready to be cleaned; a
+    // clean's result stays on show meanwhile. A full scan lists it anyway.
+    if (isScanRunning() && !lazyScanningCategory()) return cookies;
+    const auto shown = scanState();
+    scanCategory(CategoryType::privacy, true);
+    if (std::holds_alternative<state::Cleaned>(shown) && lazyScanningCategory() == CategoryType::privacy) scanState.set(shown);
+    return cookies;
 }
 
 void ScanViewModel::showFirstFailure() {

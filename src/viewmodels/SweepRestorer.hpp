@@ -32,6 +32,10 @@ public:
     // The records the journal keeps of its sweeps (those cut short among
     // them), read in the background and handed over on the main thread.
     virtual void recordedSweeps(std::function<void(std::vector<model::SweepRecord>)> done) = 0;
+    // Which of `records` nothing is left to undo from (their backups are
+    // gone), looked up in the background and handed over on the main thread.
+    virtual void sweepsWithBackupsGone(std::vector<model::SweepRecord> records,
+                                       std::function<void(std::set<platform::Uuid>)> done) = 0;
 };
 
 // Files are copied back on a serial executor; clipboard text goes back on
@@ -43,6 +47,8 @@ public:
     void restore(const model::SweepRecord& record, const model::SweepAction& action, Done done) override;
     void purgeBackups(std::set<platform::Uuid> liveSweepIDs, std::set<platform::Uuid> loggedSweepIDs) override;
     void recordedSweeps(std::function<void(std::vector<model::SweepRecord>)> done) override;
+    void sweepsWithBackupsGone(std::vector<model::SweepRecord> records,
+                               std::function<void(std::set<platform::Uuid>)> done) override;
 
 private:
     scanners::SweepJournal& journal_;

@@ -112,6 +112,26 @@ TEST_F(CleanCommandTest, AnUndoWhoseCookiesAreBackAlreadyIsSettled) {
     EXPECT_EQ(chromiumCookieHosts(chrome), (std::vector<std::string>{".doubleclick.net", "example.com"}));
 }
 
+// Undo's edges: an action undone twice, and a sweep whose backups are gone.
+TEST_F(CleanCommandTest, ASecondUndoSaysAlreadyRestoredAndASweepWithoutBackupsLeavesTheList) {
+    ASSERT_EQ(cli({"clean", "--select", "category:Privacy"}).status, 0);
+    std::smatch action;
+    const auto listed = cli({"undo"}).out;
+    ASSERT_TRUE(std::regex_search(listed, action, std::regex("([0-9A-F-]{36})  Chrome: doubleclick.net"))) << listed;
+    ASSERT_EQ(cli({"undo", "--action", action[1]}).status, 0);
+    const auto again = cli({"undo", "--action", action[1]});
+    EXPECT_EQ(again.out + std::to_string(again.status), "Chrome: doubleclick.net: already restored\n0") << again.err;
+
+    ASSERT_EQ(cli({"clean", "--select", "category:Privacy"}).status, 0);
+    std::smatch sweep;
+    const auto second = cli({"undo"}).out;
+    ASSERT_TRUE(std::regex_search(second, sweep, std::regex("Sweep ([0-9A-F-]{36})"))) << second;
+    fs::remove_all(home() / "Library/Application Support/Zentrel/SweepBackups" / sweep[1].str());
+    EXPECT_NE(cli({"undo"}).out.find("Sweep " + sweep[1].str() + " can no longer be undone: its backups are gone."),
+              std::string::npos);
+    EXPECT_EQ(cli({"undo"}).out.find(sweep[1].str()), std::string::npos) << "dropped once, for good";
+}
+
 TEST_F(CleanCommandTest, ASweepTheSettingsCannotRecordFailsKeepsItsBackupsAndIsTakenOverLater) {
     const auto before = tree(home());
     dir.write("home/.config/zentrel", "a file where the settings folder goes");

@@ -81,7 +81,15 @@ public:
         purges.push_back(std::move(liveSweepIDs));
     }
     void recordedSweeps(std::function<void(std::vector<model::SweepRecord>)> done) override { done(journalRecords); }
+    void sweepsWithBackupsGone(std::vector<model::SweepRecord> records,
+                               std::function<void(std::set<platform::Uuid>)> done) override {
+        std::set<platform::Uuid> gone;
+        for (const auto& record : records)
+            if (backupsGone.contains(record.id)) gone.insert(record.id);
+        done(std::move(gone));
+    }
     std::vector<model::SweepRecord> journalRecords;  // what the journal keeps of sweeps cut short
+    std::set<platform::Uuid> backupsGone;            // sweeps whose backup folders are gone
     std::vector<model::SweepAction> restored;
     std::vector<platform::Uuid> alsoUndone;  // actions a whole store put back undoes too
     std::vector<std::set<platform::Uuid>> purges;

@@ -552,3 +552,53 @@ TEST_F(ScanViewModelTest, AFoldedLedgerGoesOnlyOnceTheHistoryHoldsItAndIsNeverTo
 
 }  // namespace
 }  // namespace zentrel::viewmodels
+
+namespace zentrel::viewmodels {
+namespace {
+
+// A clean of 19 MB of junk, a shell history and 8 tracker cookies, then an undo of its whole sweep.
+TEST_F(ScanViewModelTest, TheResultPageAndHistoryFollowTheUndoOfAMixedClean) {
+    const auto cache = scannedItem("/h/.cache/big", CategoryType::systemCaches, 19'000'000);
+    const auto history = scannedItem("/h/.bash_history", CategoryType::privacy, 300'000);
+    auto cookies = scannedItem("/h/Cookies", CategoryType::privacy, 0);
+    cookies.privacyDomains = {"doubleclick.net", "tracker.com"};
+    cookies.privacyDomainCookies = {5, 3};
+    cookies.privacyCookieCount = 8;
+    cookies.deletionMethod = model::DeletionMethod::clearTrackerCookies("/h/Cookies", {}, model::BrowserKind::chrome);
+    const auto undoable = [](model::SweepActionKind kind, std::string label, std::string original) {
+        return model::SweepAction{platform::Uuid::random(), kind, label, label, "/b/" + label, std::move(original), false};
+    };
+    const model::SweepRecord record{platform::Uuid::random(), h.clock.now(), h.clock.now().addingTimeInterval(86400),
+                                    {undoable(model::SweepActionKind::cookieDomain, "doubleclick.net", "/h/Cookies"),
+                                     undoable(model::SweepActionKind::cookieDomain, "tracker.com", "/h/Cookies"),
+                                     undoable(model::SweepActionKind::fileTruncated, ".bash_history", history.path)},
+                                    19'300'000};
+    const std::vector<model::CleanItem> items = {cache, history, cookies};
+    scanTo(items);
+    vm->startClean(std::nullopt, false);
+    for (int i = 0; i < 3; ++i) h.engine.cleans.back().progress({model::CleaningProgressEvent::Kind::succeeded, items[i], i, 3});
+    h.engine.cleans.back().done({19'300'000, {}, {}, record});
+    ASSERT_EQ(vm->scanState(), model::ScanState(state::Cleaned{19'300'000, std::nullopt, 8}));
+
+    vm->undoSweep(record.actions[0], record);
+    EXPECT_EQ(h.prefs.cleaningHistory().back().trackerCookies, 3) << "the history's count is lowered";
+    for (const auto& action : record.actions) vm->undoSweep(action, record);
+    EXPECT_EQ(vm->scanState(), model::ScanState(state::Cleaned{19'000'000, std::nullopt, 0}));
+    ASSERT_EQ(vm->cleaningActivity().size(), 1u) << "the privacy lines go";
+    const auto stored = h.prefs.cleaningHistory().back();
+    EXPECT_EQ(stored.freedBytes, 19'000'000);
+    EXPECT_EQ(stored.trackerCookies, 0);
+    EXPECT_FALSE(stored.undone) << "the junk stays cleaned";
+    // What came back is listed on its page again, ready to clean, while the result stays on show.
+    ASSERT_EQ(h.engine.categoryScans.back().category, CategoryType::privacy);
+    h.engine.categoryScans.back().done({cookies, history});
+    EXPECT_EQ(vm->items(CategoryType::privacy).size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<state::Cleaned>(vm->scanState()));
+
+    // A record left with nothing is marked undone, in a field older versions pass over.
+    h.prefs.takeBackFromCleaning(record.id, 0, 19'000'000, true);
+    EXPECT_EQ(model::encodeCleaningHistory(h.prefs.cleaningHistory()).back()["undone"], true);
+}
+
+}  // namespace
+}  // namespace zentrel::viewmodels

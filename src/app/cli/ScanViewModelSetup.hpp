@@ -61,6 +61,10 @@ private:
         }
         void purgeBackups(std::set<platform::Uuid>, std::set<platform::Uuid>) override {}
         void recordedSweeps(std::function<void(std::vector<model::SweepRecord>)> done) override { done({}); }
+        void sweepsWithBackupsGone(std::vector<model::SweepRecord>,
+                                   std::function<void(std::set<platform::Uuid>)> done) override {
+            done({});
+        }
     };
 
     ScanSetup& scan_;

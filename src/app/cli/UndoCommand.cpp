@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
+#include <string>
 
 namespace zentrel::cli {
 namespace {
@@ -34,15 +36,30 @@ void list(const std::vector<model::SweepRecord>& log) {
     }
 }
 
+// Drops from the log, with one line each, the sweeps whose backups are gone.
+void dropSweepsWithBackupsGone(model::UserPreferences& preferences, const scanners::SweepJournal& journal) {
+    const auto gone = journal.sweepsWithBackupsGone(preferences.sweepLog());
+    if (gone.empty()) return;
+    for (const auto& id : gone)
+        std::cout << localizedFormat("Sweep %@ can no longer be undone: its backups are gone.", {id.string()}) << "\n";
+    preferences.dropSweepRecords(gone);
+}
+
+enum class Outcome { restored, failed, unrecorded };
+
 // Puts one action back and marks it, and any other action undone with it,
-// restored in the log and in `record`; false with a message on failure.
-bool restore(model::SweepRecord& record, const model::SweepAction& action, scanners::SweepJournal& journal,
-             model::UserPreferences& preferences) {
+// restored in the log and in `record`; an action restored before is said so.
+Outcome restore(model::SweepRecord& record, const model::SweepAction& action, scanners::SweepJournal& journal,
+                model::UserPreferences& preferences) {
+    if (action.isRestored) {
+        std::cout << localizedFormat("%@: already restored", {model::sweepActionTitle(action)}) << "\n";
+        return Outcome::restored;
+    }
     if (action.kind == model::SweepActionKind::pasteboardCleared) {
         std::cerr << "zentrel-cli: "
                   << localizedFormat("%@: the clipboard can only be restored from the app", {model::sweepActionTitle(action)})
                   << "\n";
-        return false;
+        return Outcome::failed;
     }
     platform::MemoryClipboard noClipboard;
     scanners::SweepJournal::Restored restored;
@@ -50,19 +67,23 @@ bool restore(model::SweepRecord& record, const model::SweepAction& action, scann
         restored = journal.restoreAction(action, noClipboard, record.actions);
     } catch (const std::exception& error) {
         std::cerr << "zentrel-cli: " << error.what() << "\n";
-        return false;
+        return Outcome::failed;
     }
     const auto& undone = restored.undone;
+    std::optional<std::string> unsaved;
     for (auto& each : record.actions) {
         if (std::find(undone.begin(), undone.end(), each.id) == undone.end()) continue;
-        preferences.markSweepActionRestored(record.id, each.id);
+        if (auto failure = preferences.markSweepActionRestored(record.id, each.id)) unsaved = std::move(failure);
         each.isRestored = true;
     }
     // Rows the store holds again settle the action: nothing of it was lost.
     std::cout << (restored.alreadyBack ? localizedFormat("%@: already restored", {model::sweepActionTitle(action)})
                                        : localizedFormat("Restored %@", {model::sweepActionTitle(action)}))
               << "\n";
-    return true;
+    if (!unsaved) return Outcome::restored;
+    std::cerr << "zentrel-cli: "
+              << localizedFormat("the sweep log could not record this undo: %@", {*unsaved}) << "\n";
+    return Outcome::unrecorded;
 }
 
 int runUndo(const Arguments& arguments) {
@@ -80,6 +101,7 @@ int runUndo(const Arguments& arguments) {
         return guard.refusal(path, engine::DeletionGuard::Use::removeEntry);
     });
     sweepLog.adoptRecordedSweeps(journal);
+    dropSweepsWithBackupsGone(preferences, journal);
     auto log = preferences.sweepLog();
 
     const auto sweep = arguments.option("--sweep");
@@ -91,6 +113,7 @@ int runUndo(const Arguments& arguments) {
     }
     bool matched = false;
     bool allRestored = true;
+    bool allRecorded = true;
     for (auto& record : log) {
         for (std::size_t i = 0; i < record.actions.size(); ++i) {
             const auto action = record.actions[i];
@@ -98,10 +121,19 @@ int runUndo(const Arguments& arguments) {
             if (!wanted || (sweep && record.id.string() != *sweep)) continue;
             matched = true;
             if (action.isRestored && !actionID) continue;
-            allRestored = restore(record, action, journal, preferences) && allRestored;
+            const auto outcome = restore(record, action, journal, preferences);
+            allRestored = outcome != Outcome::failed && allRestored;
+            allRecorded = outcome != Outcome::unrecorded && allRecorded;
         }
     }
-    sweepLog.purgeBackups(journal);
+    // The log on the disk still offers an undo it could not record: its
+    // backups stay, and the sweep's own record says it was restored.
+    if (allRecorded) sweepLog.purgeBackups(journal);
+    // A sweep undone whole leaves its clean in the history without cookies.
+    for (const auto& record : log) {
+        if (std::all_of(record.actions.begin(), record.actions.end(), [](const auto& each) { return each.isRestored; }))
+            preferences.takeBackFromCleaning(record.id, 0, 0, true);
+    }
     if (!matched) {
         std::cerr << "zentrel-cli: "
                   << (actionID ? localizedFormat("no sweep of the last day has the action %@", {*actionID})
@@ -109,7 +141,7 @@ int runUndo(const Arguments& arguments) {
                   << "\n";
         return 2;
     }
-    return allRestored ? 0 : 1;
+    return allRestored && allRecorded ? 0 : 1;
 }
 
 CliCommandRegistration undo{{.name = "undo",

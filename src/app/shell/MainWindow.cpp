@@ -66,6 +66,7 @@ void MainWindow::run(ui::MenuCommand command) {
     case C::exportReport:
         if (actions_.canExportReport && actions_.canExportReport()) call(actions_.exportReport);
         return;
+    case C::sweepLog: call(actions_.showSweepLog); return;
     case C::quit: call(actions_.quit); return;
     case C::toggleTyping: call(actions_.toggleTyping); return;
     case C::preferences: call(actions_.showPreferences); return;

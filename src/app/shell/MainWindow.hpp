@@ -34,6 +34,8 @@ struct MainWindowActions {
     std::function<bool()> canReopen;
     // Keeps the window's own area (without the decoration) as it is left, for the next run.
     std::function<void(ui::ScreenRect frame)> rememberFrame;
+    // Opens the Sweep Log, where the main window shows its content.
+    std::function<void()> showSweepLog;
 };
 
 class MainWindow final : public QMainWindow {

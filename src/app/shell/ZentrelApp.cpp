@@ -57,6 +57,10 @@ ZentrelApp::ZentrelApp(platform::HostLayout layout, platform::HostPlatform hostP
                                                    ui::rememberFrame(services_->standardDefaults,
                                                                      ui::kMainWindowFrameKey, frame);
                                                },
+                                               [this] {
+                                                   if (window_->branch() == MainWindowBranch::content)
+                                                       services_->scanViewModel->openSweepLog();
+                                               },
                                            });
     updateDriver_.setParentWindow(window_.get());
 

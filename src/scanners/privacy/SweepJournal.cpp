@@ -36,6 +36,8 @@ namespace {
 constexpr const char* kManifestName = "origins.json";
 constexpr const char* kRecordName = "sweep.json";
 constexpr const char* kPasteboardName = "pasteboard.txt";
+// The staged copies an undo is writing beside the originals, while it writes them.
+constexpr const char* kRestoringName = "restoring.json";
 constexpr const char* kJournalFiles[] = {"origins.json", "sweep.json", "pasteboard.txt"};
 constexpr const char* kItemsFolder = "items";
 constexpr const char* kWriteAheadLog = "-wal";
@@ -346,6 +348,45 @@ bool isLexicallyInside(const fs::path& path, const fs::path& folder) {
     return !relative.empty() && *relative.begin() != ".." && relative != ".";
 }
 
+// Notes in a sweep folder the entries an undo stages beside the originals,
+// for as long as it stages them; an undo cut short leaves the note.
+class StagedRestores {
+public:
+    StagedRestores(fs::path folder, const std::vector<fs::path>& entries) : note_(std::move(folder) / kRestoringName) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto& entry : entries) {
+            nlohmann::json each = nlohmann::json::object();
+            platform::putLosslessText(each, "path", entry.string());
+            list.push_back(std::move(each));
+        }
+        platform::writeFileAtomicallyOrThrow(note_, list.dump());
+        restrictToOwner(note_);
+    }
+    StagedRestores(const StagedRestores&) = delete;
+    StagedRestores& operator=(const StagedRestores&) = delete;
+    ~StagedRestores() {
+        std::error_code ignored;
+        fs::remove(note_, ignored);
+    }
+
+private:
+    fs::path note_;
+};
+
+// The entries an undo cut short noted in a sweep folder.
+std::vector<fs::path> notedRestores(const fs::path& folder) {
+    std::vector<fs::path> entries;
+    const auto text = platform::readRegularFile(folder / kRestoringName, kLargestJournalFile);
+    if (!text) return entries;
+    const auto list = platform::parseBoundedJson(*text);
+    if (!list.is_array()) return entries;
+    for (const auto& each : list) {
+        if (!each.is_object()) continue;
+        if (auto path = platform::losslessText(each, "path")) entries.emplace_back(std::move(*path));
+    }
+    return entries;
+}
+
 }  // namespace
 
 namespace {
@@ -561,6 +602,7 @@ SweepJournal::Restored SweepJournal::restoreAction(const model::SweepAction& act
     const auto location = locate(*action.backupPath);
     if (!location) throw refuse(platform::localized("its backup is not one this app made."));
 
+    Restored restored;
     if (action.kind == model::SweepActionKind::pasteboardCleared) {
         if (location->relative != kPasteboardName) throw refuse(platform::localized("its backup is not saved clipboard text."));
         auto text = platform::readRegularFile(*action.backupPath, kLargestJournalFile);
@@ -570,9 +612,25 @@ SweepJournal::Restored SweepJournal::restoreAction(const model::SweepAction& act
         }
         clipboard.clear();
         if (!text->empty()) clipboard.setText(*text);
-        return {{action.id}};
+        restored = {{action.id}};
+    } else {
+        restored = restoreFile(action, *location, sweepActions);
     }
-    return restoreFile(action, *location, sweepActions);
+    noteRestored(location->folder, restored.undone);
+    return restored;
+}
+
+void SweepJournal::noteRestored(const fs::path& folder, const std::vector<platform::Uuid>& undone) const {
+    const auto text = platform::readRegularFile(folder / kRecordName, kLargestJournalFile);
+    if (!text) return;
+    auto json = platform::parseBoundedJson(*text);
+    if (!json.is_object() || !json.contains("actions") || !json["actions"].is_array()) return;
+    for (auto& action : json["actions"]) {
+        if (!action.is_object() || !action.contains("id") || !action["id"].is_string()) continue;
+        const auto id = platform::Uuid::parse(action["id"].get<std::string>());
+        if (id && std::find(undone.begin(), undone.end(), *id) != undone.end()) action["isRestored"] = true;
+    }
+    (void)platform::writeFileAtomically(folder / kRecordName, json.dump());
 }
 
 SweepJournal::Restored SweepJournal::restoreFile(const model::SweepAction& action, const BackupLocation& location,
@@ -642,6 +700,10 @@ SweepJournal::Restored SweepJournal::restoreFile(const model::SweepAction& actio
         }
     }
 
+    // What the undo stages beside the original is noted first: a later purge
+    // removes only what this journal noted, never a name someone else made.
+    const StagedRestores staged(location.folder, {withSuffix(original, kRestoreSuffix),
+                                                  withSuffix(withSuffix(original, kWriteAheadLog), kRestoreSuffix)});
     try {
         fs::create_directories(original.parent_path());
         if (action.kind == model::SweepActionKind::fileTruncated && fs::is_regular_file(current)) {
@@ -711,6 +773,22 @@ std::vector<model::SweepRecord> SweepJournal::recordedSweeps() const {
     return records;
 }
 
+std::set<platform::Uuid> SweepJournal::sweepsWithBackupsGone(const std::vector<model::SweepRecord>& records) const {
+    std::set<platform::Uuid> gone;
+    for (const auto& record : records) {
+        bool pending = false;
+        bool anyLeft = false;
+        for (const auto& action : record.actions) {
+            if (action.isRestored || !action.backupPath) continue;
+            pending = true;
+            struct stat status {};
+            anyLeft = anyLeft || ::lstat(action.backupPath->c_str(), &status) == 0 || errno != ENOENT;
+        }
+        if (pending && !anyLeft) gone.insert(record.id);
+    }
+    return gone;
+}
+
 std::size_t SweepJournal::purgeBackups(const std::set<platform::Uuid>& liveSweepIDs,
                                        const std::set<platform::Uuid>& loggedSweepIDs, platform::Date now) {
     std::error_code error;
@@ -740,17 +818,27 @@ std::size_t SweepJournal::purgeBackups(const std::set<platform::Uuid>& liveSweep
 
 void SweepJournal::removeUnfinishedRestores(const fs::path& folder) const {
     const auto manifest = loadManifest(folder);
+    std::set<fs::path> staged;
     for (const auto& [relative, ignored] : manifest.items()) {
         const auto origin = originIn(manifest, relative);
         if (!origin) continue;
-        // An undo cut short leaves its copy beside the original, under this name only it uses.
-        for (const auto& original : {fs::path(origin->originalPath), withSuffix(origin->originalPath, kWriteAheadLog)}) {
-            const auto leftover = withSuffix(original, kRestoreSuffix);
-            std::error_code error;
-            const auto status = fs::symlink_status(leftover, error);
-            if (fs::is_regular_file(status) || fs::is_directory(status)) fs::remove_all(leftover, error);
-        }
+        for (const auto& original : {fs::path(origin->originalPath), withSuffix(origin->originalPath, kWriteAheadLog)})
+            staged.insert(withSuffix(original, kRestoreSuffix));
     }
+    // Only an entry this journal noted as staged, of an original it backed
+    // up, inside the home and reached through real folders: nothing else
+    // under that name is this program's to remove.
+    for (const auto& leftover : notedRestores(folder)) {
+        if (!staged.contains(leftover) || places_.home.empty() || !isLexicallyInside(leftover, places_.home) ||
+            !reachedWithoutLinks(leftover.parent_path())) {
+            continue;
+        }
+        std::error_code error;
+        const auto status = fs::symlink_status(leftover, error);
+        if (fs::is_regular_file(status) || fs::is_directory(status)) fs::remove_all(leftover, error);
+    }
+    std::error_code ignored;
+    fs::remove(folder / kRestoringName, ignored);
 }
 
 platform::Date SweepJournal::madeAt(const fs::path& folder) const {

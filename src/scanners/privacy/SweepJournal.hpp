@@ -16,7 +16,8 @@
 // subfolders of "items". A database is copied with its "-wal" log.
 //
 // The sweep's record is kept in its folder as well, as "sweep.json", written
-// before the first change and again after each one, so that a sweep cut
+// before the first change and again after each one (and marked by each undo),
+// so that a sweep cut
 // short (the app killed, the settings not written) is still known: the next
 // start hands such records to the sweep log, and backups are never purged
 // while their sweep could still be undone.
@@ -123,7 +124,12 @@ public:
     // The records kept in the sweep folders, whatever the sweep log holds.
     [[nodiscard]] std::vector<model::SweepRecord> recordedSweeps() const;
 
-    // Removes what undos cut short left beside the originals, then the sweep
+    // The sweeps among `records` that nothing is left to undo from: each
+    // action still to undo names a backup that is gone (only ENOENT counts).
+    [[nodiscard]] std::set<platform::Uuid> sweepsWithBackupsGone(const std::vector<model::SweepRecord>& records) const;
+
+    // Removes what undos cut short left beside the originals (only what an
+    // undo of this journal noted staging there, inside the home), then the sweep
     // folders (named by a UUID) whose sweep is not in
     // `liveSweepIDs` and that either the log holds (`loggedSweepIDs`: it is
     // done with them) or are at least a day old at `now`, by their record or,
@@ -152,6 +158,9 @@ private:
     // reached through real folders; none otherwise.
     [[nodiscard]] std::optional<BackupLocation> locate(const std::filesystem::path& backup) const;
     [[nodiscard]] std::optional<model::SweepRecord> recordIn(const std::filesystem::path& folder) const;
+    // Marks the undone actions restored in the record the sweep folder keeps,
+    // so that an undo the settings could not record is known at the next start.
+    void noteRestored(const std::filesystem::path& folder, const std::vector<platform::Uuid>& undone) const;
     // Removes what an undo cut short left beside the originals of a sweep folder.
     void removeUnfinishedRestores(const std::filesystem::path& folder) const;
     // When a sweep folder was made: its record's date, else the folder's own time.

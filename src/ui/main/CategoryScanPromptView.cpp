@@ -5,6 +5,7 @@
 #include "ui/design/NamedColors.hpp"
 #include "ui/design/PrimaryButton.hpp"
 #include "ui/main/PageParts.hpp"
+#include "ui/main/SweepLogView.hpp"
 #include "ui/presenters/ScanProgressPresenter.hpp"
 
 namespace zentrel::ui {
@@ -42,6 +43,7 @@ CategoryScanPromptView::CategoryScanPromptView(viewmodels::ScanViewModel& viewMo
     button_->setAccessibleDescription(QString::fromStdString(prompt.buttonHint));
     setPlainToolTip(*button_, QString::fromStdString(prompt.buttonHint));
     content->addWidget(button_, 0, Qt::AlignHCenter);
+    if (category == model::CategoryType::privacy) content->addWidget(sweepLogOpener(viewModel, body), 0, Qt::AlignHCenter);
 
     centreCard(*this, new GlassCard(GlassCard::Variant::primary, 32, 14, false, body), 420, 24);
 }

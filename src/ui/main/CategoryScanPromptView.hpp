@@ -1,7 +1,7 @@
 #pragma once
 // The invitation to scan one category that has not been scanned yet: its
 // symbol and name and a "Scan Category" button (Ctrl+Return) that scans it
-// afresh.
+// afresh; the privacy category's also opens the Sweep Log.
 
 #include "viewmodels/ScanViewModel.hpp"
 

@@ -251,7 +251,7 @@ void MainContentView::showSweepLog(bool show) {
     sheet_->setWindowModality(Qt::NonModal);
     sheet_->setWindowTitle(localizedText("Sweep Log"));
     auto* layout = new QVBoxLayout(sheet_);
-    if (viewModel_.lastSweepRecord()) layout->addWidget(new SweepLogView(viewModel_, clock_, platform::Localization::shared().language(), sheet_));
+    layout->addWidget(new SweepLogView(viewModel_, clock_, platform::Localization::shared().language(), sheet_));
     connect(sheet_, &QDialog::finished, this, [this] {
         if (viewModel_.showSweepLog()) viewModel_.showSweepLog.set(false);
     });

@@ -11,6 +11,7 @@
 #include "ui/design/StatusPill.hpp"
 #include "ui/design/SymbolImage.hpp"
 #include "ui/main/PageParts.hpp"
+#include "ui/main/SweepLogView.hpp"
 #include "ui/presenters/PrivacyTargetText.hpp"
 
 #include <QFontMetrics>
@@ -156,6 +157,7 @@ void PrivacySweepResultsView::rebuild() {
     rows_.clear();
     header_ = nullptr;
     emptyState_ = nullptr;
+    sweepLog_ = nullptr;
     while (column_->count() > 0) delete column_->takeAt(0);
     build();
     focus.restore(shown_);
@@ -178,6 +180,7 @@ void PrivacySweepResultsView::build() {
         hint->setWordWrap(true);
         hint->setAlignment(Qt::AlignHCenter);
         stack->addWidget(hint);
+        stack->addWidget(makeSweepLogButton(inside), 0, Qt::AlignHCenter);
         auto* card = new GlassCard(GlassCard::Variant::primary, 32, 14, false, inside, this);
         card->setMaximumWidth(400);
         emptyState_ = card;
@@ -205,6 +208,7 @@ void PrivacySweepResultsView::build() {
     setFocusKey(*none, "deselect all");
     QObject::connect(none, &QPushButton::clicked, this, [this] { deselectAll(); });
     header->addWidget(none);
+    header->addWidget(makeSweepLogButton(headerRow));
     column_->addWidget(headerRow);
     shown_.push_back(headerRow);
 
@@ -215,6 +219,11 @@ void PrivacySweepResultsView::build() {
         cards_.push_back(card);
     }
     column_->addStretch();
+}
+
+QPushButton* PrivacySweepResultsView::makeSweepLogButton(QWidget* parent) {
+    sweepLog_ = sweepLogOpener(viewModel_, parent);
+    return sweepLog_;
 }
 
 QWidget* PrivacySweepResultsView::groupCard(const model::PrivacyGroup& group) {

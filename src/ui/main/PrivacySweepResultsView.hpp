@@ -1,8 +1,8 @@
 #pragma once
 // The privacy category's results: one card per privacy group (a browser's
 // tracker cookies, a recents list, the clipboard) with its targets as
-// check-box rows, and two buttons that select the trackers or nothing. It
-// only selects; the clean starts from the main window. Rebuilt whenever the
+// check-box rows, two buttons that select the trackers or nothing, and one
+// that opens the Sweep Log. It only selects; the clean starts from the main window. Rebuilt whenever the
 // view model's result changes.
 
 #include "model/PrivacyGroup.hpp"
@@ -53,11 +53,13 @@ public:
     [[nodiscard]] QLabel* headerLabel() const { return header_; }
     [[nodiscard]] const std::vector<QWidget*>& groupCards() const { return cards_; }
     [[nodiscard]] const std::vector<PrivacyTargetRow*>& targetRows() const { return rows_; }
+    [[nodiscard]] QPushButton* sweepLogButton() const { return sweepLog_; }
     // The symbol name of a group's icon.
     [[nodiscard]] static QString groupSymbol(const model::PrivacyGroup& group);
 
 private:
     void rebuild();
+    QPushButton* makeSweepLogButton(QWidget* parent);
     void build();
     QWidget* groupCard(const model::PrivacyGroup& group);
 
@@ -68,6 +70,7 @@ private:
     std::vector<PrivacyTargetRow*> rows_;
     QLabel* header_ = nullptr;
     QWidget* emptyState_ = nullptr;
+    QPushButton* sweepLog_ = nullptr;
     platform::Subscription resultObserver_;
 };
 

@@ -1,16 +1,17 @@
 #include "ui/main/SweepLogView.hpp"
 
-#include "engine/ScanDateFormatter.hpp"
 #include "model/SweepActionTitle.hpp"
 #include "platform/text/Localization.hpp"
 #include "ui/design/AccessibleRole.hpp"
 #include "ui/design/Announcer.hpp"
 #include "ui/design/DesignLabels.hpp"
 #include "ui/design/GlassCard.hpp"
+#include "ui/design/KeptFocus.hpp"
 #include "ui/design/PrimaryButton.hpp"
 #include "ui/design/ScrollAreaFocus.hpp"
 #include "ui/design/StatusPill.hpp"
 #include "ui/design/SymbolImage.hpp"
+#include "ui/presenters/SweepLogPresenter.hpp"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -65,7 +66,7 @@ SweepActionRow::SweepActionRow(viewmodels::ScanViewModel& viewModel, model::Swee
     line_->addLayout(texts_);
     line_->addStretch();
 
-    if (!action_.isRestored && action_.backupPath && now < record_.expiresAt) {
+    if (sweepActionControl(action_, record_, now) == SweepActionControl::undo) {
         undo_ = new QPushButton(text(N_("Undo")), inside_);
         // Every row has one: the name says what this one undoes.
         // TRANSLATORS: the Undo button of one sweep row, named after what it undoes ("Undo Chrome: .doubleclick.net").
@@ -92,7 +93,7 @@ void SweepActionRow::update(model::SweepRecord record, model::SweepAction action
 }
 
 void SweepActionRow::showState(platform::Date now, const std::optional<std::string>& refusal) {
-    const bool undoable = !action_.isRestored && action_.backupPath && now < record_.expiresAt;
+    const bool undoable = sweepActionControl(action_, record_, now) == SweepActionControl::undo;
     if (!undoable && undo_ != nullptr) {
         // The row takes the focus first, so that it never passes to another control.
         const bool focused = window()->focusWidget() == undo_;
@@ -144,6 +145,14 @@ void SweepActionRow::undo() {
     viewModel_.undoSweep(action_, record_);
 }
 
+QPushButton* sweepLogOpener(viewmodels::ScanViewModel& viewModel, QWidget* parent) {
+    auto* button = new QPushButton(text(N_("Sweep Log\u2026")), parent);
+    button->setFlat(true);
+    setFocusKey(*button, "sweep log");
+    QObject::connect(button, &QPushButton::clicked, button, [&viewModel] { viewModel.openSweepLog(); });
+    return button;
+}
+
 SweepLogView::SweepLogView(viewmodels::ScanViewModel& viewModel, const platform::Clock& clock, std::string language,
                            QWidget* parent)
     : QWidget(parent), viewModel_(viewModel), clock_(clock), language_(std::move(language)) {
@@ -162,6 +171,11 @@ SweepLogView::SweepLogView(viewmodels::ScanViewModel& viewModel, const platform:
     header->addWidget(tokenLabel(text(N_("Every action below can be undone for 24 hours.")), DesignTokens::bodyFont(),
                                  DesignTokens::textSecondary(), this));
     column->addLayout(header);
+    // Why sweeps left the list, or that an undo could not be recorded.
+    note_ = tokenLabel({}, DesignTokens::detailFont(), DesignTokens::danger(), this);
+    note_->setWordWrap(true);
+    note_->hide();
+    column->addWidget(note_);
 
     auto* scroll = new QScrollArea(this);
     scroll_ = scroll;
@@ -172,6 +186,9 @@ SweepLogView::SweepLogView(viewmodels::ScanViewModel& viewModel, const platform:
     auto* list = new QWidget;
     rowsLayout_ = new QVBoxLayout(list);
     rowsLayout_->setSpacing(12);
+    empty_ = tokenLabel({}, DesignTokens::bodyFont(), DesignTokens::textSecondary(), list);
+    empty_->hide();
+    rowsLayout_->addWidget(empty_);
     rowsLayout_->addStretch();
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
@@ -187,7 +204,8 @@ SweepLogView::SweepLogView(viewmodels::ScanViewModel& viewModel, const platform:
     footerRow->addWidget(done_);
     column->addLayout(footerRow);
 
-    recordObserver_ = viewModel_.lastSweepRecord.observe([this](const auto&) { rebuild(); });
+    recordObserver_ = viewModel_.sweepLogRecords.observe([this](const auto&) { rebuild(); });
+    noteObserver_ = viewModel_.sweepLogNote.observe([this](const auto&) { rebuild(); });
     refusalObserver_ = viewModel_.sweepUndoRefusal.observe([this](const auto&) { rebuild(); });
     // Said once, while the focus stays on the row of the undo, after the pages the undo changed.
     noticeObserver_ = viewModel_.sweepUndoNotice.observe([this](const std::string& notice) {
@@ -196,27 +214,39 @@ SweepLogView::SweepLogView(viewmodels::ScanViewModel& viewModel, const platform:
     rebuild();
 }
 
-bool SweepLogView::rowsMatch(const model::SweepRecord& record) const {
-    if (rows_.size() != record.actions.size()) return false;
-    for (std::size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i]->actionID() != record.actions[i].id) return false;
-    return true;
+bool SweepLogView::rowsMatch(const std::vector<model::SweepRecord>& records) const {
+    std::size_t next = 0;
+    for (const auto& record : records) {
+        for (const auto& action : record.actions) {
+            if (next >= rows_.size() || rows_[next]->actionID() != action.id) return false;
+            ++next;
+        }
+    }
+    return next == rows_.size() && headings_.size() == (records.size() > 1 ? records.size() : 0);
 }
 
 void SweepLogView::rebuild() {
-    const auto& record = viewModel_.lastSweepRecord();
+    const auto& records = viewModel_.sweepLogRecords();
     const auto now = clock_.now();
+    const auto content = sweepLogContent(records, language_);
+    const auto note = QString::fromStdString(viewModel_.sweepLogNote());
+    note_->setText(note);
+    note_->setVisible(!note.isEmpty());
+    empty_->setText(QString::fromStdString(content.emptyText.value_or("")));
+    empty_->setVisible(content.emptyText.has_value());
+    footer_->setText(QString::fromStdString(content.footer));
     const auto& refusal = viewModel_.sweepUndoRefusal();
     const auto noteFor = [&](const model::SweepAction& action) {
         return refusal && refusal->actionID == action.id ? std::optional(refusal->message) : std::nullopt;
     };
-    // An undo republishes the same record: its rows change in place.
-    if (record && !rows_.empty() && rowsMatch(*record)) {
-        for (std::size_t i = 0; i < rows_.size(); ++i)
-            rows_[i]->update(*record, record->actions[i], now, noteFor(record->actions[i]));
+    // An undo republishes the same records: their rows change in place.
+    if (!rows_.empty() && rowsMatch(records)) {
+        std::size_t next = 0;
+        for (const auto& record : records)
+            for (const auto& action : record.actions) rows_[next++]->update(record, action, now, noteFor(action));
         return;
     }
-    // Another record: the list stays where it was scrolled and the focus on
+    // Other records: the list stays where it was scrolled and the focus on
     // the row at the place of the one that had it.
     const int scrolled = scroll_->verticalScrollBar()->value();
     std::optional<std::size_t> focused;
@@ -224,16 +254,24 @@ void SweepLogView::rebuild() {
     for (std::size_t i = 0; i < rows_.size(); ++i)
         if (focus != nullptr && (rows_[i] == focus || rows_[i]->isAncestorOf(focus))) focused = i;
     retireWidgets(rowsLayout_, rows_);
+    retireWidgets(rowsLayout_, headings_);
     rows_.clear();
-    if (!record) {
-        footer_->clear();
-        return;
-    }
-    for (const auto& action : record->actions) {
-        auto* row = new SweepActionRow(viewModel_, *record, action, now, noteFor(action));
-        rowsLayout_->insertWidget(rowsLayout_->count() - 1, row);
-        row->show();  // now, so that it can take the focus below
-        rows_.push_back(row);
+    headings_.clear();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        // Several sweeps: each under a heading that says when it ran and until when it can be undone.
+        if (records.size() > 1) {
+            auto* heading = tokenLabel(QString::fromStdString(content.sections[i].heading), DesignTokens::detailFont(),
+                                       DesignTokens::textSecondary(), nullptr);
+            heading->setWordWrap(true);
+            rowsLayout_->insertWidget(rowsLayout_->count() - 1, heading);
+            headings_.push_back(heading);
+        }
+        for (const auto& action : records[i].actions) {
+            auto* row = new SweepActionRow(viewModel_, records[i], action, now, noteFor(action));
+            rowsLayout_->insertWidget(rowsLayout_->count() - 1, row);
+            row->show();  // now, so that it can take the focus below
+            rows_.push_back(row);
+        }
     }
     // Measure the new rows now, so the scroll bar can take its old value back.
     QCoreApplication::sendPostedEvents(rowsLayout_->parentWidget(), QEvent::LayoutRequest);
@@ -241,10 +279,6 @@ void SweepLogView::rebuild() {
     QCoreApplication::sendPostedEvents(rowsLayout_->parentWidget(), QEvent::LayoutRequest);
     scroll_->verticalScrollBar()->setValue(scrolled);
     if (focused && *focused < rows_.size()) rows_[*focused]->takeFocus();
-    // The moment itself: "until in 23 hours" reads wrong in any language.
-    const engine::ScanDateFormatter until(language_, {}, engine::ScanDateFormatter::Style::mediumStyle,
-                                          engine::ScanDateFormatter::Style::shortStyle);
-    footer_->setText(localizedText("Undo available until %@", {QString::fromStdString(until.format(record->expiresAt))}));
 }
 
 }  // namespace zentrel::ui

@@ -1,7 +1,8 @@
 #pragma once
-// The sheet that shows what the last privacy sweep did, one row per action,
-// each with an Undo while its backup lasts, or N_("Restored") once put back. It
-// rebuilds itself whenever the view model publishes the last sweep record.
+// The sheet that shows what the privacy sweeps of the stored log did, one row
+// per action, each with an Undo while its backup lasts, or N_("Restored") once
+// put back; several sweeps each under a heading. It rebuilds itself whenever
+// the view model publishes the log's records.
 
 #include "model/SweepRecord.hpp"
 #include "platform/concurrency/Clock.hpp"
@@ -66,10 +67,14 @@ public:
     [[nodiscard]] QPushButton* doneButton() const { return done_; }
     [[nodiscard]] QScrollArea* scrollArea() const { return scroll_; }
 
+    [[nodiscard]] QLabel* noteLabel() const { return note_; }
+    [[nodiscard]] QLabel* emptyLabel() const { return empty_; }
+    [[nodiscard]] const std::vector<QLabel*>& headings() const { return headings_; }
+
 private:
     void rebuild();
-    // Whether the rows stand for the record's actions, in its order.
-    [[nodiscard]] bool rowsMatch(const model::SweepRecord& record) const;
+    // Whether the rows stand for the records' actions, in their order.
+    [[nodiscard]] bool rowsMatch(const std::vector<model::SweepRecord>& records) const;
 
     viewmodels::ScanViewModel& viewModel_;
     const platform::Clock& clock_;
@@ -77,11 +82,19 @@ private:
     QScrollArea* scroll_ = nullptr;
     QVBoxLayout* rowsLayout_ = nullptr;
     std::vector<SweepActionRow*> rows_;
+    std::vector<QLabel*> headings_;
+    QLabel* note_ = nullptr;
+    QLabel* empty_ = nullptr;
     QLabel* footer_ = nullptr;
     QPushButton* done_ = nullptr;
     platform::Subscription recordObserver_;
+    platform::Subscription noteObserver_;
     platform::Subscription refusalObserver_;
     platform::Subscription noticeObserver_;
 };
+
+// "Sweep Log…", a flat button that opens the log: the privacy category's
+// pages keep the sweeps of the last day undoable, also after a restart.
+[[nodiscard]] QPushButton* sweepLogOpener(viewmodels::ScanViewModel& viewModel, QWidget* parent);
 
 }  // namespace zentrel::ui

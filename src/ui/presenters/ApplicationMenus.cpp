@@ -11,7 +11,9 @@ std::vector<ApplicationMenu> applicationMenus(bool typingEnabled) {
     const auto text = [](const char* key) { return platform::localized(key); };
     return {
         {text(N_("&File")),
-         {{C::exportReport, text(N_("Export Report\u2026")), "", false}, {C::quit, text("Quit"), "Ctrl+Q", true}}},
+         {{C::exportReport, text(N_("Export Report\u2026")), "", false},
+          {C::sweepLog, text(N_("Sweep Log\u2026")), "", false},
+          {C::quit, text("Quit"), "Ctrl+Q", true}}},
         {text(N_("&Settings")),
          {{C::toggleTyping, text(typingToggleTitle(typingEnabled)), "Ctrl+Shift+Z", false},
           {C::preferences, text(N_("Preferences\u2026")), "Ctrl+Shift+,", true}}},

@@ -1,6 +1,6 @@
 #pragma once
 // The main window's menu bar, arranged as desktop applications here arrange
-// theirs: File (Export Report…, Quit), Settings (the typing toggle,
+// theirs: File (Export Report…, Sweep Log…, Quit), Settings (the typing toggle,
 // Preferences…) and Help (Check for Updates…, About Zentrel). Titles are
 // localized; shortcuts are portable key sequences ("Ctrl+Q").
 
@@ -12,7 +12,7 @@
 
 namespace zentrel::ui {
 
-enum class MenuCommand { exportReport, quit, toggleTyping, preferences, checkForUpdates, about };
+enum class MenuCommand { exportReport, sweepLog, quit, toggleTyping, preferences, checkForUpdates, about };
 
 struct MenuEntry {
     MenuCommand command = MenuCommand::quit;

@@ -154,7 +154,9 @@ std::optional<CleaningHistoryContent> cleaningHistory(const std::vector<model::C
     for (auto record = first; record != history.end(); ++record) {
         const double fraction = largest < 1 ? 0.0 : static_cast<double>(record->freedBytes) / static_cast<double>(largest);
         // A clean of tracker cookies alone freed no space: it says the cookies.
-        const auto size = record->freedBytes < 1 && record->trackerCookies > 0
+        // TRANSLATORS: a clean in the history that the sweep log's undo took back whole.
+        const auto size = record->undone ? platform::localized("Undone")
+                          : record->freedBytes < 1 && record->trackerCookies > 0
                               ? viewmodels::cleanFigureText(0, record->trackerCookies)
                               : fileSize(record->freedBytes);
         const auto told =

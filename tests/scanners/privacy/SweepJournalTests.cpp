@@ -10,6 +10,7 @@
 #include "platform/desktop/MemoryClipboard.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 
@@ -294,15 +295,47 @@ TEST_F(SweepJournalTest, BackupsThatAreNoPlainFileOrJournalsNestedTooDeepAreRefu
         << "a journal nested far too deep is no journal";
 }
 
+// The undo noted what it staged, as it does before it writes beside an original.
 TEST_F(SweepJournalTest, AnUndoCutShortLeavesNothingBesideTheOriginalAfterTheNextStart) {
     const auto history = home.write(".zsh_history", "ls\n");
-    (void)journal.backupFile(history.string(), sweep);
+    const auto folder = fs::path(journal.backupFile(history.string(), sweep)).parent_path().parent_path();
     const auto leftover = home.write(".zsh_history.zentrel-restore", "ls\n");
     const auto unrelated = home.write("notes.zentrel-restore", "mine");
+    const auto unnoted = home.write(".bash_history.zentrel-restore", "mine too");
+    home.write(fs::relative(folder / "restoring.json", home.path()),
+               nlohmann::json::array({{{"path", leftover.string()}}, {{"path", unnoted.string()}}}).dump());
     EXPECT_EQ(journal.purgeBackups({sweep}, {}, platform::Date::distantFuture()), 0u);
     EXPECT_FALSE(fs::exists(leftover));
     EXPECT_TRUE(fs::exists(unrelated)) << "only what stands beside an original of a sweep goes";
+    EXPECT_TRUE(fs::exists(unnoted)) << "no original of this sweep";
     EXPECT_EQ(contents(history), "ls\n");
+}
+
+// A sweep folder's journal that names a path outside the home never
+// reaches there, even where it says it staged something.
+TEST_F(SweepJournalTest, RestoreLeftoversOutsideTheHomeAreNeverRemoved) {
+    testing::TempDir outside;
+    const auto victim = outside / "data";
+    const auto held = outside.write("data.zentrel-restore/keep.txt", "someone else's");
+    const auto history = home.write(".zsh_history", "ls\n");
+    const auto folder = fs::path(journal.backupFile(history.string(), sweep)).parent_path().parent_path();
+    home.write(fs::relative(folder / "origins.json", home.path()),
+               nlohmann::json{{"items/.zsh_history", {{"originalPath", victim.string()}, {"mode", 384}}}}.dump());
+    home.write(fs::relative(folder / "restoring.json", home.path()),
+               nlohmann::json::array({{{"path", victim.string() + ".zentrel-restore"}}}).dump());
+    (void)journal.purgeBackups({sweep}, {}, platform::Date::distantFuture());
+    EXPECT_EQ(contents(held), "someone else's");
+}
+
+// An undo the settings could not record is known from the sweep's own record.
+TEST_F(SweepJournalTest, AnUndoMarksItsActionRestoredInTheSweepsOwnRecord) {
+    const auto history = home.write(".zsh_history", "ls\n");
+    const auto undone = action(model::SweepActionKind::fileTruncated, journal.backupFile(history.string(), sweep),
+                               history.string());
+    journal.recordSweep({sweep, platform::Date::distantFuture(), platform::Date::distantFuture(), {undone}}, false);
+    (void)journal.restore(undone, clipboard);
+    ASSERT_EQ(journal.recordedSweeps().size(), 1u);
+    EXPECT_TRUE(journal.recordedSweeps()[0].actions[0].isRestored);
 }
 
 TEST_F(SweepJournalTest, AnUndoIntoAFileWithOtherNamesRestoresThatSameFile) {

@@ -31,7 +31,7 @@ TEST_F(ApplicationMenusTest, FileSettingsAndHelpHoldTheirCommandsInOrder) {
     const auto menus = applicationMenus(false);
     ASSERT_EQ(menus.size(), 3u);
     const std::vector<std::pair<std::string, std::vector<C>>> expected = {
-        {"&File", {C::exportReport, C::quit}},
+        {"&File", {C::exportReport, C::sweepLog, C::quit}},
         {"&Settings", {C::toggleTyping, C::preferences}},
         {"&Help", {C::checkForUpdates, C::about}},
     };
@@ -42,7 +42,8 @@ TEST_F(ApplicationMenusTest, FileSettingsAndHelpHoldTheirCommandsInOrder) {
         EXPECT_EQ(commands, expected[i].second) << menus[i].title;
     }
     EXPECT_EQ(menus[0].entries[0].title, "Export Report\u2026");
-    EXPECT_EQ(menus[0].entries[1], (MenuEntry{C::quit, "Quit", "Ctrl+Q", true}));
+    EXPECT_EQ(menus[0].entries[1].title, "Sweep Log\u2026");
+    EXPECT_EQ(menus[0].entries[2], (MenuEntry{C::quit, "Quit", "Ctrl+Q", true}));
     EXPECT_EQ(menus[1].entries[1].title, "Preferences\u2026");
     EXPECT_EQ(menus[2].entries[0].title, "Check for Updates\u2026");
     EXPECT_EQ(menus[2].entries[1].title, "About Zentrel");
@@ -55,7 +56,7 @@ TEST_F(ApplicationMenusTest, TitlesGoThroughTheLocalizationLookup) {
     platform::Localization::shared().setLanguage("x-menus");
     const auto menus = applicationMenus(false);
     EXPECT_EQ(menus[0].title, "&Tệp");
-    EXPECT_EQ(menus[0].entries[1].title, "Thoát");
+    EXPECT_EQ(menus[0].entries[2].title, "Thoát");
     EXPECT_EQ(menus[2].entries[1].title, "Giới thiệu Zentrel");
     EXPECT_EQ(aboutContent("1.2.3").versionText, "Phiên bản 1.2.3");
 }
