@@ -58,13 +58,15 @@ std::int64_t trashContentBytes(CleanerEngine& engine, const std::string& trash) 
     // Without those folders the Trash's visible entries are what goes.
     const bool keepsFolders = !folders.empty();
     if (!keepsFolders) folders.push_back(trash);
-    std::int64_t total = 0;
+    // Measured together: a file with two names in the Trash counts once, one
+    // with a name outside it not at all.
+    std::vector<std::string> entries;
     for (const auto& folder : folders) {
         for (const auto& name : fileSystem.contentsOfDirectory(folder).value_or(std::vector<std::string>{})) {
-            if (keepsFolders || !name.starts_with(".")) total += engine.cachedSize(folder + "/" + name);
+            if (keepsFolders || !name.starts_with(".")) entries.push_back(folder + "/" + name);
         }
     }
-    return total;
+    return engine.reclaimedBy(entries);
 }
 
 }  // namespace

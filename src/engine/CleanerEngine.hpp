@@ -110,6 +110,10 @@ public:
     // What removing one file frees: its allocated blocks, so a sparse file
     // counts the little it holds and a file of a few bytes a whole block.
     [[nodiscard]] static std::int64_t fileBytes(const platform::FileAttributes& attributes);
+    // What removing the entries together frees (FileSystem::reclaimedBy).
+    [[nodiscard]] std::int64_t reclaimedBy(const std::vector<std::string>& paths) const {
+        return fileSystem_.reclaimedBy(paths, &pool_).bytes;
+    }
     // A file with several names (hard links) counts once, on its first item,
     // and only when the items list all its names: until the last goes,
     // removing one frees nothing. Its other items list 0.

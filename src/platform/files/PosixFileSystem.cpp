@@ -232,6 +232,26 @@ std::int64_t PosixFileSystem::diskUsage(const std::string& folder, Executor* wor
     return folder.empty() ? 0 : diskUsageOfFolder(folder, workers).value_or(0);
 }
 
+ReclaimedSpace PosixFileSystem::reclaimedBy(const std::vector<std::string>& paths, Executor* workers) const {
+    NamesMet names;
+    ReclaimedSpace total;
+    for (const auto& path : paths) {
+        const auto parent = std::filesystem::path(path).parent_path();
+        const auto name = std::filesystem::path(path).filename();
+        FileDescriptor folder(::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat status {};
+        if (!folder.isOpen() || name.empty() ||
+            ::fstatat(folder.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(status.st_mode)) {
+            if (const auto below = reclaimedByFolder(path, workers, names)) total += *below;
+        } else if (names.allMet(status)) {
+            total += heldAlone(folder.get(), name.c_str(), status, sharesBlocks(folder.get()));
+        }
+    }
+    return total;
+}
+
 std::optional<std::string> PosixFileSystem::readFile(const std::string& path, std::size_t maxBytes) const {
     // Non-blocking so that opening a named pipe never waits for a writer.
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
