@@ -1,6 +1,9 @@
 #include "model/CleaningRecord.hpp"
 
+#include "model/DecodingError.hpp"
 #include "model/JsonFields.hpp"
+
+#include <nlohmann/json.hpp>
 
 namespace zentrel::model {
 
@@ -11,20 +14,37 @@ nlohmann::json encodeCleaningHistory(const std::vector<CleaningRecord>& records)
         // Only where set, so that a completed clean is stored as before.
         if (record.interrupted) entry["interrupted"] = true;
         if (record.trackerCookies > 0) entry["trackerCookies"] = record.trackerCookies;
+        if (record.cleanID) entry["cleanID"] = record.cleanID->string();
         list.push_back(std::move(entry));
     }
     return list;
 }
 
-std::vector<CleaningRecord> decodeCleaningHistory(const nlohmann::json& json) {
+namespace {
+
+CleaningRecord decodeCleaningRecord(const nlohmann::json& entry) {
+    json_fields::expectObject(entry, "CleaningRecord");
+    const bool interrupted = entry.contains("interrupted") && json_fields::boolean(entry, "interrupted");
+    const auto cookies = entry.contains("trackerCookies") ? json_fields::integer(entry, "trackerCookies") : 0;
+    std::optional<platform::Uuid> cleanID;
+    if (entry.contains("cleanID")) cleanID = platform::Uuid::parse(json_fields::text(entry, "cleanID"));
+    return {json_fields::referenceDate(entry, "date"), json_fields::integer(entry, "freedBytes"), interrupted, cookies,
+            cleanID};
+}
+
+}  // namespace
+
+std::vector<CleaningRecord> decodeCleaningHistory(const nlohmann::json& json, std::vector<nlohmann::json>* damaged) {
     if (!json.is_array()) throw DecodingError("cleaning history: expected an array");
     std::vector<CleaningRecord> records;
     for (const auto& entry : json) {
-        json_fields::expectObject(entry, "CleaningRecord");
-        const bool interrupted = entry.contains("interrupted") && json_fields::boolean(entry, "interrupted");
-        const auto cookies = entry.contains("trackerCookies") ? json_fields::integer(entry, "trackerCookies") : 0;
-        records.push_back(
-            {json_fields::referenceDate(entry, "date"), json_fields::integer(entry, "freedBytes"), interrupted, cookies});
+        try {
+            records.push_back(decodeCleaningRecord(entry));
+        } catch (const DecodingError&) {
+            if (damaged != nullptr) damaged->push_back(entry);
+        } catch (const nlohmann::json::exception&) {
+            if (damaged != nullptr) damaged->push_back(entry);
+        }
     }
     return records;
 }

@@ -3,6 +3,7 @@
 // stopped part-way when the program was stopped.
 
 #include "platform/text/Date.hpp"
+#include "platform/text/Uuid.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -17,13 +18,19 @@ struct CleaningRecord {
     std::int64_t freedBytes = 0;
     bool interrupted = false;
     std::int64_t trackerCookies = 0;  // removed by it; they free no space
+    // The identity of the clean's ledger, by which a start knows the clean
+    // is recorded; none in records of cleans that kept no ledger.
+    std::optional<platform::Uuid> cleanID;
 
     bool operator==(const CleaningRecord&) const = default;
 };
 
 [[nodiscard]] nlohmann::json encodeCleaningHistory(const std::vector<CleaningRecord>& records);
-// Throws DecodingError when any record lacks a key or has a wrong type.
-[[nodiscard]] std::vector<CleaningRecord> decodeCleaningHistory(const nlohmann::json& json);
+// The records that decode; one that lacks a key or has a wrong type is
+// skipped alone and, given `damaged`, added to it as it is stored. Throws
+// DecodingError when the history is no list at all.
+[[nodiscard]] std::vector<CleaningRecord> decodeCleaningHistory(const nlohmann::json& json,
+                                                                std::vector<nlohmann::json>* damaged = nullptr);
 
 // The record with the latest date (the first of equal ones); none for an empty list.
 [[nodiscard]] std::optional<CleaningRecord> latestCleaning(const std::vector<CleaningRecord>& records);

@@ -47,4 +47,11 @@ std::string cleanResultText(std::int64_t bytes, std::int64_t trackerCookies) {
     return platform::localizedFormat(N_COUNTED("%@ freed and %lld tracker cookies removed"), {size, count});
 }
 
+std::optional<std::string> keptForUndoText(std::int64_t bytes) {
+    if (bytes < 1) return std::nullopt;
+    return platform::localizedFormat("%@ more is kept in the privacy backups, so the changes can be undone; "
+                                     "it is freed when the undo period ends",
+                                     {platform::formatByteCount(bytes, platform::ByteCountStyle::file)});
+}
+
 }  // namespace zentrel::viewmodels
