@@ -47,7 +47,7 @@ constexpr double kOldDownloadSeconds = 2'592'000;
 
 // What emptying a Trash frees: what its entries hold. A desktop Trash keeps
 // its own folders, so an emptied one (those folders only) holds nothing.
-std::int64_t trashContentBytes(CleanerEngine& engine, const std::string& trash) {
+platform::ReclaimedSpace trashContentBytes(CleanerEngine& engine, const std::string& trash) {
     const auto& fileSystem = engine.fileSystem();
     std::vector<std::string> folders;
     for (const auto* name : {"files", "info", "expunged"}) {
@@ -151,8 +151,9 @@ CleanerEngine::Items scanTrashAndDownloads(CleanerEngine& engine, const platform
     // The user's Trash first, then those of other volumes.
     for (const auto& trash : table.trashFolders) {
         const auto size = trashContentBytes(engine, trash);
-        if (size < 1) continue;
-        auto item = newScanItem("Trash", trash, CategoryType::trash, "Trash", size);
+        if (size.bytes < 1) continue;
+        auto item = newScanItem("Trash", trash, CategoryType::trash, "Trash", size.bytes);
+        item.sizeIsAtMost = !size.exact;
         item.isSelected = item.isSafe = item.isRecommended = true;
         item.warningMessage = platform::localized("Permanently deletes all Trash contents");
         item.deletionMethod = model::DeletionMethod::emptyTrash();

@@ -92,7 +92,7 @@ CleanerEngine::Items CleanerEngine::runScanner(ScannerID id) {
 
 CleanerEngine::Items CleanerEngine::runFullScan(bool includeUserContent, bool includeExtended,
                                                 const ProgressHandler& progress) {
-    sizeCache_.clear();
+    clearSizeCache();
     std::vector<Phase> phases = {
         {platform::localized("Scanning Xcode..."), ScannerID::xcode},
         {platform::localized("Scanning Dev Tools..."), ScannerID::devTools},
@@ -191,9 +191,10 @@ std::string CleanerEngine::scanningLabel(CategoryType category) {
 
 std::int64_t CleanerEngine::cachedSize(const std::string& path) {
     if (auto found = sizeCache_.find(path); found != sizeCache_.end()) return found->second;
-    const auto size = allocatedSizeOfPath(path);
-    sizeCache_.emplace(path, size);
-    return size;
+    const auto size = fileSystem_.reclaimedBy({path}, &pool_);
+    sizeCache_.emplace(path, size.bytes);
+    if (!size.exact) sizesAtMost_.insert(path);
+    return size.bytes;
 }
 
 CleanerEngine::Items CleanerEngine::countFilesOnce(Items items) const {
@@ -201,6 +202,7 @@ CleanerEngine::Items CleanerEngine::countFilesOnce(Items items) const {
     platform::NamesMet names;
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<std::vector<model::CleanItem*>, std::int64_t>> linked;
     for (auto& item : items) {
+        if (sizesAtMost_.contains(item.path)) item.sizeIsAtMost = true;
         if (item.path.empty() || item.isDuplicateKeeper) continue;
         const auto attributes = fileSystem_.attributes(item.path);
         if (!attributes || !attributes->isRegularFile() || attributes->linkCount < 2) continue;

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -111,8 +112,8 @@ public:
     // counts the little it holds and a file of a few bytes a whole block.
     [[nodiscard]] static std::int64_t fileBytes(const platform::FileAttributes& attributes);
     // What removing the entries together frees (FileSystem::reclaimedBy).
-    [[nodiscard]] std::int64_t reclaimedBy(const std::vector<std::string>& paths) const {
-        return fileSystem_.reclaimedBy(paths, &pool_).bytes;
+    [[nodiscard]] platform::ReclaimedSpace reclaimedBy(const std::vector<std::string>& paths) const {
+        return fileSystem_.reclaimedBy(paths, &pool_);
     }
     // A file with several names (hard links) counts once, on its first item,
     // and only when the items list all its names: until the last goes,
@@ -120,7 +121,10 @@ public:
     [[nodiscard]] Items countFilesOnce(Items items) const;
     [[nodiscard]] std::size_t cachedSizeCount() const { return sizeCache_.size(); }
     // Before a category is scanned again, so its folders are measured anew.
-    void clearSizeCache() { sizeCache_.clear(); }
+    void clearSizeCache() {
+        sizeCache_.clear();
+        sizesAtMost_.clear();
+    }
 
     [[nodiscard]] const platform::FileSystem& fileSystem() const { return fileSystem_; }
     // Whether the entry is a symbolic link: scanners never offer one, since
@@ -158,6 +162,8 @@ private:
     platform::SerialExecutor executor_;
     platform::MainQueue& main_;
     std::map<std::string, std::int64_t> sizeCache_;
+    // The cached sizes that are the most their paths free (ReclaimedSpace::exact).
+    std::set<std::string> sizesAtMost_;
     ScanDateFormatter scanDateFormatter_;
     std::array<ScannerOperation, 13> scanners_;
     std::vector<model::CategoryType> categories_{model::kAllCategories.begin(), model::kAllCategories.end()};

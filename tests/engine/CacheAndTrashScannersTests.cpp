@@ -107,6 +107,28 @@ TEST_F(CacheAndTrashScannersTest, ADesktopTrashCountsWhatItHoldsAndIsNoItemWhenE
     EXPECT_EQ(items[0].sizeBytes, 3040);
 }
 
+// Where the blocks a file shares cannot be read, its size is the most a clean
+// frees: the Trash's and a measured folder's figures say "up to".
+TEST_F(CacheAndTrashScannersTest, ASizeWhoseSharedBlocksCannotBeReadIsMarkedTheMostItFrees) {
+    const auto table = platform::HostTable::linuxDesktop(platform::HostLayout::forHome("/home/me", "/"), fs, 1000);
+    const std::string trash = "/home/me/.local/share/Trash";
+    file(trash + "/files/copy.img", 3000);
+    file(trash + "/files/own.img", 5000);
+    fs.makeSharingUnreadable(trash + "/files/copy.img");
+    fs.makeSharingUnreadable("/home/me/.cache/thumbnails");
+    auto items = scanTrashAndDownloads(engine, table, kNow);
+    ASSERT_THAT(names(items), ElementsAre("Trash"));
+    EXPECT_TRUE(items[0].sizeIsAtMost);
+    file("/home/me/.cache/thumbnails/a.png", 4096);
+    file("/home/me/.cache/pip/b", 4096);
+    (void)engine.cachedSize("/home/me/.cache/thumbnails");
+    (void)engine.cachedSize("/home/me/.cache/pip");
+    items = engine.countFilesOnce({model::CleanItem{.path = "/home/me/.cache/thumbnails"},
+                                   model::CleanItem{.path = "/home/me/.cache/pip"}});
+    EXPECT_TRUE(items[0].sizeIsAtMost);
+    EXPECT_FALSE(items[1].sizeIsAtMost);
+}
+
 TEST_F(CacheAndTrashScannersTest, TheTrashComesFirstThenLargeOldDownloads) {
     file(home + "/.Trash/old.zip", 4096);
     const auto old = kNow.addingTimeInterval(-kThirtyDays - 1);
