@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <fstream>
 #include <unistd.h>
 
@@ -182,9 +184,18 @@ private:
     bool mounted_ = false;
 };
 
+// The free space once the file system has settled: xfs frees the blocks of
+// removed files in the background.
 std::int64_t freeBytes(const fs::path& at) {
-    EXPECT_EQ(std::system("sync"), 0);
-    return static_cast<std::int64_t>(fs::space(at).free);
+    std::int64_t last = -1;
+    for (int tries = 0, steady = 0; tries < 100 && steady < 5; ++tries) {
+        EXPECT_EQ(std::system("sync"), 0);
+        const auto now = static_cast<std::int64_t>(fs::space(at).free);
+        steady = now == last ? steady + 1 : 0;
+        last = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return last;
 }
 
 // A reflink copy of a kept file frees nothing: the scan's Trash figure and
