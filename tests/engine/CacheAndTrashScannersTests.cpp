@@ -117,14 +117,9 @@ TEST_F(CacheAndTrashScannersTest, ASizeWhoseSharedBlocksCannotBeReadIsMarkedTheM
     fs.makeSharingUnreadable(trash + "/files/copy.img");
     fs.makeSharingUnreadable("/home/me/.cache/thumbnails");
     auto items = scanTrashAndDownloads(engine, table, kNow);
-    ASSERT_THAT(names(items), ElementsAre("Trash"));
-    EXPECT_TRUE(items[0].sizeIsAtMost);
-    file("/home/me/.cache/thumbnails/a.png", 4096);
-    file("/home/me/.cache/pip/b", 4096);
-    (void)engine.cachedSize("/home/me/.cache/thumbnails");
-    (void)engine.cachedSize("/home/me/.cache/pip");
-    items = engine.countFilesOnce({model::CleanItem{.path = "/home/me/.cache/thumbnails"},
-                                   model::CleanItem{.path = "/home/me/.cache/pip"}});
+    ASSERT_TRUE(items.size() == 1 && items[0].sizeIsAtMost);
+    for (const auto* folder : {"/home/me/.cache/thumbnails", "/home/me/.cache/pip"}) (void)engine.cachedSize(folder);
+    items = engine.countFilesOnce({{.path = "/home/me/.cache/thumbnails"}, {.path = "/home/me/.cache/pip"}});
     EXPECT_TRUE(items[0].sizeIsAtMost);
     EXPECT_FALSE(items[1].sizeIsAtMost);
 }

@@ -1,7 +1,8 @@
 // What a scan says a clean frees, and what the clean says it freed, against
 // what the disk gives back (`du -sB1`), on a generated Linux home with a
 // sparse file, a cache two scanners find, a cache inside another, hard links
-// and duplicate groups.
+// (in the Trash too) and duplicate groups; and against the free space of
+// xfs and btrfs images, where a copy can share its blocks.
 
 #include "engine/AllCategoryScanners.hpp"
 #include "platform/desktop/MemoryClipboard.hpp"
@@ -67,6 +68,11 @@ protected:
         write(h / "Downloads/vm-copy.img", 262'144, 30'000'000);
         write(h / ".local/share/Trash/files/old.txt", 3000);
         write(h / ".local/share/Trash/info/old.txt.trashinfo", 40);
+        // Trashed files with other names: one outside the Trash, which keeps it, one with both inside it.
+        write(h / ".local/share/Trash/files/kept.bin", 3'300'000);
+        fs::create_hard_link(h / ".local/share/Trash/files/kept.bin", h / "Documents/kept.bin");
+        write(h / ".local/share/Trash/files/twice-a.bin", 5'000'000);
+        fs::create_hard_link(h / ".local/share/Trash/files/twice-a.bin", h / ".local/share/Trash/files/twice-b.bin");
     }
 
     testing::TempDir dir;
@@ -135,65 +141,24 @@ TEST_F(CleanFiguresTest, WhatTheScanCountsAndTheCleanFreesIsWhatTheDiskGetsBack)
     EXPECT_GT(given, 20'000'000) << "the clean did free the caches";
 }
 
-// A trashed file with a name outside the Trash frees nothing, one with both
-// names inside it frees its blocks once: the scan's figure says so too.
-TEST_F(CleanFiguresTest, TheTrashCountsFilesWithOtherNamesAsItsCleanFreesThem) {
-    const auto trash = home / ".local/share/Trash/files";
-    write(trash / "kept-elsewhere.bin", 3'300'000);
-    fs::create_hard_link(trash / "kept-elsewhere.bin", home / "Documents/kept.bin");
-    write(trash / "twice-a.bin", 5'000'000);
-    fs::create_hard_link(trash / "twice-a.bin", trash / "twice-b.bin");
-    ScanRig rig(home, dir / "sys");
-    std::vector<model::CleanItem> trashItems;
-    for (auto& item : rig.engine.runFullScan(true, true, {}))
-        if (item.deletionMethod.kind() == model::DeletionMethod::Kind::emptyTrash) trashItems.push_back(std::move(item));
-    ASSERT_EQ(trashItems.size(), 1U);
-    const auto before = diskUsage(home);
-    const auto result = rig.clean(trashItems);
-    const auto given = before - diskUsage(home);
-    EXPECT_NEAR(static_cast<double>(trashItems[0].sizeBytes), static_cast<double>(given), 16384.0);
-    EXPECT_NEAR(static_cast<double>(result.freed), static_cast<double>(given), 16384.0);
-    EXPECT_LT(given, 5'200'000) << "the file kept elsewhere stays";
+// Makes and loop-mounts an image of `type` at `at`; why it could not, when it could not.
+std::optional<std::string> mountImage(const fs::path& image, const fs::path& at, const std::string& type) {
+    if (::geteuid() != 0) return "mounting an image needs root";
+    fs::create_directories(at);
+    const auto make = "truncate -s 320M '" + image.string() + "' && mkfs." + type + " -q '" + image.string() +
+                      "' >/dev/null 2>&1 && mount -o loop '" + image.string() + "' '" + at.string() + "' 2>/dev/null";
+    if (std::system(make.c_str()) != 0) return "could not make and mount a loop " + type + " image (mkfs." + type + ")";
+    return std::nullopt;
 }
 
-// A loop-mounted file system image, unmounted as it goes; `skip` says why
-// none could be made (not root, no tools, no loop devices).
-class LoopMount {
-public:
-    LoopMount(const fs::path& image, const fs::path& at, const std::string& type) : at_(at) {
-        if (::geteuid() != 0) {
-            skip = "mounting an image needs root";
-            return;
-        }
-        fs::create_directories(at);
-        const auto make = "truncate -s 320M '" + image.string() + "' && mkfs." + type + " -q '" + image.string() +
-                          "' >/dev/null 2>&1 && mount -o loop '" + image.string() + "' '" + at.string() + "' 2>/dev/null";
-        if (std::system(make.c_str()) != 0) skip = "could not make and mount a loop " + type + " image (mkfs." + type + ", loop devices)";
-        mounted_ = skip.empty();
-    }
-    ~LoopMount() {
-        if (mounted_ && std::system(("umount '" + at_.string() + "'").c_str()) != 0) ADD_FAILURE() << "left mounted";
-    }
-    LoopMount(const LoopMount&) = delete;
-    LoopMount& operator=(const LoopMount&) = delete;
-
-    std::string skip;
-
-private:
-    fs::path at_;
-    bool mounted_ = false;
-};
-
-// The free space once the file system has settled: xfs frees the blocks of
-// removed files in the background.
+// The free space once it has settled: xfs frees removed files' blocks in the background.
 std::int64_t freeBytes(const fs::path& at) {
     std::int64_t last = -1;
-    for (int tries = 0, steady = 0; tries < 100 && steady < 5; ++tries) {
-        EXPECT_EQ(std::system("sync"), 0);
-        const auto now = static_cast<std::int64_t>(fs::space(at).free);
+    for (int steady = 0, tries = 0; steady < 5 && tries < 100; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto now = std::system("sync") == 0 ? static_cast<std::int64_t>(fs::space(at).free) : -1;
         steady = now == last ? steady + 1 : 0;
         last = now;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return last;
 }
@@ -204,8 +169,9 @@ std::int64_t freeBytes(const fs::path& at) {
 TEST(SharedExtentFiguresTest, ACopySharingItsBlocksCountsOnlyWhatItHoldsAlone) {
     for (const std::string type : {"xfs", "btrfs"}) {
         testing::TempDir dir;
-        LoopMount mount(dir / (type + ".img"), dir / "mnt", type);
-        if (!mount.skip.empty()) GTEST_SKIP() << mount.skip;
+        if (const auto skip = mountImage(dir / (type + ".img"), dir / "mnt", type)) GTEST_SKIP() << *skip;
+        const auto umount = "umount '" + (dir / "mnt").string() + "'";
+        const std::shared_ptr<void> unmount(nullptr, [&](void*) { EXPECT_EQ(std::system(umount.c_str()), 0); });
         const auto home = dir / "mnt/home";
         const auto trash = home / ".local/share/Trash/files";
         write(home / "Documents/kept.bin", 32 * 1024 * 1024);

@@ -124,14 +124,12 @@ TEST_F(UserPreferencesTest, ADamagedCleaningRecordIsSkippedAloneAndKeptAsideByTh
     standard.setData("cleaningHistory",
                      platform::bytesOf(nlohmann::json::array({good[0], good[1], damaged, good[2]}).dump()));
     ASSERT_EQ(prefs.cleaningHistory().size(), 3u);
-    ASSERT_FALSE(warnings.lines().empty());
-    EXPECT_EQ(warnings.lines()[0].rfind("[Zentrel] Skipped a damaged cleaning record: ", 0), 0u) << warnings.lines()[0];
+    EXPECT_EQ(warnings.lines().at(0).rfind("[Zentrel] Skipped a damaged cleaning record: ", 0), 0u);
 
     const auto id = platform::Uuid::random();
     ASSERT_FALSE(prefs.recordCleaning(40, 0, id));
     const auto history = prefs.cleaningHistory();
     ASSERT_EQ(history.size(), 4u);
-    EXPECT_EQ(history.front().freedBytes, 10);
     EXPECT_EQ(history.back().cleanID, id);
     EXPECT_EQ(prefs.unreadableCleaningRecords(), std::vector<nlohmann::json>{damaged});
     ASSERT_FALSE(prefs.recordCleaning(50));

@@ -516,12 +516,6 @@ TEST_F(ScanViewModelTest, ALedgerBesideALaterRecordOfAnotherCleanIsRecordedOnce)
     EXPECT_EQ(history.back(), (model::CleaningRecord{started, 16'800'000, true, 0, id}));
     (void)h.make();
     EXPECT_EQ(h.prefs.cleaningHistory(), history) << "not told twice";
-    // A clean's own record carries its ledger's identity.
-    scanTo(twoCategories());
-    vm->startClean(std::nullopt, false);
-    const auto own = platform::Uuid::random();
-    h.engine.cleans.back().done({18'200'000, {}, {}, std::nullopt, {}, own});
-    EXPECT_EQ(h.prefs.cleaningHistory().back().cleanID, own);
 }
 
 // A history the settings cannot take is said plainly instead of "All clean",

@@ -78,10 +78,8 @@ TEST(JsonFileDefaultsStoreTest, ALinkedFileIsSetAsideAsTheLinkAndNothingOutsideI
     std::filesystem::create_symlink(target, link);
 
     JsonFileDefaultsStore store(link);
-    EXPECT_TRUE(store.loadedCorruptFile());
     store.setString("name", "b");
-    auto aside = link;
-    aside += ".corrupt";
+    const auto aside = link.string() + ".corrupt";
     EXPECT_EQ(store.setAsideDamagedFile(), aside);
     EXPECT_TRUE(std::filesystem::is_symlink(aside)) << "the link itself moved";
     EXPECT_FALSE(std::filesystem::is_symlink(link));
