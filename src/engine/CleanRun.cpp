@@ -41,6 +41,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// An item of which everything went but the mount points inside it, which
+// stay with what they show: it is kept, and what went (`freed`) counts.
+struct KeptMountPoints {
+    std::int64_t freed = 0;
+};
+
 std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 std::string removalMessage(const std::string& path, std::error_code error) {
@@ -122,6 +128,10 @@ private:
             }
             try {
                 succeed(deleteItem(item()));
+            } catch (const KeptMountPoints& kept) {
+                result_.freed += kept.freed;
+                noteItemDone();
+                keep(platform::localized("a mount point inside it stays, with what it shows"), false);
             } catch (const PartialDirectoryClearError& error) {
                 result_.freed += error.freedBytes;
                 noteItemDone();
@@ -153,10 +163,11 @@ private:
         report(CleaningProgressEvent::Kind::failed, message);
     }
 
-    // The item stays where it is; it is neither freed nor failed.
-    void keep(const std::string& reason) {
+    // The item stays where it is (`whole`, else only part of it); it is
+    // neither freed nor failed.
+    void keep(const std::string& reason, bool whole = true) {
         result_.kept[item().path.empty() ? item().id.string() : item().path] = reason;
-        groups_->keep(item().path);
+        if (whole) groups_->keep(item().path);
         report(CleaningProgressEvent::Kind::kept, reason);
     }
 
@@ -228,6 +239,19 @@ private:
         if (auto refusal = guard_.refusal(path, use)) throw CleanFailure(*refusal);
     }
 
+    // Whether the entry is gone: only the kernel's "no such file" says so.
+    // Any other answer of the check (a folder on the way that cannot be
+    // searched) fails the item with its reason.
+    [[nodiscard]] bool isGone(const std::string& path) const {
+        const auto error = services_.fileSystem.lookUp(path);
+        if (error == std::errc::no_such_file_or_directory) return true;
+        if (error) {
+            throw CleanFailure(platform::localizedFormat("\u201C%1$@\u201D could not be read: %2$@.",
+                                                         {fileName(path), platform::fileErrorText(error)}));
+        }
+        return false;
+    }
+
     // What removing the entry at `path` gives back to the disk, read just
     // before it goes (FileSystem::reclaimedBy): a file with other names
     // (hard links) frees nothing until its last name goes.
@@ -249,7 +273,7 @@ private:
         switch (item.deletionMethod.kind()) {
         case Kind::remove: {
             refuseUnless(item.path, Use::removeEntry);
-            if (!fileSystem.exists(item.path)) return 0;
+            if (isGone(item.path)) return 0;
             const auto bytes = freedByRemoving(item.path);
             const bool backedUp = item.category == model::CategoryType::privacy && sweep_.isStarted();
             if (backedUp) {
@@ -265,20 +289,21 @@ private:
             if (auto error = fileSystem.removeItem(item.path, progress)) {
                 const auto freed = freedBeforeFailing(item.path, bytes, error, inside);
                 if (backedUp && freed < 1) sweep_.forgetLast();
+                if (error == platform::RemovalOutcome::keptMountPoint) throw KeptMountPoints{freed};
                 failPartway(item, freed, error);
             }
             return backedUp ? keptForUndo(bytes) : bytes;
         }
         case Kind::evictICloud: {
             refuseUnless(item.path, Use::changeInPlace);
-            if (!fileSystem.exists(item.path)) return 0;
+            if (isGone(item.path)) return 0;
             const auto bytes = freedByRemoving(item.path);
             if (auto error = services_.icloud.evict(item.path)) throw CleanFailure(*error);
             return bytes;
         }
         case Kind::truncateFile: {
             refuseUnless(item.path, Use::changeInPlace);
-            if (!fileSystem.exists(item.path) || !sweep_.isStarted()) return 0;
+            if (isGone(item.path) || !sweep_.isStarted()) return 0;
             const auto attributes = fileSystem.attributes(item.path);
             const auto bytes = attributes ? CleanerEngine::fileBytes(*attributes) : 0;
             const auto backup = services_.journal.backupFile(item.path, sweep_.id());
@@ -309,7 +334,7 @@ private:
     std::int64_t clearDirectoryContents(const CleanItem& item, bool isTrash, const std::string& failureText) {
         refuseUnless(item.path, Use::changeInPlace);
         auto& fileSystem = services_.fileSystem;
-        if (!fileSystem.exists(item.path)) return 0;
+        if (isGone(item.path)) return 0;
         // A desktop Trash keeps its folders: only what they hold goes.
         std::vector<std::string> folders;
         if (isTrash) {
@@ -324,6 +349,7 @@ private:
         if (!keepsFolders) folders.push_back(item.path);
         std::int64_t freed = 0;
         int failures = 0;
+        int keptMounts = 0;
         for (const auto& folder : folders) {
             std::map<std::string, std::int64_t> sizes;
             std::int64_t begun = 0;    // the entries of this folder before the current one, failures aside
@@ -332,10 +358,15 @@ private:
             const auto removal = fileSystem.removeContents(
                 folder, {.skipHiddenEntries = isTrash && !keepsFolders},
                 [&](const std::string& entry) {
+                    // A Trash entry's record goes only once its file is gone.
+                    if (keepsFolders && folder == item.path + "/info" && !trashedFileIsGone(item.path, entry)) {
+                        return false;
+                    }
                     begun += current;
                     notePartway(freed + begun);
                     current = sizes[entry] = freedByRemoving(entry);
                     inside = 0;
+                    return true;
                 },
                 [&](std::int64_t gone) {
                     inside += gone;
@@ -345,6 +376,9 @@ private:
                 throw CleanFailure(platform::localizedFormat("\u201C%@\u201D could not be read.", {fileName(folder)}));
             }
             for (const auto& entry : removal.removed) freed += sizes[entry];
+            for (const auto& entry : removal.keptMountPoints)
+                freed += freedBeforeFailing(entry, sizes[entry], platform::RemovalOutcome::keptMountPoint, inside);
+            keptMounts += static_cast<int>(removal.keptMountPoints.size());
             for (const auto& [entry, error] : removal.failures) {
                 // Only the last entry begun can have stopped part-way on a quit.
                 freed += freedBeforeFailing(entry, sizes[entry], error, inside);
@@ -352,9 +386,21 @@ private:
             }
             failures += static_cast<int>(removal.failures.size());
         }
+        if (failures == 0 && keptMounts > 0) throw KeptMountPoints{freed};
         if (failures == 0) return freed;
         if (freed < 1) throw CleanFailure(failureText);
         throw PartialDirectoryClearError(freed, failures, failureText);
+    }
+
+    // Whether the file that the Trash's record `info` (".../info/NAME.trashinfo")
+    // tells of is gone from the Trash's "files" folder. Only the kernel's "no
+    // such file" says so; another record stays as it is.
+    [[nodiscard]] bool trashedFileIsGone(const std::string& trash, const std::string& info) const {
+        constexpr std::string_view kSuffix = ".trashinfo";
+        const auto name = fileName(info);
+        if (!name.ends_with(kSuffix)) return true;
+        const auto file = trash + "/files/" + name.substr(0, name.size() - kSuffix.size());
+        return services_.fileSystem.lookUp(file) == std::errc::no_such_file_or_directory;
     }
 
     // What a removal that failed part-way still freed of a folder that held

@@ -1,5 +1,6 @@
 #include "engine/CleanerEngine.hpp"
 
+#include "engine/RemovableMeasure.hpp"
 #include "model/PathClaims.hpp"
 #include "platform/concurrency/Cancellation.hpp"
 #include "platform/text/Localization.hpp"
@@ -87,7 +88,9 @@ bool CleanerEngine::hasCategory(CategoryType category) const {
 
 CleanerEngine::Items CleanerEngine::runScanner(ScannerID id) {
     const auto& operation = scanners_[static_cast<std::size_t>(id)];
-    return operation ? operation(*this) : Items{};
+    auto items = operation ? operation(*this) : Items{};
+    if (removalGuard_) measureAsRemovable(items, *removalGuard_);
+    return items;
 }
 
 CleanerEngine::Items CleanerEngine::runFullScan(bool includeUserContent, bool includeExtended,
@@ -189,9 +192,14 @@ std::string CleanerEngine::scanningLabel(CategoryType category) {
     return {};
 }
 
+std::optional<std::string> CleanerEngine::removalRefusal(const std::string& path, DeletionGuard::Use use) const {
+    return removalGuard_ ? removalGuard_->refusal(path, use) : std::nullopt;
+}
+
 std::int64_t CleanerEngine::cachedSize(const std::string& path) {
     if (auto found = sizeCache_.find(path); found != sizeCache_.end()) return found->second;
-    const auto size = fileSystem_.reclaimedBy({path}, &pool_);
+    const auto size = removalRefusal(path, DeletionGuard::Use::removeEntry) ? platform::ReclaimedSpace{}
+                                                                            : fileSystem_.reclaimedBy({path}, &pool_);
     sizeCache_.emplace(path, size.bytes);
     if (!size.exact) sizesAtMost_.insert(path);
     return size.bytes;

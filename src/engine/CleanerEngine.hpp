@@ -103,7 +103,15 @@ public:
     // "Scanning Xcode...", localized.
     [[nodiscard]] static std::string scanningLabel(model::CategoryType category);
 
-    // Sizes through the per-scan cache; on the engine only.
+    // The clean's deletion guard over `table`: from then on a path the clean
+    // would refuse measures nothing and its item is left unticked.
+    void setRemovalGuard(const platform::HostTable& table) { removalGuard_.emplace(fileSystem_, table); }
+    // Why the clean would refuse to change the path; none when it may, or
+    // when no guard is set.
+    [[nodiscard]] std::optional<std::string> removalRefusal(const std::string& path, DeletionGuard::Use use) const;
+
+    // Sizes through the per-scan cache; on the engine only. A path the clean
+    // would refuse to remove is not measured: it frees nothing.
     [[nodiscard]] std::int64_t cachedSize(const std::string& path);
     // What a file or a folder takes on disk (`du -s`), which is what removing
     // it frees (FileSystem::allocatedSize).
@@ -169,6 +177,7 @@ private:
     std::vector<model::CategoryType> categories_{model::kAllCategories.begin(), model::kAllCategories.end()};
     CleanServices* cleanServices_ = nullptr;
     CleanLedger* cleanLedger_ = nullptr;
+    std::optional<DeletionGuard> removalGuard_;
 };
 
 }  // namespace zentrel::engine

@@ -19,6 +19,7 @@ std::string keptBackReasonText(const KeptBackItem& item) {
     case KeptBackReason::unknownClaimant:
         // TRANSLATORS: the name of an application whose entry could not be read or followed.
         return localizedFormat("kept: could not tell whether %@ uses it", {item.detail});
+    case KeptBackReason::mountPointInside: return localized("kept: a mount point inside it stays, with what it shows");
     }
     return {};
 }

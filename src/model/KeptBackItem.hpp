@@ -14,6 +14,7 @@ enum class KeptBackReason {
     settingsFile,      // a dotfile or a file of the home's settings
     insideUserFolder,  // a folder inside one of the user's own folders
     unknownClaimant,   // an entry that could not be read or followed may use it
+    mountPointInside,  // all of it went but a mount point inside, which stays with what it shows
 };
 
 struct KeptBackItem {

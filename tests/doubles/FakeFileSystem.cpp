@@ -141,6 +141,17 @@ void FakeFileSystem::refuseChanges(const std::string& path, std::errc code) {
     if (auto* node = find(path)) node->refusal = code;
 }
 
+void FakeFileSystem::failLookupsBelow(const std::string& path, std::errc code) {
+    std::lock_guard lock(mutex_);
+    lookupFailures_[normalized(path)] = code;
+}
+
+std::optional<std::errc> FakeFileSystem::lookupFailure(const std::string& path) const {
+    for (const auto& [folder, code] : lookupFailures_)
+        if (path.starts_with(folder + "/")) return code;
+    return std::nullopt;
+}
+
 void FakeFileSystem::setDevice(const std::string& path, std::uint64_t device) {
     std::lock_guard lock(mutex_);
     for (const auto& key : subtree(normalized(path))) nodes_[key].attributes.identity.device = device;
@@ -186,6 +197,7 @@ FakeFileSystem::Node* FakeFileSystem::find(const std::string& path) {
 // The entry at the path, with links in the folders above it followed.
 const FakeFileSystem::Node* FakeFileSystem::present(const std::string& rawPath) const {
     auto path = normalized(rawPath);
+    if (lookupFailure(path)) return nullptr;
     const auto* node = find(path);
     if (node == nullptr && path != "/") {
         auto parent = resolve(parentOf(path));
@@ -255,6 +267,12 @@ bool FakeFileSystem::exists(const std::string& path) const {
     return present(path) != nullptr;
 }
 
+std::error_code FakeFileSystem::lookUp(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    if (const auto failure = lookupFailure(normalized(path))) return error(*failure);
+    return present(path) != nullptr ? std::error_code() : error(std::errc::no_such_file_or_directory);
+}
+
 std::optional<FileAttributes> FakeFileSystem::attributes(const std::string& path) const {
     std::lock_guard lock(mutex_);
     const auto* node = present(path);
@@ -307,12 +325,19 @@ std::optional<std::string> FakeFileSystem::readFile(const std::string& path, std
 std::error_code FakeFileSystem::removeItem(const std::string& rawPath, const platform::RemovalProgress& progress) {
     std::lock_guard lock(mutex_);
     auto path = normalized(rawPath);
-    if (present(path) == nullptr) return error(std::errc::no_such_file_or_directory);
+    if (const auto failure = lookupFailure(path)) return error(*failure);
+    const auto* item = present(path);
+    if (item == nullptr) return error(std::errc::no_such_file_or_directory);
     // Deepest first, like the real removal: a refused entry and the folders
-    // above it stay, everything else goes.
+    // above it stay, everything else goes. Entries of another device are
+    // mount points, left with what they show; an item that is one is emptied.
+    const auto device = item->attributes.identity.device;
+    const auto* parent = present(parentOf(path));
+    const bool isMountPoint = parent != nullptr && parent->attributes.identity.device != device;
     auto keys = subtree(path);
     std::sort(keys.begin(), keys.end(), std::greater<>());
     std::error_code first;
+    bool keptMount = false;
     std::vector<std::string> kept;
     for (const auto& key : keys) {
         if (platform::cancellationRequested()) return error(std::errc::operation_canceled);
@@ -320,8 +345,10 @@ std::error_code FakeFileSystem::removeItem(const std::string& rawPath, const pla
         bool keepsChild = std::any_of(kept.begin(), kept.end(), [&](const std::string& k) {
             return k.starts_with(key + "/");
         });
+        const bool otherMount = node.attributes.identity.device != device;
+        keptMount = keptMount || otherMount;
         if (node.refusal && !first) first = error(*node.refusal);
-        if (node.refusal || keepsChild) {
+        if (node.refusal || keepsChild || otherMount || (key == path && isMountPoint)) {
             kept.push_back(key);
             continue;
         }
@@ -329,6 +356,7 @@ std::error_code FakeFileSystem::removeItem(const std::string& rawPath, const pla
         nodes_.erase(key);
         if (progress && key != path) progress(freed);
     }
+    if (!first && keptMount) return platform::RemovalOutcome::keptMountPoint;
     return first;
 }
 
@@ -392,13 +420,18 @@ platform::ContentsRemoval FakeFileSystem::removeContents(const std::string& fold
         if (platform::cancellationRequested()) break;
         const auto where = folderWithIdentity(identity);
         const auto path = platform::appendingPathComponent(where.value_or(normalized(folder)), name);
-        if (beforeRemoving) beforeRemoving(path);
+        if (beforeRemoving && !beforeRemoving(path)) continue;
         auto failure = error(std::errc::no_such_file_or_directory);
-        if (where) {
+        const auto* entry = where ? present(path) : nullptr;
+        if (entry != nullptr && entry->attributes.identity.device != identity.device) {
+            failure = platform::RemovalOutcome::keptMountPoint;  // a mount point stays whole
+        } else if (where) {
             failure = removeItem(path, progress);
             if (failure == std::errc::no_such_file_or_directory) failure.clear();  // already gone
         }
-        if (failure) {
+        if (failure == platform::RemovalOutcome::keptMountPoint) {
+            result.keptMountPoints.push_back(path);
+        } else if (failure) {
             result.failures.emplace_back(path, failure);
         } else {
             result.removed.push_back(path);

@@ -50,7 +50,12 @@ public:
     void makeVanished(const std::string& path);
     // Removing, truncating or moving the entry fails with `error`.
     void refuseChanges(const std::string& path, std::errc error = std::errc::operation_not_permitted);
+    // Looking up anything below the folder fails with `error`, as below a
+    // folder that cannot be searched; the folder itself is still there.
+    void failLookupsBelow(const std::string& path, std::errc error = std::errc::permission_denied);
     // Puts the entry on another device (a mount point and everything below).
+    // A removal leaves it with what it shows, as it leaves any mount point,
+    // and only empties an item that is one.
     void setDevice(const std::string& path, std::uint64_t device);
     // Gives a folder the identity of another entry (a mount looping back).
     void shareIdentity(const std::string& path, const std::string& original);
@@ -59,6 +64,7 @@ public:
     void onNextListing(const std::string& path, std::function<void()> hook);
 
     [[nodiscard]] bool exists(const std::string& path) const override;
+    [[nodiscard]] std::error_code lookUp(const std::string& path) const override;
     [[nodiscard]] std::optional<platform::FileAttributes> attributes(const std::string& path) const override;
     [[nodiscard]] std::optional<platform::FileAttributes> resolvedAttributes(const std::string& path) const override;
     [[nodiscard]] std::optional<std::string> realPath(const std::string& path) const override;
@@ -103,10 +109,12 @@ private:
     [[nodiscard]] std::vector<std::string> childNames(const std::string& folder) const;
     [[nodiscard]] std::vector<std::string> subtree(const std::string& path) const;
     [[nodiscard]] std::optional<std::string> folderWithIdentity(const platform::FileIdentity& identity) const;
+    [[nodiscard]] std::optional<std::errc> lookupFailure(const std::string& path) const;
     void runListingHook(const std::string& path) const;
 
     mutable std::recursive_mutex mutex_;
     std::map<std::string, Node> nodes_;
+    std::map<std::string, std::errc> lookupFailures_;
     mutable std::map<std::string, std::function<void()>> listingHooks_;
     std::uint64_t nextInode_ = 1;
     std::vector<std::string> sharingUnreadable_;

@@ -1,4 +1,5 @@
 #include "engine/CacheAndTrashScanners.hpp"
+#include "engine/ScanItem.hpp"
 
 #include "doubles/FakeFileSystem.hpp"
 #include "doubles/ManualExecutor.hpp"
@@ -76,6 +77,24 @@ TEST_F(CacheAndTrashScannersTest, SharedCachesOfALinuxDesktopAreOfferedOnlyWhenT
     file("/var/tmp/systemd-private/blob", 90'000'000);
     EXPECT_THAT(names(scanSystemCaches(engine, table)), ElementsAre("mesa_shader_cache"));
     EXPECT_THAT(names(scanAppCaches(engine, table)), ElementsAre("Chrome Cache"));
+}
+
+TEST_F(CacheAndTrashScannersTest, WhatTheCleanWouldRefuseThroughALinkIsNeitherMeasuredNorTicked) {
+    const auto table = platform::HostTable::linuxDesktop(platform::HostLayout::forHome("/home/me", "/"), fs, 1000,
+                                                         {"/media/usb/.Trash-1000"});
+    engine.setRemovalGuard(table);
+    file("/disk2/cache/google-chrome/Default/blob", 12'000'000);
+    fs.addSymlink("/home/me/.cache", "/disk2/cache");
+    file("/home/me/Documents/report.pdf", 201'000);
+    fs.addSymlink("/media/usb/.Trash-1000", "/home/me/Documents");
+    EXPECT_THAT(names(scanAppCaches(engine, table)), ElementsAre());
+    EXPECT_THAT(names(scanTrashAndDownloads(engine, table, kNow)), ElementsAre());
+    // An item a scanner offers all the same frees nothing and is not ticked.
+    auto item = newScanItem("Chrome", "/home/me/.cache/google-chrome", model::CategoryType::appCaches, "Chrome", 9);
+    item.isSelected = true;
+    engine.setScanner(ScannerID::appCaches, [item](CleanerEngine&) { return CleanerEngine::Items{item}; });
+    const auto offered = engine.runScanner(ScannerID::appCaches);
+    EXPECT_TRUE(offered.size() == 1 && offered[0].sizeBytes == 0 && !offered[0].isSelected);
 }
 
 TEST_F(CacheAndTrashScannersTest, SharedCachesOfTheSystemAreLabelledAsSystemOnes) {

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <fstream>
 #include <csignal>
@@ -232,6 +234,49 @@ TEST_F(CleanRunTest, EmptyingADesktopTrashKeepsItsFolders) {
         EXPECT_EQ(fileSystem.contentsOfDirectory(trash + folder), std::vector<std::string>{}) << folder;
     }
     EXPECT_GE(result.freed, 4096 + 8192 + 100);
+}
+
+TEST_F(CleanRunTest, WhatCannotBeProvenGoneIsKeptOrFailedNeverCleaned) {
+    // Each case shapes a Trash: a trashed folder, its record and a record with no file.
+    const struct {
+        const char* name;
+        std::function<void(testing::FakeFileSystem&, const std::string& trash)> shape;
+        Event outcome;
+        std::vector<std::string> staying, going;
+        std::string said;
+        DeletionMethod method = DeletionMethod::emptyTrash();
+    } cases[] = {
+        {"a mount point inside a trashed folder",
+         [](auto& files, const auto& trash) { files.setDevice(trash + "/files/gomod/mnt", 2); }, Event::kept,
+         {"/files/gomod/mnt/outside.doc", "/info/gomod.trashinfo"}, {"/files/gomod/mod.go", "/info/orphan.trashinfo"},
+         "a mount point inside it stays"},
+        {"a mount point inside a removed folder",
+         [](auto& files, const auto& trash) { files.setDevice(trash + "/files/gomod/mnt", 2); }, Event::kept,
+         {"/files/gomod/mnt/outside.doc"}, {"/files/gomod/mod.go", "/info/orphan.trashinfo"}, "a mount point inside it",
+         DeletionMethod::remove()},
+        {"a trashed folder that cannot be removed",
+         [](auto& files, const auto& trash) { files.refuseChanges(trash + "/files/gomod/mod.go"); }, Event::failed,
+         {"/files/gomod/mod.go", "/info/gomod.trashinfo"}, {"/info/orphan.trashinfo"}, "Could not empty Trash"},
+        {"a folder on the way that cannot be searched",
+         [](auto& files, const auto& trash) { files.failLookupsBelow(fs::path(trash).parent_path()); }, Event::failed,
+         {}, {}, "could not be read: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::FakeFileSystem files;
+        const auto trash = home + "/.local/share/Trash";
+        files.addFile(trash + "/files/gomod/mod.go", {.size = 4096});
+        files.addFile(trash + "/files/gomod/mnt/outside.doc", {.size = 8192});
+        for (const auto* record : {"/info/gomod.trashinfo", "/info/orphan.trashinfo"}) files.addTextFile(trash + record, "x");
+        c.shape(files, trash);
+        CleanRunHarness run{files, home, journalHome.path().string()};
+        const auto result = run.clean({itemAt(trash, CategoryType::trash, 1, c.method)});
+        ASSERT_EQ(run.events.size(), 2u);
+        EXPECT_EQ(run.events[1].kind, c.outcome);
+        EXPECT_NE(run.events[1].error.find(c.said), std::string::npos) << run.events[1].error;
+        for (const auto& path : c.staying) EXPECT_TRUE(files.exists(trash + path)) << path;
+        for (const auto& path : c.going) EXPECT_FALSE(files.exists(trash + path)) << path;
+    }
 }
 
 TEST_F(CleanRunTest, MissingPathsSucceedWithNothingAndPathlessItemsFailUnderTheirId) {

@@ -1,7 +1,7 @@
 #pragma once
 // A depth-first walk below one folder, pulled one entry at a time, that never
 // follows a symbolic link below its root, never enters a folder twice on one
-// branch (a mount that loops back), and stays on the device of its root.
+// branch (a mount that loops back), and stays on the mount of its root.
 // Entries come folder by folder in name order; a folder comes before what is
 // inside it. The walker may be told not to enter the folder it just returned.
 //

@@ -1,6 +1,8 @@
 #include "platform/files/DiskUsage.hpp"
 
 #include "platform/concurrency/Cancellation.hpp"
+#include "platform/files/MountPlace.hpp"
+#include "platform/files/PathAt.hpp"
 #include "platform/files/ReadFailures.hpp"
 #include "platform/files/ReclaimedSpace.hpp"
 
@@ -46,9 +48,9 @@ void noteFailureBelow(int folder, const char* name, int error) {
 // way at once. A cached tree starts none.
 class Sizing {
 public:
-    Sizing(dev_t device, int root, CancellationToken cancellation, unsigned workers, NamesMet& names)
-        : device_(device), sharing_(sharesBlocks(root)), cancellation_(std::move(cancellation)), queue_{root},
-          ownReaders_(workers < kReaders ? kReaders - workers : 0), names_(names) {}
+    Sizing(dev_t device, MountPlace mount, int root, CancellationToken cancellation, unsigned workers, NamesMet& names)
+        : device_(device), mount_(mount), sharing_(sharesBlocks(root)), cancellation_(std::move(cancellation)),
+          queue_{root}, ownReaders_(workers < kReaders ? kReaders - workers : 0), names_(names) {}
 
     // Takes folders until none is queued or being read.
     void work() {
@@ -100,6 +102,8 @@ private:
                 struct stat st {};
                 if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != device_) continue;
                 const bool folder = S_ISDIR(st.st_mode);
+                // A mount point stays when the folder goes, with what it shows: it frees nothing.
+                if (folder && isMountPointAt(mount_, fd, entry->d_name)) continue;
                 if (!names_.allMet(st)) continue;
                 const auto held = heldAlone(fd, entry->d_name, st, sharing_);
                 sum += held.bytes;
@@ -178,6 +182,7 @@ private:
     static constexpr std::size_t kListingBytes = 64 * 1024;
 
     const dev_t device_;
+    const MountPlace mount_;
     const bool sharing_;
     const CancellationToken cancellation_;
     std::mutex mutex_;
@@ -203,7 +208,8 @@ std::optional<std::int64_t> diskUsageOfFolder(const std::string& folder, Executo
 
 std::optional<ReclaimedSpace> reclaimedByFolder(const std::string& folder, Executor* workers, NamesMet& names,
                                                 unsigned width) {
-    const int root = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto at = PathAt::of(folder);
+    const int root = at ? ::openat(at->folder(), at->rest(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (root < 0) {
         noteReadFailure(folder, errno);
         return std::nullopt;
@@ -215,7 +221,12 @@ std::optional<ReclaimedSpace> reclaimedByFolder(const std::string& folder, Execu
     }
     if (width == 0) width = std::max(1u, std::thread::hardware_concurrency());
     if (workers == nullptr) width = 1;
-    auto sizing = std::make_shared<Sizing>(st.st_dev, root, currentCancellation(), width, names);
+    const auto mount = mountPlaceAt(root, "");
+    if (!mount) {
+        ::close(root);
+        return std::nullopt;
+    }
+    auto sizing = std::make_shared<Sizing>(st.st_dev, *mount, root, currentCancellation(), width, names);
     for (unsigned i = 1; i < width; ++i) workers->submit([sizing] { sizing->work(); });
     sizing->work();
     sizing->joinReaders();

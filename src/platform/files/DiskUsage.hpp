@@ -1,7 +1,8 @@
 #pragma once
 // What removing a folder gives back, counted as `du -s` counts it: the
 // allocated blocks of the folder itself and of every entry below it, hidden
-// ones too, links never followed and other devices never entered; a file
+// ones too, links never followed and other mounts never entered (a bind
+// mount of the same device included, as a removal leaves it); a file
 // with several hard links once, and only when all of them lie below; and on
 // a file system that shares blocks, a file's shared extents not at all
 // (ReclaimedSpace).

@@ -27,16 +27,19 @@ struct ListingOptions {
 };
 
 // What emptying a folder did: whether it could be opened and listed, the
-// entries that went and those that could not be removed (each with its
-// error), in listing order.
+// entries that went, those that could not be removed (each with its error),
+// and those that are or hold a mount point, which stays with what it shows
+// (the rest of such an entry went), in listing order.
 struct ContentsRemoval {
     bool listed = false;
     std::vector<std::string> removed;
     std::vector<std::pair<std::string, std::error_code>> failures;
+    std::vector<std::string> keptMountPoints;
 };
 
-// Told each entry's path just before emptying a folder removes it.
-using BeforeRemoval = std::function<void(const std::string& path)>;
+// Asked with each entry's path just before emptying a folder removes it: an
+// entry it answers false for stays, neither removed nor failed.
+using BeforeRemoval = std::function<bool(const std::string& path)>;
 
 class FileSystem {
 public:
@@ -44,6 +47,11 @@ public:
 
     // Whether an entry exists at the path; a link counts, whatever it points to.
     [[nodiscard]] virtual bool exists(const std::string& path) const = 0;
+    // The same, with the kernel's answer: none when the entry is there,
+    // no_such_file_or_directory when it is gone, and any other error when the
+    // check could not be made (a folder on the way that cannot be searched),
+    // which says nothing of whether it is there.
+    [[nodiscard]] virtual std::error_code lookUp(const std::string& path) const = 0;
     // The entry's own attributes (a link's, not its target's).
     [[nodiscard]] virtual std::optional<FileAttributes> attributes(const std::string& path) const = 0;
     // The attributes of what the path leads to, following links.
@@ -64,7 +72,11 @@ public:
     // Removes a file, a link or a whole folder with everything in it; links
     // inside are removed, never followed. On failure, what could be removed is
     // gone and the first error is returned. What goes inside a folder is told
-    // to `progress` as it goes; a cancelled job stops inside it.
+    // to `progress` as it goes; a cancelled job stops inside it. The removal
+    // never leaves the item's mount: a mount point inside stays with what it
+    // shows and the folders above it, and with no other failure the answer is
+    // RemovalOutcome::keptMountPoint. A folder that is itself a mount point
+    // is emptied and stays.
     [[nodiscard]] virtual std::error_code removeItem(const std::string& path, const RemovalProgress& progress = {}) = 0;
     // Cuts a regular file to 0 bytes in place; a file with more than one
     // link is replaced by an empty one of the same mode instead, so that the
@@ -80,7 +92,7 @@ public:
 
     // The bytes removing a folder gives back, as `du -s` counts them: its own
     // blocks and those of every entry below it, hidden ones too, no link
-    // followed, no other device entered; a file with several names (hard
+    // followed, no other device or mount entered; a file with several names (hard
     // links) once, and only when all its names lie below the folder, since
     // until its last name goes it frees nothing. Folders may be read on
     // `workers` too. 0 when it cannot be read.

@@ -4,6 +4,8 @@
 #include "platform/files/DiskUsage.hpp"
 #include "platform/files/FileDescriptor.hpp"
 #include "platform/files/FileNames.hpp"
+#include "platform/files/MountPlace.hpp"
+#include "platform/files/PathAt.hpp"
 #include "platform/files/ReadFailures.hpp"
 #include "platform/files/TreeRemoval.hpp"
 
@@ -46,6 +48,18 @@ FileAttributes attributesOf(const struct stat& st) {
     return result;
 }
 
+// stat(2) of a path of any length: -1 with errno set when it cannot be read.
+int statPath(const std::string& path, struct stat& st, int flags) {
+    const auto at = PathAt::of(path);
+    return at ? ::fstatat(at->folder(), at->rest(), &st, flags) : -1;
+}
+
+// open(2) of a path of any length.
+int openPath(const std::string& path, int flags, mode_t mode = 0) {
+    const auto at = PathAt::of(path);
+    return at ? ::openat(at->folder(), at->rest(), flags, mode) : -1;
+}
+
 bool isDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
@@ -81,7 +95,7 @@ protected:
         // A root given by its identity is opened as a folder below it is: no link followed.
         const int rootFlags = options().rootIdentity ? O_NOFOLLOW : 0;
         int fd = folder == nullptr
-                     ? ::open(root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | rootFlags)
+                     ? openPath(root(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | rootFlags)
                      : ::openat(::dirfd(open_.back()), folder->name.c_str(),
                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
@@ -107,11 +121,14 @@ protected:
         }
         std::vector<Child> children;
         int dirFd = ::dirfd(dir);
+        const auto mount = mountPlaceAt(dirFd, "");
         while (const dirent* entry = ::readdir(dir)) {
             if (isDotOrDotDot(entry->d_name)) continue;
             if (skipHidden && entry->d_name[0] == '.') continue;
             struct stat childStat {};
             if (::fstatat(dirFd, entry->d_name, &childStat, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            // A mount point is left as another device is, a bind mount of the same one included.
+            if (S_ISDIR(childStat.st_mode) && mount && isMountPointAt(*mount, dirFd, entry->d_name)) continue;
             children.push_back(Child{entry->d_name, attributesOf(childStat)});
         }
         open_.push_back(dir);
@@ -128,19 +145,19 @@ private:
 };
 
 // Removes the entry `name` of the open folder `fd` (a folder with everything
-// in it), staying on device `device`. An entry that is already gone is fine.
-std::error_code removeEntryAt(int fd, const std::string& name, std::uint64_t device, const RemovalProgress& progress) {
-    struct stat st {};
-    if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        return errno == ENOENT ? std::error_code() : lastError();
-    }
-    if (static_cast<std::uint64_t>(st.st_dev) != device) return std::make_error_code(std::errc::cross_device_link);
-    if (!S_ISDIR(st.st_mode)) {
+// in it), staying on the mount of `folder`, which `fd` is. An entry that is
+// already gone is fine; a mount point stays with what it shows.
+std::error_code removeEntryAt(int fd, const MountPlace& folder, const std::string& name,
+                              const RemovalProgress& progress) {
+    const auto entry = mountPlaceAt(fd, name.c_str());
+    if (!entry) return errno == ENOENT ? std::error_code() : lastError();
+    if (isOtherMount(folder, *entry)) return RemovalOutcome::keptMountPoint;
+    if (!S_ISDIR(entry->status.stx_mode)) {
         return ::unlinkat(fd, name.c_str(), 0) == 0 || errno == ENOENT ? std::error_code() : lastError();
     }
     FileDescriptor child(::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!child.isOpen()) return lastError();
-    if (auto error = removeInsideFolder(child.get(), device, progress)) return error;
+    if (auto error = removeInsideFolder(child.get(), progress)) return error;
     return ::unlinkat(fd, name.c_str(), AT_REMOVEDIR) == 0 ? std::error_code() : lastError();
 }
 
@@ -171,18 +188,20 @@ PosixFileSystem& PosixFileSystem::shared() {
     return instance;
 }
 
-bool PosixFileSystem::exists(const std::string& path) const {
+bool PosixFileSystem::exists(const std::string& path) const { return !lookUp(path); }
+
+std::error_code PosixFileSystem::lookUp(const std::string& path) const {
     struct stat st {};
-    if (path.empty()) return false;
-    if (::lstat(path.c_str(), &st) == 0) return true;
+    if (path.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
+    if (statPath(path, st, AT_SYMLINK_NOFOLLOW) == 0) return {};
     noteReadFailure(path, errno);
-    return false;
+    return lastError();
 }
 
 std::optional<FileAttributes> PosixFileSystem::attributes(const std::string& path) const {
     struct stat st {};
     if (path.empty()) return std::nullopt;
-    if (::lstat(path.c_str(), &st) != 0) {
+    if (statPath(path, st, AT_SYMLINK_NOFOLLOW) != 0) {
         noteReadFailure(path, errno);
         return std::nullopt;
     }
@@ -192,7 +211,7 @@ std::optional<FileAttributes> PosixFileSystem::attributes(const std::string& pat
 std::optional<FileAttributes> PosixFileSystem::resolvedAttributes(const std::string& path) const {
     struct stat st {};
     if (path.empty()) return std::nullopt;
-    if (::stat(path.c_str(), &st) != 0) {
+    if (statPath(path, st, 0) != 0) {
         noteReadFailure(path, errno);
         return std::nullopt;
     }
@@ -211,7 +230,7 @@ std::optional<std::string> PosixFileSystem::realPath(const std::string& path) co
 std::optional<std::vector<std::string>> PosixFileSystem::contentsOfDirectory(const std::string& path,
                                                                              ListingOptions options) const {
     if (path.empty()) return std::nullopt;
-    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = openPath(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         noteReadFailure(path, errno);
         return std::nullopt;
@@ -236,17 +255,13 @@ ReclaimedSpace PosixFileSystem::reclaimedBy(const std::vector<std::string>& path
     NamesMet names;
     ReclaimedSpace total;
     for (const auto& path : paths) {
-        const auto parent = std::filesystem::path(path).parent_path();
-        const auto name = std::filesystem::path(path).filename();
-        FileDescriptor folder(::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        const auto at = PathAt::of(path);
         struct stat status {};
-        if (!folder.isOpen() || name.empty() ||
-            ::fstatat(folder.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
+        if (!at || ::fstatat(at->folder(), at->rest(), &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISDIR(status.st_mode)) {
             if (const auto below = reclaimedByFolder(path, workers, names)) total += *below;
         } else if (names.allMet(status)) {
-            total += heldAlone(folder.get(), name.c_str(), status, sharesBlocks(folder.get()));
+            total += heldAlone(at->folder(), at->rest(), status, sharesBlocksAt(at->folder(), at->rest()));
         }
     }
     return total;
@@ -254,7 +269,7 @@ ReclaimedSpace PosixFileSystem::reclaimedBy(const std::vector<std::string>& path
 
 std::optional<std::string> PosixFileSystem::readFile(const std::string& path, std::size_t maxBytes) const {
     // Non-blocking so that opening a named pipe never waits for a writer.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    FileDescriptor fd(openPath(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd.isOpen()) {
         noteReadFailure(path, errno);
         return std::nullopt;
@@ -277,23 +292,30 @@ std::optional<std::string> PosixFileSystem::readFile(const std::string& path, st
 }
 
 std::error_code PosixFileSystem::removeItem(const std::string& path, const RemovalProgress& progress) {
-    struct stat st {};
     if (path.empty()) return std::make_error_code(std::errc::invalid_argument);
-    if (::lstat(path.c_str(), &st) != 0) return lastError();
-    if (!S_ISDIR(st.st_mode)) return ::unlink(path.c_str()) == 0 ? std::error_code() : lastError();
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const auto at = PathAt::of(path);
+    const auto entry = at ? mountPlaceAt(at->folder(), at->rest()) : std::nullopt;
+    if (!entry) return lastError();
+    const bool isMountPoint = entry->isMountRoot;
+    if (!S_ISDIR(entry->status.stx_mode)) {
+        if (isMountPoint) return RemovalOutcome::keptMountPoint;
+        return ::unlinkat(at->folder(), at->rest(), 0) == 0 ? std::error_code() : lastError();
+    }
+    FileDescriptor fd(::openat(at->folder(), at->rest(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.isOpen()) return lastError();
-    if (auto error = removeInsideFolder(fd.get(), static_cast<std::uint64_t>(st.st_dev), progress)) return error;
-    return ::rmdir(path.c_str()) == 0 ? std::error_code() : lastError();
+    if (auto error = removeInsideFolder(fd.get(), progress)) return error;
+    // A mount point (a cache in memory) cannot go: emptied, it is done.
+    if (isMountPoint) return {};
+    return ::unlinkat(at->folder(), at->rest(), AT_REMOVEDIR) == 0 ? std::error_code() : lastError();
 }
 
 ContentsRemoval PosixFileSystem::removeContents(const std::string& folder, ListingOptions options,
                                                 const BeforeRemoval& beforeRemoving, const RemovalProgress& progress) {
     ContentsRemoval result;
     if (folder.empty()) return result;
-    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st {};
-    if (!fd.isOpen() || ::fstat(fd.get(), &st) != 0) return result;
+    FileDescriptor fd(openPath(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const auto mount = fd.isOpen() ? mountPlaceAt(fd.get(), "") : std::nullopt;
+    if (!mount) return result;
     auto names = readNames(::dup(fd.get()), options.skipHiddenEntries);
     if (!names) return result;
     std::sort(names->begin(), names->end());
@@ -303,8 +325,10 @@ ContentsRemoval PosixFileSystem::removeContents(const std::string& folder, Listi
         // A cancelled job leaves the rest, neither removed nor failed.
         if (cancellation.isCancelled()) break;
         auto path = appendingPathComponent(folder, name);
-        if (beforeRemoving) beforeRemoving(path);
-        if (auto error = removeEntryAt(fd.get(), name, static_cast<std::uint64_t>(st.st_dev), progress)) {
+        if (beforeRemoving && !beforeRemoving(path)) continue;
+        if (auto error = removeEntryAt(fd.get(), *mount, name, progress); error == RemovalOutcome::keptMountPoint) {
+            result.keptMountPoints.push_back(std::move(path));
+        } else if (error) {
             result.failures.emplace_back(std::move(path), error);
         } else {
             result.removed.push_back(std::move(path));
@@ -331,7 +355,7 @@ std::error_code replaceWithEmptyFile(const std::string& path, mode_t mode) {
 }  // namespace
 
 std::error_code PosixFileSystem::truncateFile(const std::string& path) {
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    FileDescriptor fd(openPath(path, O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd.isOpen()) return lastError();
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return lastError();

@@ -3,7 +3,8 @@
 // read with fstatat(AT_SYMLINK_NOFOLLOW) relative to their open folder, and
 // folders are entered with openat(O_NOFOLLOW), so a link is never followed
 // below the path a caller names and a folder swapped for a link mid-walk is
-// not entered. Removal stays on the device of the item it removes.
+// not entered. Removal stays on the mount of the item it removes. A path
+// past PATH_MAX is reached a piece at a time through folder handles.
 
 #include "platform/files/FileSystem.hpp"
 
@@ -12,6 +13,7 @@ namespace zentrel::platform {
 class PosixFileSystem final : public FileSystem {
 public:
     [[nodiscard]] bool exists(const std::string& path) const override;
+    [[nodiscard]] std::error_code lookUp(const std::string& path) const override;
     [[nodiscard]] std::optional<FileAttributes> attributes(const std::string& path) const override;
     [[nodiscard]] std::optional<FileAttributes> resolvedAttributes(const std::string& path) const override;
     [[nodiscard]] std::optional<std::string> realPath(const std::string& path) const override;

@@ -26,7 +26,7 @@ ReadFailureListener setReadFailureListener(ReadFailureListener listener) {
 }
 
 void noteReadFailure(const std::string& path, int error) {
-    if (error != EACCES && error != EPERM && error != EIO) return;
+    if (error != EACCES && error != EPERM && error != EIO && error != ENAMETOOLONG) return;
     std::lock_guard lock(listenerMutex());
     if (currentListener()) currentListener()(path, std::error_code(error, std::system_category()));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Places that are there but could not be read (permission denied, an I/O
-// error), as the real file system meets them. Nobody is told unless a
-// program sets a listener; the command line names each such place.
+// error, a name too long to reach), as the real file system meets them.
+// Nobody is told unless a program sets a listener; the command line names
+// each such place.
 
 #include <functional>
 #include <string>

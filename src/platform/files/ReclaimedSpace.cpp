@@ -60,6 +60,14 @@ bool sharesBlocks(int fd) {
     return std::ranges::find(kSharingFileSystems, type) != kSharingFileSystems.end();
 }
 
+bool sharesBlocksAt(int folder, const char* name) {
+    const int fd = ::openat(folder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool sharing = sharesBlocks(fd);
+    ::close(fd);
+    return sharing;
+}
+
 ReclaimedSpace heldAlone(int fd, const struct stat& status, bool sharing) {
     const auto allocated = static_cast<std::int64_t>(status.st_blocks) * kBlockBytes;
     if (!sharing || !S_ISREG(status.st_mode) || allocated == 0) return {allocated, true};

@@ -35,6 +35,9 @@ struct ReclaimedSpace {
 
 // Whether files on the file system of the open `fd` can share blocks.
 [[nodiscard]] bool sharesBlocks(int fd);
+// The same for the file system of the entry `name` of the open folder
+// `folder` (AT_FDCWD for the working one), which need not be readable.
+[[nodiscard]] bool sharesBlocksAt(int folder, const char* name);
 
 // What the entry `name` of the open folder `folder`, of status `status`,
 // holds alone: its allocated blocks, less its shared extents when it is a

@@ -1,6 +1,7 @@
 #include "platform/files/TreeRemoval.hpp"
 
 #include "platform/concurrency/Cancellation.hpp"
+#include "platform/files/MountPlace.hpp"
 
 #include <cerrno>
 #include <dirent.h>
@@ -20,10 +21,16 @@ std::error_code lastError() { return {errno, std::system_category()}; }
 constexpr std::int64_t kBlockBytes = 512;
 
 // What unlinking an entry of `status` gives back: nothing while it has other names.
-std::int64_t freedBy(const struct stat& status) {
-    if (!S_ISDIR(status.st_mode) && status.st_nlink > 1) return 0;
-    return static_cast<std::int64_t>(status.st_blocks) * kBlockBytes;
+std::int64_t freedBy(const struct statx& status) {
+    if (!S_ISDIR(status.stx_mode) && status.stx_nlink > 1) return 0;
+    return static_cast<std::int64_t>(status.stx_blocks) * kBlockBytes;
 }
+
+class RemovalCategory final : public std::error_category {
+public:
+    [[nodiscard]] const char* name() const noexcept override { return "removal"; }
+    [[nodiscard]] std::string message(int) const override { return "a mount point was kept"; }
+};
 
 // The names of an open folder's entries, read through a copy of `fd`.
 std::optional<std::vector<std::string>> entryNames(int fd) {
@@ -46,18 +53,28 @@ std::optional<std::vector<std::string>> entryNames(int fd) {
 
 struct Level {
     int fd = -1;  // -1 while closed to spare descriptors
-    struct stat identity {};
+    struct statx identity {};
     std::string name;  // in the folder above
     std::vector<std::string> names;
     std::size_t next = 0;
+    bool holdsMount = false;  // a mount point below stays, and so does this folder
 };
 
 }  // namespace
 
-std::error_code removeInsideFolder(int folder, std::uint64_t device, const RemovalProgress& progress) {
+const std::error_category& removalCategory() {
+    static const RemovalCategory category;
+    return category;
+}
+
+std::error_code make_error_code(RemovalOutcome outcome) { return {static_cast<int>(outcome), removalCategory()}; }
+
+std::error_code removeInsideFolder(int folder, const RemovalProgress& progress) {
     std::vector<Level> levels(1);
     levels[0].fd = folder;  // the caller's, never closed here
-    if (::fstat(folder, &levels[0].identity) != 0) return lastError();
+    const auto mount = mountPlaceAt(folder, "");
+    if (!mount) return lastError();
+    levels[0].identity = mount->status;
     auto rootNames = entryNames(folder);
     if (!rootNames) return lastError();
     levels[0].names = std::move(*rootNames);
@@ -74,7 +91,7 @@ std::error_code removeInsideFolder(int folder, std::uint64_t device, const Remov
     };
 
     const auto& cancellation = currentCancellation();
-    const auto freed = [&progress](const struct stat& status) {
+    const auto freed = [&progress](const struct statx& status) {
         if (progress) progress(freedBy(status));
     };
 
@@ -86,16 +103,18 @@ std::error_code removeInsideFolder(int folder, std::uint64_t device, const Remov
         auto& top = levels.back();
         if (top.next < top.names.size()) {
             const std::string& name = top.names[top.next++];
-            struct stat st {};
-            if (::fstatat(top.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            const auto entry = mountPlaceAt(top.fd, name.c_str());
+            if (!entry) {
                 if (errno != ENOENT) note(lastError());
                 continue;
             }
-            if (static_cast<std::uint64_t>(st.st_dev) != device) {
-                note(std::make_error_code(std::errc::cross_device_link));
+            const auto& st = entry->status;
+            // A mount point stays with what it shows.
+            if (isOtherMount(*mount, *entry)) {
+                top.holdsMount = true;
                 continue;
             }
-            if (!S_ISDIR(st.st_mode)) {
+            if (!S_ISDIR(st.stx_mode)) {
                 if (::unlinkat(top.fd, name.c_str(), 0) == 0) {
                     freed(st);
                 } else if (errno != ENOENT) {
@@ -109,14 +128,21 @@ std::error_code removeInsideFolder(int folder, std::uint64_t device, const Remov
                 note(lastError());
                 continue;
             }
-            auto names = ::fstat(child.fd, &child.identity) == 0 && child.identity.st_ino == st.st_ino
-                             ? entryNames(child.fd)
-                             : std::nullopt;
+            // What was opened is what was read, on this mount.
+            const auto opened = mountPlaceAt(child.fd, "");
+            if (opened && isOtherMount(*mount, *opened)) {
+                top.holdsMount = true;
+                ::close(child.fd);
+                continue;
+            }
+            if (opened && opened->status.stx_ino != st.stx_ino) errno = EBUSY;  // replaced since it was read
+            auto names = opened && opened->status.stx_ino == st.stx_ino ? entryNames(child.fd) : std::nullopt;
             if (!names) {
                 note(lastError());
                 ::close(child.fd);
                 continue;
             }
+            child.identity = opened->status;
             child.name = name;
             child.names = std::move(*names);
             if (++open > kMostOpenFolders) {
@@ -133,9 +159,10 @@ std::error_code removeInsideFolder(int folder, std::uint64_t device, const Remov
         auto& parent = levels.back();
         if (parent.fd < 0) {
             const int up = ::openat(done.fd, "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            struct stat st {};
-            if (up < 0 || ::fstat(up, &st) != 0 || st.st_dev != parent.identity.st_dev ||
-                st.st_ino != parent.identity.st_ino) {
+            struct statx st {};
+            if (up < 0 || ::statx(up, "", AT_EMPTY_PATH, STATX_INO, &st) != 0 ||
+                st.stx_dev_major != parent.identity.stx_dev_major ||
+                st.stx_dev_minor != parent.identity.stx_dev_minor || st.stx_ino != parent.identity.stx_ino) {
                 // The tree moved while it was removed: stop rather than guess.
                 if (up >= 0) ::close(up);
                 ::close(done.fd);
@@ -148,12 +175,15 @@ std::error_code removeInsideFolder(int folder, std::uint64_t device, const Remov
         }
         ::close(done.fd);
         --open;
-        if (::unlinkat(parent.fd, done.name.c_str(), AT_REMOVEDIR) == 0) {
+        if (done.holdsMount) {
+            parent.holdsMount = true;
+        } else if (::unlinkat(parent.fd, done.name.c_str(), AT_REMOVEDIR) == 0) {
             freed(done.identity);
         } else if (errno != ENOENT) {
             note(lastError());
         }
     }
+    if (!first && levels[0].holdsMount) return RemovalOutcome::keptMountPoint;
     return first;
 }
 

@@ -1,5 +1,7 @@
 #include "scanners/duplicates/ReadOnlyFile.hpp"
 
+#include "platform/files/PathAt.hpp"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,7 +19,8 @@ void closeQuietly(int fd) {
 
 std::optional<ReadOnlyFile> ReadOnlyFile::open(const std::string& path) {
     // Non-blocking, so that a pipe put in the file's place cannot hang the open.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    const auto at = platform::PathAt::of(path);
+    int fd = at ? ::openat(at->folder(), at->rest(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY) : -1;
     if (fd < 0) return std::nullopt;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

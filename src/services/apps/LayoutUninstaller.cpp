@@ -41,8 +41,14 @@ UninstallResult removeSelected(const std::vector<model::UninstallItem>& items, p
             result.keptBack.push_back(kept->second);
             continue;
         }
-        if (!mayRemove(item.path) || guard.refusal(item.path, engine::DeletionGuard::Use::removeEntry) ||
-            fileSystem.removeItem(item.path)) {
+        if (!mayRemove(item.path) || guard.refusal(item.path, engine::DeletionGuard::Use::removeEntry)) {
+            result.failures.push_back(item.path);
+        } else if (const auto error = fileSystem.removeItem(item.path);
+                   error == platform::RemovalOutcome::keptMountPoint) {
+            // What went counts; the mount point and the folders above it stay.
+            result.freedBytes += std::max<std::int64_t>(item.sizeBytes - measuredSize(fileSystem, item.path), 0);
+            result.keptBack.push_back({item.path, model::KeptBackReason::mountPointInside, {}});
+        } else if (error) {
             result.failures.push_back(item.path);
         } else {
             result.freedBytes += item.sizeBytes;

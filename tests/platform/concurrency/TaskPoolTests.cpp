@@ -70,6 +70,7 @@ TEST(TaskPoolTest, WalksAndRemovalsStopAtTheNextEntryOnceTheirJobIsCancelled) {
     int told = 0;
     const auto result = PosixFileSystem::shared().removeContents(folder.path().string(), {}, [&](const std::string&) {
         if (++told == 5) source.cancel();
+        return true;
     });
     EXPECT_FALSE(walk->next());
     EXPECT_EQ(result.removed.size(), 5u);

@@ -2,6 +2,7 @@
 
 #include "platform/files/PosixFileSystem.hpp"
 
+#include "doubles/PrivateMounts.hpp"
 #include "doubles/ScopedDesktopTexts.hpp"
 #include "doubles/TempDir.hpp"
 
@@ -213,6 +214,23 @@ TEST_F(AppUninstallerTest, NothingIsRemovedThroughALinkedLibrary) {
                                                                          .isSelected = true}});
     EXPECT_THAT(result.failures, ElementsAre(library("Caches/com.example.x")));
     EXPECT_TRUE(std::filesystem::exists(outside));
+}
+
+TEST_F(AppUninstallerTest, ABindMountInsideALeftoverStaysWithWhatItShowsAndTheLeftoverIsKept) {
+    const auto outside = dir.write("outside/precious", "not the home's");
+    addLeftover("Caches/com.example.x/blob");
+    const auto mountPoint = dir.makeDirectory("home/Library/Caches/com.example.x/mnt").string();
+    const auto run = testing::inPrivateMounts([&] {
+        if (auto failure = testing::bindMount((dir / "outside").string(), mountPoint); !failure.empty()) return failure;
+        const auto result = uninstaller.uninstallItems(
+            {{.kind = UninstallItemKind::caches, .path = library("Caches/com.example.x"), .isSelected = true}});
+        const bool kept = result.failures.empty() && result.keptBack.size() == 1 &&
+                          result.keptBack[0].reason == model::KeptBackReason::mountPointInside;
+        const bool wentInside = std::filesystem::exists(outside) && !std::filesystem::exists(library("Caches/com.example.x/blob"));
+        return std::string(kept ? "" : "not kept for its mount point; ") + (wentInside ? "" : "what went; ");
+    });
+    if (!run.entered) GTEST_SKIP() << "no private mount namespace: " << run.text;
+    EXPECT_EQ(run.text, "");
 }
 
 TEST(AppUninstallerLinuxTest, ListsDesktopEntriesAndFindsLeftoversInTheXdgFoldersByIdAndName) {

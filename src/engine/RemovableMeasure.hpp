@@ -1,0 +1,20 @@
+#pragma once
+// Measure as the clean will remove: an item the deletion guard would refuse
+// (reached through a folder that has become a link, a Trash that is a link)
+// frees nothing, so it is listed with nothing to free and left unticked, with
+// the guard's reason, and a size is never read through such a link.
+
+#include "engine/DeletionGuard.hpp"
+#include "model/CleanItem.hpp"
+
+#include <optional>
+#include <vector>
+
+namespace zentrel::engine {
+
+// How a clean of `method` changes the item's path; none when it removes no path.
+[[nodiscard]] std::optional<DeletionGuard::Use> removalUse(const model::DeletionMethod& method);
+
+void measureAsRemovable(std::vector<model::CleanItem>& items, const DeletionGuard& guard);
+
+}  // namespace zentrel::engine
