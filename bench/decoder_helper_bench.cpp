@@ -3,6 +3,8 @@
 // fresh helper under its real limits decodes the picture's fingerprint; the
 // table gives the reason, the time of the request and the helper's peak
 // resident memory (its libraries included: the first line is an idle helper).
+// Last, sixteen small progressive JPEGs that decode long, at once through a
+// pool of helpers: the time they take together and their reasons.
 // Given several helper programs (a saved older build, say), their columns
 // stand side by side.
 //
@@ -15,6 +17,7 @@
 #include "doubles/HeifBoxes.hpp"
 #include "doubles/MediaFixtures.hpp"
 #include "scanners/media/client/DecodeAllowance.hpp"
+#include "scanners/media/client/DecoderHelperPool.hpp"
 #include "scanners/media/client/DecoderHelperProcess.hpp"
 #include "scanners/media/PictureHash.hpp"
 
@@ -23,11 +26,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -117,6 +122,7 @@ const char* nameOf(SkipReason reason) {
     case SkipReason::helperUnavailable: return "no helper";
     case SkipReason::interrupted: return "interrupted";
     case SkipReason::laneTimeUp: return "out of time";
+    case SkipReason::pictureTimeUp: return "pictures' time up";
     case SkipReason::limitsTooLow: return "limits too low";
     }
     return "?";
@@ -167,6 +173,32 @@ Measure measure(const std::string& program, const std::filesystem::path& file) {
     return result;
 }
 
+// Sixteen small progressive JPEGs declaring side x side, decoded at once by a pool of the program's helpers
+// under the shared allowance, as a scan's folder of them: the wall time and the reasons.
+void timeLongPictures(const std::string& program, const std::filesystem::path& folder, std::uint32_t side) {
+    const auto jpeg = testing::progressiveJpegDeclaring(folder / "source.jpg", side);
+    std::vector<std::filesystem::path> files;
+    for (int i = 0; i < 16; ++i) {
+        files.push_back(folder / ("long-" + std::to_string(side) + "-" + std::to_string(i) + ".jpg"));
+        write(files.back(), jpeg);
+    }
+    scanners::DecoderHelperPool pool({.program = program, .smallHelpers = 8});
+    std::vector<SkipReason> reasons(files.size());
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> scans;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        scans.emplace_back([&, i] {
+            reasons[i] = pool.decode(files[i].string(), scanners::DecodeWant::pictureFingerprint, scanners::kThumbnailSide).reason;
+        });
+    for (auto& scan : scans) scan.join();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("16 progressive JPEGs declaring %u x %u: %.1f s;", side, side, seconds);
+    for (const auto reason : {SkipReason::none, SkipReason::pictureTimeUp, SkipReason::tooLarge, SkipReason::tooSlow})
+        std::printf(" %s %ld", nameOf(reason), std::count(reasons.begin(), reasons.end(), reason));
+    std::printf("\n");
+    pool.endIdleHelpers();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,5 +219,7 @@ int main(int argc, char** argv) {
         std::printf("\n");
         std::fflush(stdout);
     }
+    for (const auto& program : programs)
+        for (const std::uint32_t side : {10000u, 16000u}) timeLongPictures(program, folder.path(), side);
     return 0;
 }

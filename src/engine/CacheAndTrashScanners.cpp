@@ -29,7 +29,7 @@ constexpr AppCacheRow kAppCaches[] = {
 };
 
 // Whether the user may delete an entry of a shared folder: the folder lets
-// them write, and when it is sticky (as "/var/tmp" is) the entry is theirs.
+// them write, and when it is sticky the entry is theirs.
 bool userMayDelete(const platform::FileSystem& fileSystem, const std::string& folder,
                    const platform::FileAttributes& entry, std::uint32_t user) {
     if (user == 0) return true;

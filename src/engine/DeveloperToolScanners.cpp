@@ -1,6 +1,7 @@
 #include "engine/DeveloperToolScanners.hpp"
 
 #include "engine/NodePackageManager.hpp"
+#include "engine/ProjectAge.hpp"
 #include "engine/PropertyListFile.hpp"
 #include "engine/SafetyClassifier.hpp"
 #include "engine/ScanItem.hpp"
@@ -265,7 +266,7 @@ CleanerEngine::Items scanDevProjects(CleanerEngine& engine, const std::string& h
             if (!seenProjects.insert(fileSystem.realPath(entry->path).value_or(entry->path)).second) continue;
 
             const auto manager = packageManagerForProject(fileSystem, entry->path);
-            const auto modified = modificationDate(engine, entry->path);
+            const auto modified = projectModificationDate(fileSystem, entry->path, limits.maxProjectEntries);
             const bool stale = modified && now.timeIntervalSince(*modified) > limits.staleSeconds;
             if (manager != NodePackageManager::pnpm) {
                 otherManagerBytes += size;

@@ -18,6 +18,8 @@ struct DeveloperScanLimits {
     int maxDepth = 4;
     std::int64_t minNodeModulesBytes = 30'000'000;
     double staleSeconds = 2'592'000;
+    // Entries of one project looked at for its newest change.
+    std::size_t maxProjectEntries = 20'000;
 };
 
 [[nodiscard]] CleanerEngine::Items scanXcode(CleanerEngine& engine, const platform::HostTable& table);

@@ -1,11 +1,13 @@
 #include "engine/StartupAndICloudScanners.hpp"
 
+#include "engine/AutostartEntry.hpp"
 #include "engine/PropertyListFile.hpp"
 #include "engine/SafetyClassifier.hpp"
 #include "engine/ScanItem.hpp"
 #include "platform/text/Localization.hpp"
 
 #include <algorithm>
+#include <set>
 
 namespace zentrel::engine {
 
@@ -26,42 +28,35 @@ CleanItem makeItem(std::string name, std::string path, CategoryType category, st
     return item;
 }
 
-// The "Name" of a desktop entry's "[Desktop Entry]" group, if it has one.
-std::optional<std::string> desktopEntryName(const std::string& text) {
-    bool inEntry = false;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const auto end = std::min(text.find('\n', start), text.size());
-        const std::string_view line(text.data() + start, end - start);
-        start = end + 1;
-        if (line.starts_with('[')) {
-            inEntry = line == "[Desktop Entry]";
-        } else if (inEntry && line.starts_with("Name=") && line.size() > 5) {
-            return std::string(line.substr(5));
-        }
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 CleanerEngine::Items scanStartupItems(CleanerEngine& engine, const platform::HostTable& table) {
     const auto& fileSystem = engine.fileSystem();
     CleanerEngine::Items items;
+    // A desktop entry replaces those of the same name in the folders after its own.
+    std::set<std::string> entriesSeen;
     for (const auto& [folder, entriesAreLinks, computerWide] : table.startupFolders) {
         if (folder.empty()) continue;
         for (const auto& name : fileSystem.contentsOfDirectory(folder).value_or(std::vector<std::string>{})) {
             const auto path = folder + "/" + name;
-            // A unit is enabled by a link, which goes as a link; elsewhere a
-            // link could lead anywhere.
-            if (engine.isSymbolicLink(path) != entriesAreLinks) continue;
+            const bool isLink = engine.isSymbolicLink(path);
+            const bool desktopEntry = !entriesAreLinks && name.ends_with(".desktop");
+            // A unit is enabled by a link, which goes as a link. A desktop
+            // entry that is a link is read through it and goes as a link;
+            // any other link could lead anywhere.
+            if (isLink != entriesAreLinks && !(isLink && desktopEntry)) continue;
+            if (isLink && desktopEntry) {
+                const auto target = fileSystem.resolvedAttributes(path);
+                if (!target || !target->isRegularFile()) continue;
+            }
             std::string label = name;
-            if (entriesAreLinks) {
+            if (desktopEntry) {
+                if (!entriesSeen.insert(name).second) continue;
+                const auto entry = AutostartEntry::parse(fileSystem.readFile(path, 256 * 1024).value_or(""));
+                if (entry.switchedOff) continue;
+                if (entry.name) label = *entry.name;
+            } else if (entriesAreLinks) {
                 // The link's name is the unit's.
-            } else if (name.ends_with(".desktop")) {
-                if (auto entryName = desktopEntryName(fileSystem.readFile(path, 256 * 1024).value_or(""))) {
-                    label = *entryName;
-                }
             } else if (auto plist = readPropertyListStrings(fileSystem, path, {"Label"})) {
                 if (auto found = plist->find("Label"); found != plist->end()) label = found->second;
             }

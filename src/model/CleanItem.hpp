@@ -52,9 +52,14 @@ struct CleanItem {
     // Shown for the user to know of, never selected or cleaned (an entry of
     // the computer's own startup folders).
     bool isReadOnly = false;
+    // Why a clean was refused to remove it ("the last copy of lake.png"):
+    // it stays in the results, out of the smart cleanup's plan.
+    std::optional<std::string> keptReason;
 
     // Recommended and rated safe: what the one-click and smart cleans take.
     [[nodiscard]] bool isSafeRecommendation() const { return isRecommended && safetyLevel == SafetyLevel::safe; }
+    // What the smart cleanup plans: a safe recommendation no clean kept.
+    [[nodiscard]] bool isPlanned() const { return isSafeRecommendation() && !keptReason; }
     // The friendly name, or the technical one when it is empty.
     [[nodiscard]] const std::string& displayTitle() const { return friendlyName.empty() ? name : friendlyName; }
 };

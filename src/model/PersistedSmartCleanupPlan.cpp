@@ -18,7 +18,7 @@ PersistedSmartCleanupPlan PersistedSmartCleanupPlan::fromItems(const std::vector
     PersistedSmartCleanupPlan plan;
     std::int64_t totalBytes = 0;
     for (const auto& item : items) {
-        if (item.safetyLevel != SafetyLevel::safe || !item.isRecommended) continue;
+        if (!item.isPlanned()) continue;
         auto& sum = sums[static_cast<std::size_t>(item.category)];
         ++sum.count;
         sum.bytes += item.sizeBytes;

@@ -5,6 +5,7 @@
 #include "model/DecodingError.hpp"
 #include "model/UserPreferences.hpp"
 
+#include <algorithm>
 #include <iostream>
 
 namespace zentrel::model {
@@ -58,14 +59,13 @@ void SharedEcosystemState::migrateIfNeeded(const platform::DefaultsStore& standa
 
 void SharedEcosystemState::syncScanSummary(const UserPreferences& preferences) {
     const auto& defaults = preferences.defaults();
-    const double lastScan = defaults.real("lastScanDate");
-    if (lastScan > 0) {
-        suite_.setReal("eco.lastScanDate", lastScan);
+    if (const auto lastScan = preferences.lastScanDate()) {
+        suite_.setReal("eco.lastScanDate", lastScan->timeIntervalSince1970());
     } else {
         suite_.remove("eco.lastScanDate");
     }
     suite_.setReal("eco.lastScanFoundBytes", static_cast<double>(truncatedBytes(defaults.real("lastScanFoundBytes"))));
-    suite_.setInteger("eco.lastScanItemCount", defaults.integer("lastScanItemCount"));
+    suite_.setInteger("eco.lastScanItemCount", std::max<std::int64_t>(defaults.integer("lastScanItemCount"), 0));
     suite_.setReal("eco.lastSafeCleanableBytes",
                    static_cast<double>(truncatedBytes(defaults.real("lastSafeCleanableBytes"))));
 

@@ -2,6 +2,7 @@
 
 #include "model/DecodingError.hpp"
 #include "model/SharedEcosystemState.hpp"
+#include "model/StoredMoment.hpp"
 #include "platform/text/ByteCountFormatter.hpp"
 #include "platform/text/Localization.hpp"
 #include "platform/text/RelativeDateFormatter.hpp"
@@ -77,8 +78,8 @@ bool automaticUpdateChecksEnabled(const platform::DefaultsStore& defaults) {
 }
 
 std::int64_t truncatedBytes(double value) {
-    constexpr double kLimit = 9.2e18;  // inside the signed 64-bit range
-    if (!std::isfinite(value) || std::fabs(value) >= kLimit) return 0;
+    constexpr double kLimit = 1.15e18;  // about 2^60 bytes, more than any disk holds
+    if (!std::isfinite(value) || value < 0 || value >= kLimit) return 0;
     return static_cast<std::int64_t>(std::trunc(value));
 }
 
@@ -185,10 +186,14 @@ bool UserPreferences::hasSmartCleanupPlan() const {
     return plan && truncatedBytes(plan->totalBytes) > 0;
 }
 
+std::optional<platform::Date> UserPreferences::lastScanDate() const {
+    return storedMoment(defaults_.real(kLastScanDate), clock_.now());
+}
+
 std::optional<std::string> UserPreferences::lastScanSummary(std::optional<std::int64_t> foundBytes) const {
-    const double lastScan = defaults_.real(kLastScanDate);
-    if (!(lastScan > 0)) return std::nullopt;
-    const auto date = platform::Date::fromTimeIntervalSince1970(lastScan);
+    const auto lastScan = lastScanDate();
+    if (!lastScan) return std::nullopt;
+    const auto date = *lastScan;
     const auto found =
         platform::formatByteCount(foundBytes.value_or(truncatedBytes(defaults_.real(kLastScanFoundBytes))));
     if (platform::isJustNow(date, clock_.now()))
@@ -199,11 +204,11 @@ std::optional<std::string> UserPreferences::lastScanSummary(std::optional<std::i
 
 bool UserPreferences::isAutoScanDue() const {
     if (!defaults_.boolean(kAutoScanEnabled)) return false;
-    const double lastScan = defaults_.real(kLastScanDate);
-    if (!(lastScan > 0)) return true;
+    const auto lastScan = lastScanDate();
+    if (!lastScan) return true;
     const auto stored = defaults_.integer(kAutoScanIntervalDays);
     const double days = stored > 0 ? static_cast<double>(stored) : kDefaultAutoScanDays;
-    return clock_.now().timeIntervalSince1970() - lastScan >= days * 24 * 3600;
+    return clock_.now().timeIntervalSince(*lastScan) >= days * 24 * 3600;
 }
 
 std::vector<CleaningRecord> UserPreferences::cleaningHistory() const {

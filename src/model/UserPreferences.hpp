@@ -66,6 +66,8 @@ public:
     void setLastSmartCleanupPlan(const std::optional<PersistedSmartCleanupPlan>& plan);
     [[nodiscard]] bool hasSmartCleanupPlan() const;
 
+    // When the last scan finished; none when never, or when the stored date is no date.
+    [[nodiscard]] std::optional<platform::Date> lastScanDate() const;
     // "Last scan 2 hr. ago · found 1.2 GB" ("Last scan just now · …" within a
     // minute), in the current language; none when never scanned. `found`
     // replaces the stored figure where a window counts it in its view mode.
@@ -151,8 +153,8 @@ private:
 
 // Reads a JSON value stored as data; none when missing or not JSON.
 [[nodiscard]] std::optional<nlohmann::json> storedJson(const platform::DefaultsStore& defaults, std::string_view key);
-// A stored double as whole bytes, truncated toward zero; values that do not
-// fit (not finite, out of range) count as 0.
+// A stored double as whole bytes, truncated toward zero; values that are no
+// size (not finite, negative, beyond any disk) count as 0.
 [[nodiscard]] std::int64_t truncatedBytes(double value);
 
 }  // namespace zentrel::model

@@ -95,6 +95,9 @@ std::string mediaSkippedNotice(const scanners::MediaSkipCounts& skipped) {
     if (skipped.outOfTime > 0)
         sentence(platform::localizedFormat(N_COUNTED("%lld files were not compared: the scan's time for videos ran out."),
                                            {platform::formatCount(skipped.outOfTime)}));
+    if (skipped.picturesOutOfTime > 0)
+        sentence(platform::localizedFormat(N_COUNTED("%lld pictures were not compared: the scan's time for pictures ran out."),
+                                           {platform::formatCount(skipped.picturesOutOfTime)}));
     if (skipped.interrupted > 0)
         sentence(platform::localizedFormat(
             N_COUNTED("%lld files were not compared: their decoding was ended from outside; the next scan tries them again."),

@@ -99,9 +99,13 @@ void ScanViewModel::finishClean(const std::vector<CleanItem>& cleaned, std::opti
             const auto key = deletionKey(item);
             return cleanedKeys.contains(key) && !failed.contains(key);
         });
-        // Kept, it is no longer chosen: another clean would keep it again.
-        for (auto& item : current.items)
-            if (r.kept.contains(deletionKey(item))) item.isSelected = false;
+        // Kept, it is no longer chosen nor planned: another clean would keep it again.
+        for (auto& item : current.items) {
+            const auto kept = r.kept.find(deletionKey(item));
+            if (kept == r.kept.end()) continue;
+            item.isSelected = false;
+            item.keptReason = kept->second;
+        }
         dropLoneDuplicates(current.items);
     });
     failedDeletionKeys.modify([&](std::set<std::string>& keys) {
@@ -314,7 +318,7 @@ void ScanViewModel::selectRecommended() {
 }
 
 void ScanViewModel::selectSmartCleanupItems() {
-    reselect([](const CleanItem& item) { return item.isSafeRecommendation(); });
+    reselect([](const CleanItem& item) { return item.isPlanned(); });
 }
 
 void ScanViewModel::selectAllSafe() {

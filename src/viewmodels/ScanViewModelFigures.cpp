@@ -48,9 +48,7 @@ bool ScanViewModel::needsScanAgain(CategoryType category) const {
 
 std::optional<platform::Date> ScanViewModel::scanDateOf(const model::StoredCategoryFigures& stored) const {
     if (stored.scannedAt) return stored.scannedAt;
-    const double lastScan = services_.prefs.defaults().real("lastScanDate");
-    if (lastScan > 0) return platform::Date::fromTimeIntervalSince1970(lastScan);
-    return std::nullopt;
+    return services_.prefs.lastScanDate();
 }
 
 std::int64_t ScanViewModel::foundBytes() const {

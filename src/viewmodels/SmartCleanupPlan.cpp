@@ -13,6 +13,10 @@ SmartCleanupPlan SmartCleanupPlan::fromItems(const std::vector<model::CleanItem>
     std::map<model::CategoryType, CategorySummary> byCategory;
     for (const auto& item : items) {
         if (!item.isSafeRecommendation()) continue;
+        if (item.keptReason) {
+            plan.kept.push_back(item);
+            continue;
+        }
         plan.items.push_back(item);
         auto& summary = byCategory[item.category];
         summary.category = item.category;

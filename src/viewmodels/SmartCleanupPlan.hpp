@@ -24,12 +24,15 @@ struct SmartCleanupPlan {
     };
 
     std::vector<model::CleanItem> items;        // largest first
+    // Safe recommendations a clean was refused to remove, each with its
+    // `keptReason`: left out, and shown with why.
+    std::vector<model::CleanItem> kept;
     std::vector<CategorySummary> categories;    // largest total first
     std::int64_t totalBytes = 0;
     std::int64_t trackerCookies = 0;
     bool isSummaryOnly = false;                 // restored from the stored plan: no items
 
-    // The safe and recommended items of a scan.
+    // The safe and recommended items of a scan, but those a clean kept.
     [[nodiscard]] static SmartCleanupPlan fromItems(const std::vector<model::CleanItem>& items);
     // The stored plan's known categories, in stored order, and its total.
     [[nodiscard]] static SmartCleanupPlan fromPersisted(const model::PersistedSmartCleanupPlan& persisted);

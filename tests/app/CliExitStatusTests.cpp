@@ -67,6 +67,19 @@ TEST(CliExitStatusTest, AHomeThatIsNoFolderIsAUsageErrorAndNothingIsMade) {
     }
 }
 
+TEST(CliExitStatusTest, AHomeThatIsTheSystemsIsAUsageError) {
+    for (const std::string folder : {"/", "/usr", "/etc/", "/usr/lib", "/home"}) {
+        for (const std::vector<std::string> args : {std::vector<std::string>{"scan", "--category", "startup"}, {"status"}}) {
+            auto withHome = args;
+            withHome.insert(withHome.end(), {"--home", folder});
+            const auto outcome = runCli(withHome);
+            EXPECT_EQ(outcome.status, 2) << folder;
+            EXPECT_EQ(outcome.out, "") << folder;
+            EXPECT_NE(outcome.err.find(folder + " is a folder of the system, not a home folder"), std::string::npos) << outcome.err;
+        }
+    }
+}
+
 TEST(CliExitStatusTest, EachPlaceThatCannotBeReadIsNamedOnceAndFailsTheScan) {
     TempDir dir;
     dir.write("home/.cache/pip/wheel.whl", std::string(4000, 'w'));
@@ -101,6 +114,7 @@ TEST(CliExitStatusTest, OutputThatCannotBeWrittenEndsWithAMessageAndStatusOne) {
     TempDir dir;
     dir.makeDirectory("home");
     dir.makeDirectory("sys");
+    for (int i = 0; i < 100; ++i) dir.write("home/.config/autostart/" + std::to_string(i) + ".desktop", "[Desktop Entry]\n");
     const auto home = (dir / "home").string();
     const std::vector<std::vector<std::string>> table = {
         {"help"},
@@ -108,11 +122,13 @@ TEST(CliExitStatusTest, OutputThatCannotBeWrittenEndsWithAMessageAndStatusOne) {
         {"scan", "--help"},
         {"status", "--home", home},
         {"scan", "--home", home, "--system-root", (dir / "sys").string(), "--category", "Trash & Downloads"},
+        // Output larger than a buffer, written while the scan goes on to store its figures.
+        {"scan", "--home", home, "--system-root", (dir / "sys").string(), "--json"},
     };
     for (const auto& args : table) {
         const auto outcome = runCli(args, {.outputFile = "/dev/full"});
         EXPECT_EQ(outcome.status, 1) << ::testing::PrintToString(args);
-        EXPECT_NE(outcome.err.find("cannot write the output"), std::string::npos) << outcome.err;
+        EXPECT_NE(outcome.err.find("cannot write the output: No space left on device"), std::string::npos) << outcome.err;
     }
 }
 

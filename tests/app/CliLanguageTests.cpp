@@ -33,7 +33,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 std::vector<std::string> englishWords(const std::string& line) {
     static const std::set<std::string> kNames = {
         "zentrel", "cli", "Zentrel", "CPU", "GPU", "RAPL", "KB", "MB", "GB", "TB", "VNI", "Telex", "VIQR", "Zswap",
-        "energy", "Chrome", "Brave", "Firefox", "Default", "Profile", "Indexer", "Sync", "Helper"};
+        "energy", "Chrome", "Brave", "Firefox", "Default", "Profile", "Indexer", "Sync", "Helper", "Chat"};
     std::vector<std::string> words;
     std::istringstream in(line);
     std::string first;

@@ -95,9 +95,10 @@ TEST_F(LinuxHomeCommandsTest, CleanDeletesExactlyTheSelectionAndUndoRestoresTheP
                                               (h / ".cache/evolution/mail").string(),
                                               (h / "Downloads/installer.iso").string(),
                                               (h / ".config/autostart/sync.desktop").string(),
-                                              (fixture.systemRoot / "var/tmp/build-cache").string(),
+                                              (fixture.systemRoot / "var/cache/build-cache").string(),
                                               (h / ".local/share/recently-used.xbel").string(),
-                                              (h / ".cache/thumbnails").string()};
+                                              (h / ".cache/thumbnails").string(),
+                                              (h / ".config/autostart/chat.desktop").string()};  // the link alone
     const std::string trash = (h / ".local/share/Trash").string();
     const std::vector<std::string> changed = {
         (h / ".config/google-chrome/Default/Network/Cookies").string(),
@@ -108,7 +109,7 @@ TEST_F(LinuxHomeCommandsTest, CleanDeletesExactlyTheSelectionAndUndoRestoresTheP
     std::vector<std::string> args = {"clean", "--select", "category:App Caches", "--select", "category:Privacy",
                                      "--select", "category:Trash & Downloads"};
     // A category gives what it selects by default; the items to review go when named.
-    for (const auto& path : {removed[3], removed[4], removed[5], removed[6], removed[7], changed[3], changed[4]})
+    for (const auto& path : {removed[3], removed[4], removed[5], removed[6], removed[7], removed[8], changed[3], changed[4]})
         args.insert(args.end(), {"--select", path});
     const auto cleaned = cli(args);
     ASSERT_EQ(cleaned.status, 0) << cleaned.out;

@@ -53,7 +53,9 @@ TEST_F(ReportAndIntentTest, TheReportOfAFreshScanIsPrintedAndSaved) {
 
 TEST_F(ReportAndIntentTest, FreeUpSpaceCleansWhatTheLastScanRecommended) {
     EXPECT_EQ(runCli({"intent", "Free Up Space"}).status, 2) << "never without an explicit home";
-    EXPECT_EQ(cli({"intent", "Free Up Space"}).out, "Nothing to clean\n") << "no scan is known yet";
+    EXPECT_EQ(cli({"intent", "Free Up Space"}).out,
+              "No scan is stored yet, so nothing was cleaned; make one with: zentrel-cli scan --home " +
+                  (dir / "home").string() + "\n");
     EXPECT_TRUE(fs::exists(dir / "home/.Trash/old.zip"));
 
     ASSERT_EQ(cli({"scan"}).status, 0);
@@ -63,7 +65,7 @@ TEST_F(ReportAndIntentTest, FreeUpSpaceCleansWhatTheLastScanRecommended) {
     EXPECT_FALSE(fs::exists(dir / "home/.Trash/old.zip"));
     EXPECT_TRUE(fs::exists(dir / "home/.Trash"));
 
-    EXPECT_EQ(cli({"intent", "Scan Category", "--category", "privacy"}).out, "Opened Privacy Data\n");
+    EXPECT_EQ(cli({"intent", "Scan Category", "--category", "trash"}).out, "Scanned Trash & Old Files: found 0 KB in 0 items\n");
     EXPECT_EQ(runCli({"intent", "Scan Category"}).status, 2);
     EXPECT_EQ(runCli({"intent", "Tidy Up"}).status, 2);
 }

@@ -30,7 +30,8 @@ TEST(ScanCommandTest, DevProjectsListTheirNodeModulesAndTheAdvice) {
     }
     dir.write("home/Code/shop/yarn.lock", "");
     // The blog was last touched long ago.
-    fs::last_write_time(dir / "home/Code/blog", fs::file_time_type::clock::now() - std::chrono::hours(24 * 90));
+    for (const char* path : {"home/Code/blog/package.json", "home/Code/blog"})
+        fs::last_write_time(dir / path, fs::file_time_type::clock::now() - std::chrono::hours(24 * 90));
     dir.makeDirectory("sys");
 
     auto listed = runCli({"scan", "--home", (dir / "home").string(), "--system-root", (dir / "sys").string(),

@@ -48,6 +48,14 @@ TEST(StatusCommandTest, ReportsStoredValuesWithoutWritingAnything) {
     EXPECT_EQ(report.out.find("eco."), std::string::npos) << report.out;
     EXPECT_EQ(entriesBelow(home.path()), before);
     EXPECT_EQ(std::filesystem::file_size(suite), shared.size());
+
+    // Figures no scan could have stored read as missing.
+    home.write(std::filesystem::relative(standard, home.path()), R"({"lastScanDate":1e300,"lastScanFoundBytes":-5})");
+    home.write(std::filesystem::relative(suite, home.path()),
+               R"({"eco.lastScanDate":4e9,"eco.lastScanFoundBytes":-5,"eco.lastCleaningDate":1e300})");
+    const auto absurd = runCli({"status", "--home", home.path().string()});
+    EXPECT_NE(absurd.out.find("Never scanned"), std::string::npos) << absurd.out;
+    EXPECT_NE(absurd.out.find("(nothing stored yet)"), std::string::npos) << absurd.out;
 }
 
 }  // namespace

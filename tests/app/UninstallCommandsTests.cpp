@@ -43,7 +43,8 @@ TEST_F(UninstallCommandsTest, ListsApplicationsAndLeftoversWithoutRemovingAnythi
     EXPECT_NE(listed.out.find(home + "/Library/Preferences/com.example.pad.plist"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(dir / "home/Library/Caches/com.example.pad/blob"));
 
-    EXPECT_EQ(runCli({"leftovers", "com.example.none", "--home", home, "--system-root", sys, "--layout", "macos"}).status, 1);
+    EXPECT_EQ(runCli({"leftovers", "com.example.none", "--home", home, "--system-root", sys, "--layout", "macos"}).status, 2)
+        << "a name of nothing installed is a usage error";
     EXPECT_EQ(runCli({"leftovers", "com.example.pad", "--delete"}).status, 2);
 }
 

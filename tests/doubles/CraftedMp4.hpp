@@ -1,7 +1,8 @@
 #pragma once
 // MP4 files of a few hundred bytes whose sample tables declare millions of
 // samples: one video track of 64 x 64 and, on request, a composition-offset
-// run, an edit list that replays the track, a chapter track, or a fragment.
+// run, an edit list that replays the track, a chapter track, a fragment, or
+// more video tracks after the first.
 // No sample holds a picture; the files test what a demuxer makes of the
 // counts they declare.
 
@@ -19,6 +20,8 @@ struct CraftedMp4 {
     std::uint32_t editReplays = 0;      // edit-list entries, each replaying the whole track
     std::uint32_t chapterSamples = 0;   // samples of a chapter track the video track names
     std::uint32_t fragmentSamples = 0;  // samples of one track run in a movie fragment
+    std::uint32_t crowdTracks = 0;      // further video tracks after the first, each of crowdSamples samples
+    std::uint32_t crowdSamples = 0;
 };
 
 inline std::string fullBox(std::string_view type, std::string_view body) { return heifBox(type, std::string(4, '\0') + std::string(body)); }
@@ -54,6 +57,7 @@ inline std::string craftedMp4(const CraftedMp4& mp4) {
                                      bigEndian(0x100, 2) + std::string(10 + 36 + 24, '\0') + bigEndian(3, 4));
     movie += craftedTrack(1, "vide", mp4.samples, mp4, mp4.chapterSamples ? heifBox("tref", heifBox("chap", bigEndian(2, 4))) : "");
     if (mp4.chapterSamples) movie += craftedTrack(2, "text", mp4.chapterSamples, CraftedMp4{}, "");
+    for (std::uint32_t i = 0; i < mp4.crowdTracks; ++i) movie += craftedTrack(3 + i, "vide", mp4.crowdSamples, CraftedMp4{}, "");
     std::string fragment;
     if (mp4.fragmentSamples) {
         movie += heifBox("mvex", fullBox("trex", bigEndian(1, 4) + bigEndian(1, 4) + bigEndian(1, 4) + bigEndian(1, 4) + zeros4));

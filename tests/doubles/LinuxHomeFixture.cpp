@@ -51,9 +51,10 @@ LinuxHomeFixture generateLinuxHome(const fs::path& folder) {
     write(h / ".cache/small-app/blob", "tiny");
 
     // Shared caches of the system root: offered only when the user may delete them.
-    write(s / "var/tmp/build-cache/blob", std::string(10'000'100, 'b'));
-    expect("System Caches", s / "var/tmp/build-cache");
-    fs::create_directories(s / "var/cache");
+    write(s / "var/cache/build-cache/blob", std::string(10'000'100, 'b'));
+    expect("System Caches", s / "var/cache/build-cache");
+    // What is kept across reboots is no cache.
+    write(s / "var/tmp/vm-images/win10.qcow2", std::string(10'000'100, 'v'));
 
     // The Trash with its info entries, and an old large download.
     write(h / ".local/share/Trash/files/old.txt", std::string(3000, 'o'));
@@ -82,6 +83,12 @@ LinuxHomeFixture generateLinuxHome(const fs::path& folder) {
     expect("Startup Items", h / ".config/systemd/user/default.target.wants/notes.service");
     write(s / "etc/xdg/autostart/indexer.desktop", "[Desktop Entry]\nType=Application\nName=Indexer\nExec=indexer\n");
     expect("Startup Items", s / "etc/xdg/autostart/indexer.desktop");
+    // The user's copy that switches the system's tracker off starts nothing; an entry that is a link counts.
+    write(s / "etc/xdg/autostart/tracker.desktop", "[Desktop Entry]\nType=Application\nName=Tracker\nExec=tracker\n");
+    write(h / ".config/autostart/tracker.desktop", "[Desktop Entry]\nType=Application\nName=Tracker\nHidden=true\n");
+    write(h / "Documents/chat.desktop", "[Desktop Entry]\nType=Application\nName=Chat\nExec=chat\n");
+    fs::create_symlink(h / "Documents/chat.desktop", h / ".config/autostart/chat.desktop");
+    expect("Startup Items", h / ".config/autostart/chat.desktop");
 
     // Privacy: cookie stores at the current and the older place, Firefox from profiles.ini.
     writeChromiumCookieDatabase(h / ".config/google-chrome/Default/Network/Cookies", {".doubleclick.net", "example.com"});

@@ -101,6 +101,7 @@ TEST_F(CacheAndTrashScannersTest, SharedCachesOfTheSystemAreLabelledAsSystemOnes
     const auto table = platform::HostTable::linuxDesktop(platform::HostLayout::forHome("/home/me", "/"), fs, 0);
     file("/home/me/.cache/mesa_shader_cache/blob", 20'000'000);
     file("/var/cache/apt/archives/blob", 90'000'000);
+    file("/var/tmp/vm-images/win10.qcow2", 90'000'000);  // kept across reboots
     std::map<std::string, std::string> sections;
     std::map<std::string, std::string> titles;  // each its own, for confirmations and screen readers
     for (const auto& item : scanSystemCaches(engine, table)) {

@@ -34,8 +34,9 @@ TEST(DeletionGuardTest, ALinuxTableProtectsTheXdgFoldersAndAllowsOnlyItsSystemLo
              {"/home/me/.local/share/Trash", Use::changeInPlace, false},
              {"/home/me/.cache/pip", Use::removeEntry, false},
              {"/home/me/.cache/linked/passwd", Use::removeEntry, true},
-             {"/var/tmp/build", Use::removeEntry, false},
-             {"/var/tmp", Use::changeInPlace, true},
+             {"/var/cache/build", Use::removeEntry, false},
+             {"/var/cache", Use::changeInPlace, true},
+             {"/var/tmp/build", Use::removeEntry, true},  // kept across reboots
              {"/var/lib/dpkg", Use::removeEntry, true},
              {"/etc/xdg/autostart/indexer.desktop", Use::removeEntry, true},
              {"/media/usb/.Trash-1000", Use::changeInPlace, false},

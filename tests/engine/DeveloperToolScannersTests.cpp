@@ -73,6 +73,29 @@ TEST_F(DeveloperToolScannersTest, ProjectsAreOfferedByTheirSizeAgeAndManager) {
               "Active project \u2014 remove only if you won't build soon. Reinstalls with one command.");
 }
 
+TEST_F(DeveloperToolScannersTest, AProjectIsAsOldAsItsNewestOwnFile) {
+    struct Case { const char* edited; double age; bool stale; };
+    for (const auto& [edited, age, stale] : std::vector<Case>{{"src/app.js", 0, false},
+                                                             {"src/app.js", 29 * kDay, false},
+                                                             {".env", 0, false},
+                                                             {"src/app.js", 40 * kDay, true},
+                                                             {"node_modules/pkg/new.js", 0, true},
+                                                             {".git/index", 0, true}}) {
+        const auto path = home + "/Code/webapp";
+        project(path, 40'000'000, 60 * kDay);
+        file(path + "/" + edited, 10, kNow.addingTimeInterval(-age));
+        fs.setModificationDate(path, kNow.addingTimeInterval(-60 * kDay));
+        const auto items = scanDevProjects(engine, home, kNow);
+        ASSERT_EQ(items.size(), 1u) << edited;
+        EXPECT_EQ(items[0].isSelected, stale) << edited << " " << age;
+        ASSERT_TRUE(fs.removeItem(path) == std::error_code()) << edited;
+    }
+    DeveloperScanLimits limits;
+    limits.maxProjectEntries = 1;  // an age not known is no age
+    project(home + "/Code/big", 40'000'000, 60 * kDay);
+    EXPECT_FALSE(scanDevProjects(engine, home, kNow, limits).at(0).isSelected);
+}
+
 TEST_F(DeveloperToolScannersTest, TheEntryLimitStopsEveryRoot) {
     project(home + "/Code/first", 40'000'000, 90 * kDay);
     for (int i = 0; i < 10; ++i) fs.addTextFile(home + "/Code/many/f" + std::to_string(i), "x");

@@ -98,5 +98,28 @@ TEST_F(StartupAndICloudScannersTest, TheComputersAutostartEntriesAreListedReadOn
     EXPECT_NE(items[1].warningMessage->find("administrator"), std::string::npos);
 }
 
+TEST_F(StartupAndICloudScannersTest, AnAutostartEntryIsListedWhenItStartsSomething) {
+    const auto linux = platform::HostTable::linuxDesktop(platform::HostLayout::forHome("/home/me", "/sys"), fs, 1000);
+    const std::string user = "/home/me/.config/autostart/", system = "/sys/etc/xdg/autostart/";
+    struct Case { std::string userEntry; std::vector<std::string> listed; };
+    for (const auto& [userEntry, listed] : std::vector<Case>{
+             {"[Desktop Entry]\nName=Mine\nHidden=true\n", {}},
+             {"[Desktop Entry]\nName=Mine\nX-GNOME-Autostart-enabled = false\n", {}},
+             {"[Desktop Entry]\nName=Mine\nHidden=false\n", {"Mine"}},
+             {"[Other]\nHidden=true\n[Desktop Entry]\nName=Mine\n", {"Mine"}}}) {
+        fs.addTextFile(system + "tracker.desktop", "[Desktop Entry]\nName=Tracker\n");
+        fs.addTextFile(user + "tracker.desktop", userEntry);
+        EXPECT_EQ(names(scanStartupItems(engine, linux)), listed) << userEntry;
+    }
+    // A link is listed by the entry it leads to, and is what the item removes.
+    ASSERT_FALSE(fs.removeItem(user + "tracker.desktop"));
+    fs.addTextFile("/usr/share/applications/chat.desktop", "[Desktop Entry]\nName=Chat\n");
+    fs.addSymlink(user + "chat.desktop", "/usr/share/applications/chat.desktop");
+    fs.addSymlink(user + "gone.desktop", "/usr/share/applications/gone.desktop");
+    const auto items = scanStartupItems(engine, linux);
+    ASSERT_EQ(names(items), (std::vector<std::string>{"Chat", "Tracker"}));
+    EXPECT_EQ(items[0].path, user + "chat.desktop");
+}
+
 }  // namespace
 }  // namespace zentrel::engine

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace zentrel::model {
 namespace {
 
@@ -99,6 +101,19 @@ TEST_F(UserPreferencesTest, LastScanSummaryTellsWhenAndHowMuch) {
     standard.setReal("lastScanDate", clock.now().timeIntervalSince1970() - 2 * 3600 - 5);
     standard.setReal("lastScanFoundBytes", 1'500'000'000.9);
     EXPECT_EQ(prefs.lastScanSummary(), "Last scan 2 hr. ago \u00B7 found " + platform::formatByteCount(1'500'000'000));
+}
+
+TEST_F(UserPreferencesTest, StoredFiguresNoScanCouldHaveMadeReadAsMissing) {
+    const double now = clock.now().timeIntervalSince1970();
+    for (const double date : {1e300, -1.0, 1000.0, now + 2 * kDay, std::nan("")}) {
+        standard.setReal("lastScanDate", date);
+        EXPECT_EQ(prefs.lastScanDate(), std::nullopt) << date;
+        EXPECT_EQ(prefs.lastScanSummary(), std::nullopt) << date;
+    }
+    for (const double bytes : {-5.0, 1e300, 2e18}) EXPECT_EQ(truncatedBytes(bytes), 0) << bytes;
+    standard.setReal("lastScanDate", now - 60);
+    standard.setReal("lastScanFoundBytes", -5);
+    EXPECT_EQ(prefs.lastScanSummary(), "Last scan 1 min. ago \u00B7 found " + platform::formatByteCount(0));
 }
 
 TEST_F(UserPreferencesTest, CleaningHistoryKeepsTheLastThirtyAndTheAllTimeTotal) {

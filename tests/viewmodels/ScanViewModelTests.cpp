@@ -237,6 +237,14 @@ TEST_F(ScanViewModelTest, AnItemTheRunKeptStaysUnchosenAndIsNoFailure) {
     EXPECT_FALSE(vm->result().items[0].isSelected);
     EXPECT_TRUE(vm->cleanFailures().empty());
     EXPECT_TRUE(std::holds_alternative<state::Cleaned>(vm->scanState()));
+    // It leaves the plan, which tells why, and applying the plan leaves it.
+    const auto plan = vm->smartCleanupPlan();
+    EXPECT_TRUE(plan.items.empty());
+    ASSERT_EQ(plan.kept.size(), 1u);
+    EXPECT_EQ(plan.kept[0].keptReason, "the last copy of a");
+    EXPECT_EQ(h.prefs.defaults().real("lastSafeCleanableBytes"), 0.0);
+    vm->selectSmartCleanupItems();
+    EXPECT_FALSE(vm->result().items[0].isSelected);
 }
 
 TEST_F(ScanViewModelTest, BackupsNoSweepNeedsArePurgedAtStartAndAfterEachCleanAndUndo) {

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <set>
 
 namespace zentrel::cli {
 
@@ -31,11 +33,42 @@ std::filesystem::path plainAbsolute(const std::string& given) {
     return path;
 }
 
+namespace {
+
+// Folders of the system that are no one's home: the root, the top folders
+// beside the homes, and everything inside those that only hold programs,
+// settings of the computer or the kernel's views ("/usr/lib", "/proc/1").
+bool isSystemFolder(const std::filesystem::path& folder) {
+    static const std::set<std::string, std::less<>> kTop = {"usr", "etc", "bin", "sbin", "lib", "lib32", "lib64", "libx32",
+                                                            "boot", "dev", "proc", "sys", "run", "var", "opt", "srv",
+                                                            "home", "tmp", "mnt", "media"};
+    static const std::set<std::string, std::less<>> kWhole = {"usr", "etc", "bin", "sbin", "lib", "lib32", "lib64",
+                                                              "libx32", "boot", "dev", "proc", "sys"};
+    std::error_code error;
+    auto real = std::filesystem::weakly_canonical(folder, error);
+    if (error) real = folder;
+    auto part = real.begin();
+    if (part == real.end() || ++part == real.end()) return true;  // "/"
+    const auto top = part->string();
+    return kWhole.contains(top) || (kTop.contains(top) && std::next(part) == real.end());
+}
+
+// A home that is a folder of the system is refused: a scan or a clean there
+// would work on the computer's own files, and settings would go to "/.config".
+void refuseSystemFolder(const std::filesystem::path& home, const std::string& given) {
+    if (isSystemFolder(home))
+        throw UsageError(platform::localizedFormat("%@ is a folder of the system, not a home folder; name a home with --home DIR",
+                                                   {terminalText(given, Stream::error)}));
+}
+
+}  // namespace
+
 std::filesystem::path givenHome(const std::string& given) {
     auto home = plainAbsolute(given);
     std::error_code error;
     if (!std::filesystem::is_directory(home, error))
         throw UsageError(platform::localizedFormat("no folder at %@", {terminalText(given, Stream::error)}));
+    refuseSystemFolder(home, given);
     return home;
 }
 
@@ -51,6 +84,7 @@ std::filesystem::path realHome() {
     if (!std::filesystem::is_directory(home, error))
         throw UsageError(platform::localizedFormat("HOME names no folder (%@); name the home folder with --home DIR",
                                                    {terminalText(home, Stream::error)}));
+    refuseSystemFolder(plainAbsolute(home), home);
     return home;
 }
 

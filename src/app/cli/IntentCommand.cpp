@@ -2,13 +2,16 @@
 // Category", "Free Up Space") on a scan view model over the given home, as
 // the desktop would run it on the app's. "Smart Cleanup" and "Free Up Space"
 // clean the recommended safe items without asking, so they need an explicit
-// --home, and every item they removed is listed as `clean` lists it.
+// --home, and every item they removed is listed as `clean` lists it. "Scan
+// Category" scans its category, as the window does when it opens it.
 
 #include "app/cli/CleanReport.hpp"
 #include "app/cli/CliCategories.hpp"
 #include "app/cli/CliCommand.hpp"
 #include "app/cli/ScanViewModelSetup.hpp"
+#include "app/cli/TerminalText.hpp"
 #include "model/CategoryTitle.hpp"
+#include "platform/text/ByteCountFormatter.hpp"
 #include "platform/text/Localization.hpp"
 #include "viewmodels/AppIntents.hpp"
 
@@ -82,12 +85,26 @@ int runIntent(const Arguments& arguments) {
     CleanReport report(screen);
 
     if (choice) {
+        const auto category = viewmodels::categoryType(*choice);
         viewmodels::ScanCategoryIntent{*choice}.perform(bridge);
-        std::cout << localizedFormat("Opened %@", {model::categoryTitle(viewmodels::categoryType(*choice), model::ViewMode::recommended)}) << "\n";
+        // The window scans a category as it opens it; here nothing opens, so it is scanned at once.
+        viewModel->scanCategory(category, false);
+        screen.waitUntilIdle();
+        const auto figures = viewModel->categoryFigures(category);
+        std::cout << localizedFormat(N_COUNTED("Scanned %@: found %@ in %lld items"),
+                                     {model::categoryTitle(category, model::ViewMode::recommended),
+                                      platform::formatByteCount(figures.bytes), std::to_string(figures.itemCount.value_or(0))})
+                  << "\n";
         return 0;
     }
     if (name == viewmodels::SmartCleanupIntent::title) {
         viewmodels::SmartCleanupIntent{}.perform(bridge);
+    } else if (viewModel->result().items.empty() && !viewModel->prefs().lastScanDate()) {
+        // It cleans what a stored scan found, and there is none: it does nothing.
+        std::cout << localizedFormat("No scan is stored yet, so nothing was cleaned; make one with: %@",
+                                     {"zentrel-cli scan --home " + terminalText(layout.home.string())})
+                  << "\n";
+        return 0;
     } else {
         viewmodels::FreeUpSpaceIntent{}.perform(bridge);
     }

@@ -39,7 +39,7 @@ int runLeftovers(const Arguments& arguments) {
     if (app == apps.end()) {
         std::cerr << "zentrel-cli: " << localizedFormat("no installed application has the app id %@", {terminalText(ids[0], Stream::error)})
                   << "\n";
-        return 1;
+        return 2;
     }
 
     if (app->package) {

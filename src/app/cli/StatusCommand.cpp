@@ -5,6 +5,7 @@
 #include "app/cli/CliCommand.hpp"
 #include "app/cli/TerminalText.hpp"
 #include "model/SharedEcosystemState.hpp"
+#include "model/StoredMoment.hpp"
 #include "model/UserPreferences.hpp"
 #include "platform/desktop/XdgAutostartLoginItem.hpp"
 #include "platform/input/InputMethodStatus.hpp"
@@ -14,6 +15,7 @@
 #include "platform/text/Localization.hpp"
 #include "platform/text/RelativeDateFormatter.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -26,10 +28,12 @@ using platform::localizedFormat;
 
 std::string onOff(bool value) { return localized(value ? "on" : N_("off")); }
 
-std::string whenText(double secondsSince1970) {
-    const auto& texts = platform::Localization::shared();
-    return platform::formatRelativeFull(platform::Date::fromTimeIntervalSince1970(secondsSince1970),
-                                        platform::SystemClock::shared().now(), texts.language());
+// A stored moment in words; none when it is no moment (see storedMoment).
+std::optional<std::string> whenText(const platform::DefaultsStore& suite, std::string_view key) {
+    const auto now = platform::SystemClock::shared().now();
+    const auto moment = model::storedMoment(suite.real(key), now);
+    if (!moment) return std::nullopt;
+    return platform::formatRelativeFull(*moment, now, platform::Localization::shared().language());
 }
 
 std::string bytesText(const platform::DefaultsStore& suite, std::string_view key) {
@@ -41,18 +45,18 @@ std::string bytesText(const platform::DefaultsStore& suite, std::string_view key
 // window shows) and the last clean.
 void printSharedSummary(const platform::DefaultsStore& suite) {
     bool any = false;
-    if (const double scanned = suite.real("eco.lastScanDate"); scanned > 0) {
+    if (const auto scanned = whenText(suite, "eco.lastScanDate")) {
         std::cout << "  "
                   << localizedFormat(N_COUNTED("last scan %@: found %@ in %lld items, of which %@ is safe to free"),
-                                     {whenText(scanned), bytesText(suite, "eco.lastScanFoundBytes"),
-                                      std::to_string(suite.integer("eco.lastScanItemCount")),
+                                     {*scanned, bytesText(suite, "eco.lastScanFoundBytes"),
+                                      std::to_string(std::max<std::int64_t>(suite.integer("eco.lastScanItemCount"), 0)),
                                       bytesText(suite, "eco.lastSafeCleanableBytes")})
                   << "\n";
         any = true;
     }
-    if (const double cleaned = suite.real("eco.lastCleaningDate"); cleaned > 0) {
+    if (const auto cleaned = whenText(suite, "eco.lastCleaningDate")) {
         std::cout << "  "
-                  << localizedFormat("last clean %@: freed %@", {whenText(cleaned), bytesText(suite, "eco.lastCleaningFreedBytes")})
+                  << localizedFormat("last clean %@: freed %@", {*cleaned, bytesText(suite, "eco.lastCleaningFreedBytes")})
                   << "\n";
         any = true;
     }

@@ -2,14 +2,13 @@
 // only when no --home is given, and changes files only under an explicit one.
 
 #include "app/cli/CliCommand.hpp"
+#include "app/cli/StandardOutput.hpp"
 #include "app/cli/TerminalText.hpp"
 #include "app/cli/TroubleReport.hpp"
 #include "platform/text/DesktopTexts.hpp"
 #include "platform/text/Localization.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -99,15 +98,10 @@ int run(int argc, char** argv) {
 
 // The status once what was printed is out: output that could not be
 // written, or trouble met on the way, fails a command that did its work.
-int finished(int status) {
-    // A write that failed on the way (a full buffer sent out) left its reason.
-    const int earlier = std::ferror(stdout) ? errno : 0;
-    errno = 0;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        const int reason = errno != 0 ? errno : earlier;
-        std::cerr << "zentrel-cli: "
-                  << zentrel::platform::localizedFormat("cannot write the output: %@",
-                                                        {std::strerror(reason != 0 ? reason : EIO)})
+int finished(int status, const zentrel::cli::StandardOutput& output) {
+    std::cout.flush();
+    if (const int reason = output.firstError(); reason != 0) {
+        std::cerr << "zentrel-cli: " << zentrel::platform::localizedFormat("cannot write the output: %@", {std::strerror(reason)})
                   << "\n";
         return status == 0 ? 1 : status;
     }
@@ -119,5 +113,9 @@ int finished(int status) {
 int main(int argc, char** argv) {
     zentrel::platform::useDesktopTexts(zentrel::platform::Localization::shared(), zentrel::platform::currentHostPlatform());
     zentrel::cli::reportTroubleOnStandardError();
-    return finished(run(argc, argv));
+    zentrel::cli::StandardOutput output;
+    auto* previous = std::cout.rdbuf(&output);
+    const int status = finished(run(argc, argv), output);
+    std::cout.rdbuf(previous);
+    return status;
 }

@@ -227,9 +227,7 @@ HostTable HostTable::linuxDesktop(const HostLayout& layout, const FileSystem& fi
         {N_("Discord Cache"), config + "/discord/Cache"},
     };
     t.cacheFolders = {{cache, true}};
-    for (auto folder : {"var/cache", "var/tmp"}) {
-        if (auto path = system(folder); !path.empty()) t.cacheFolders.push_back({path, false});
-    }
+    if (auto path = system("var/cache"); !path.empty()) t.cacheFolders.push_back({path, false});
     t.cacheSkipPrefixes = {"google-chrome", "BraveSoftware"};
     t.trashFolders = {data + "/Trash"};
     for (auto& folder : volumeTrashFolders) t.trashFolders.push_back(folder);

@@ -40,7 +40,8 @@ enum class HostPlatform { linuxDesktop, macos };
 struct HostTable {
     using Rows = std::map<std::string, std::string, std::less<>>;  // row label -> path
 
-    // A folder of system caches: the scan offers only what the user may delete there.
+    // A folder of system caches: the scan offers only what the user may delete
+    // there. Folders kept across reboots ("/var/tmp") are no caches.
     struct SystemCacheFolder {
         std::string path;
         bool userOwned = false;  // the user's own caches folder
@@ -136,7 +137,7 @@ struct HostTable {
     // A Mac's home: "Library/Caches", ".Trash", "/Library/LaunchAgents", ...
     [[nodiscard]] static HostTable macos(const HostLayout& layout);
     // A Linux desktop's home: the XDG folders, the user folders named in
-    // "user-dirs.dirs", "/var/cache" and "/var/tmp", autostart entries and
+    // "user-dirs.dirs", "/var/cache", autostart entries and
     // user units, and the Trash of each volume in `volumeTrashFolders`.
     [[nodiscard]] static HostTable linuxDesktop(const HostLayout& layout, const FileSystem& fileSystem,
                                                 std::uint32_t userID,

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <optional>
 
 namespace zentrel::scanners {
 
@@ -39,17 +40,27 @@ ColourFunction colourPictureDecoder() {
 
 // The gate admits the stream's declared size once, then covers each frame; the deadline is the file's, and
 // starts again once the scan granted its memory, which may take a while beside other decodes.
+// What opening the file takes is stated before the library opens it, then held on within the frames' need.
 struct VideoBudget {
     PictureGate& gate;
     const platform::Clock& clock;
     platform::Date deadline;
     bool admitted = false;
+    std::optional<PictureGate> opening;
+
+    // False when even opening the file is refused as too large.
+    bool admitOpening() {
+        opening.emplace();
+        return opening->admit(1, 1, kVideoOpeningBytes);
+    }
 };
 
 bool admitVideo(void* context, std::uint64_t width, std::uint64_t height, std::uint64_t bytes) {
     auto& budget = *static_cast<VideoBudget*>(context);
     if (budget.admitted) return budget.gate.covers(width, height, bytes);
-    budget.admitted = budget.gate.admit(width, height, bytes);
+    // One need for all the request holds: the opening's is given back as the frames' includes it.
+    budget.opening.reset();
+    budget.admitted = budget.gate.admit(width, height, bytes + kVideoOpeningBytes);
     budget.deadline = budget.clock.now().addingTimeInterval(kSecondsPerVideo);
     return budget.admitted;
 }
@@ -71,6 +82,7 @@ std::optional<GrayImage> decodeColourPicture(int fd, PictureGate& gate, int side
     if (decode == nullptr) return std::nullopt;
     const auto& clock = platform::SystemClock::shared();
     VideoBudget budget{gate, clock, clock.now().addingTimeInterval(kSecondsPerVideo)};
+    if (!budget.admitOpening()) return std::nullopt;
     const VideoDecodeLimits limits{.admit = admitVideo, .expired = videoTimeIsUp, .context = &budget};
     GrayImage rgb;
     if (decode(fd, &limits, side, &rgb) != kVideoDecoded) return std::nullopt;
@@ -85,6 +97,10 @@ std::optional<GrayImage> decodeFirstVideoFrame(int fd, PictureGate& gate, const 
     const char* demuxer = demuxerOf(videoContainerOf(std::span(head.data(), headBytes > 0 ? static_cast<std::size_t>(headBytes) : 0)));
     if (decode == nullptr || demuxer == nullptr) return std::nullopt;
     VideoBudget budget{gate, clock, clock.now().addingTimeInterval(kSecondsPerVideo)};
+    if (!budget.admitOpening()) {
+        if (ranOutOfMemory) *ranOutOfMemory = true;
+        return std::nullopt;
+    }
     const VideoDecodeLimits limits{.admit = admitVideo, .expired = videoTimeIsUp, .context = &budget, .demuxer = demuxer};
     GrayImage frame;
     const int result = decode(fd, &limits, &frame);

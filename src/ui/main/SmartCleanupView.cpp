@@ -215,6 +215,7 @@ void SmartCleanupView::rebuild(const viewmodels::SmartCleanupPlan& current) {
     } else {
         addCard(emptyCard(), 0.06);
     }
+    if (!current.kept.empty()) addCard(keptCard(current), 0.18);
     if (focused && !cards_.empty()) focusLanding(*cards_.front());
     retireWidgets(column_, retired);
 }
@@ -322,6 +323,20 @@ QWidget* SmartCleanupView::topPicksCard(const viewmodels::SmartCleanupPlan& curr
     if (current.items.size() > kTopPicks) {
         content->addWidget(tokenLabel(filled(N_COUNTED("and %lld more items"), {countText(current.items.size() - kTopPicks)}),
                                       DesignTokens::detailFont(), DesignTokens::textTertiary(), body));
+    }
+    return new GlassCard(GlassCard::Variant::primary, 16, 14, false, body);
+}
+
+QWidget* SmartCleanupView::keptCard(const viewmodels::SmartCleanupPlan& current) {
+    QVBoxLayout* content = nullptr;
+    auto* body = stackWidget(nullptr, 12, content);
+    content->addWidget(tokenLabel(filled(N_("Left out of the plan")), DesignTokens::titleFont(), DesignTokens::textPrimary(), body));
+    for (const auto& item : current.kept) {
+        auto* line = tokenLabel(filled("Kept %1$@: %2$@", {QString::fromStdString(confirmedItemTitle(item, homeFolder_)),
+                                                                QString::fromStdString(item.keptReason.value_or(""))}),
+                                DesignTokens::bodyFont(), DesignTokens::textSecondary(), body);
+        line->setWordWrap(true);
+        content->addWidget(line);
     }
     return new GlassCard(GlassCard::Variant::primary, 16, 14, false, body);
 }

@@ -70,6 +70,8 @@ private:
     QWidget* planCard(const viewmodels::SmartCleanupPlan& plan, bool showPlan);
     QWidget* byCategoryCard(const viewmodels::SmartCleanupPlan& plan);
     QWidget* topPicksCard(const viewmodels::SmartCleanupPlan& plan);
+    // What a clean kept and the plan leaves out, each with why.
+    QWidget* keptCard(const viewmodels::SmartCleanupPlan& plan);
     QWidget* noteCard(const QString& symbol, const QString& text);
     QWidget* scanningCard();
     QWidget* resultCard(const model::scan_state::Cleaned& cleaned);

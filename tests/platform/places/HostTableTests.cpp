@@ -125,7 +125,7 @@ TEST_F(HostTableTest, WithoutASystemRootNothingOutsideTheHomeIsPlaced) {
         for (const auto& [label, path] : table.devToolCaches) EXPECT_TRUE(path.empty() || path.starts_with(home));
     }
     const auto rooted = xdgTable("/sys");
-    EXPECT_EQ(rooted.cacheFolders.back().path, "/sys/var/tmp");
+    EXPECT_EQ(rooted.cacheFolders.back().path, "/sys/var/cache");
     EXPECT_EQ(rooted.startupFolders.back().path, "/sys/etc/systemd/user/default.target.wants");
 }
 

@@ -137,8 +137,11 @@ TEST(HostileMediaTest, AVideoStopsWhenItsTimeIsUp) {
     const auto file = PictureFile::open((dir / "clip.avi").string());
     ASSERT_TRUE(file);
     const testing::FakeClock still;
-    PictureGate gate;
-    EXPECT_TRUE(decodeFirstVideoFrame(::fileno(file->get()), gate, still));
+    {
+        // What a decode holds is given back before the next asks.
+        PictureGate gate;
+        EXPECT_TRUE(decodeFirstVideoFrame(::fileno(file->get()), gate, still));
+    }
     const LeapingClock leaping;
     PictureGate late;
     EXPECT_FALSE(decodeFirstVideoFrame(::fileno(file->get()), late, leaping));

@@ -2,8 +2,9 @@
 // The memory the decodes of all decoder helpers of this process may hold
 // together: 1 GiB, or a quarter of the machine's memory where that is less.
 // A helper states what a decode needs before it allocates, and the scan
-// grants it from here, waiting while others hold too much; a decode that
-// needs more than the whole allowance is refused as too large.
+// grants it from here, waiting while others hold too much, and raises the
+// helper's data limit by it; a decode that needs more than the whole
+// allowance is refused as too large.
 //
 //   auto held = sharedDecodeAllowance().reserve(need.bytes);
 //   grant(held.has_value());

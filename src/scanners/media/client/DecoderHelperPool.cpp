@@ -91,6 +91,7 @@ void DecoderHelperPool::endIdleHelpers() {
 void DecoderHelperPool::beginEndingIdleHelpers() {
     const std::lock_guard lock(mutex_);
     slowLaneSeconds_ = 0;
+    longPicturesSeconds_ = 0;
     for (auto* slots : {&small_, &large_})
         for (auto& slot : *slots)
             if (!slot.busy && slot.helper) slot.helper->beginStop();
@@ -123,9 +124,18 @@ DecodeOutcome DecoderHelperPool::decodeOpened(int fd, bool large, const DecodeRe
     const bool budgeted = large && !large_.empty() && request.want != DecodeWant::pictureThumbnail;
     Slot* slot = acquire(large, alone, budgeted);
     if (!slot) return {.reason = SkipReason::laneTimeUp};
+    // A small picture's decode is cut once it runs long when the scan's time for long ones is spent.
+    const bool picture = !large && request.want == DecodeWant::pictureFingerprint;
+    const bool cut = picture && longPicturesTimeIsUp();
+    const double seconds = cut ? std::min(settings_.secondsPerRequest, settings_.longPictureSeconds) : settings_.secondsPerRequest;
     const auto started = clock_->now();
-    auto outcome = slot->helper->decode(fd, request, *clock_, started.addingTimeInterval(settings_.secondsPerRequest));
-    release(*slot, outcome.helperDied, alone, budgeted ? clock_->now().timeIntervalSince(started) : 0);
+    auto outcome = slot->helper->decode(fd, request, *clock_, started.addingTimeInterval(seconds));
+    const double decoding = clock_->now().timeIntervalSince(started) - outcome.secondsWaitingForMemory;
+    const bool besideOthers = release(*slot, outcome.helperDied, alone, budgeted ? decoding : 0,
+                                      picture && decoding > settings_.longPictureSeconds ? decoding : 0);
+    if (cut && outcome.helperDied && outcome.reason == SkipReason::tooSlow) return {.reason = SkipReason::pictureTimeUp};
+    // Ended with nothing else decoding beside it, the file had the helpers to itself: no retry alone.
+    if (!besideOthers) outcome.retryAlone = false;
     return outcome;
 }
 
@@ -156,6 +166,8 @@ DecoderHelperPool::Slot* DecoderHelperPool::acquire(bool large, bool alone, bool
     }
     aloneRunning_ = alone;
     slot->busy = true;
+    slot->beside = anyOtherBusy(*slot);
+    slot->begun = requestsBegun_++;
     if (!slot->helper)
         slot->helper = std::make_unique<DecoderHelperProcess>(&slots == &small_ ? smallLauncher_ : largeLauncher_,
                                                        *settings_.allowance);
@@ -169,15 +181,32 @@ DecoderHelperPool::Slot* DecoderHelperPool::acquire(bool large, bool alone, bool
     return slot;
 }
 
-void DecoderHelperPool::release(Slot& slot, bool died, bool alone, double slowLaneSeconds) {
+bool DecoderHelperPool::anyOtherBusy(const Slot& slot) const {
+    for (const auto* all : {&small_, &large_})
+        for (const auto& candidate : *all)
+            if (candidate.busy && &candidate != &slot) return true;
+    return false;
+}
+
+bool DecoderHelperPool::longPicturesTimeIsUp() const {
+    const std::lock_guard lock(mutex_);
+    return longPicturesSeconds_ >= settings_.longPicturesSeconds;
+}
+
+bool DecoderHelperPool::release(Slot& slot, bool died, bool alone, double slowLaneSeconds, double longPictureSeconds) {
+    bool beside = false;
     {
         const std::lock_guard lock(mutex_);
+        // Another request ran beside this one when one was busy as it began or is now, or began meanwhile.
+        beside = slot.beside || anyOtherBusy(slot) || requestsBegun_ != slot.begun + 1;
         deathsInARow_ = died ? deathsInARow_ + 1 : 0;
         slot.busy = false;
         if (alone) aloneRunning_ = false;
         slowLaneSeconds_ += slowLaneSeconds;
+        longPicturesSeconds_ += longPictureSeconds;
     }
     freed_.notify_all();
+    return beside;
 }
 
 }  // namespace zentrel::scanners

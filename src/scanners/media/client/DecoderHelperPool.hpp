@@ -13,10 +13,11 @@
 // container goes nowhere. A request not answered within the deadline, kept
 // here on the platform clock, ends its helper, and the next request starts a
 // new one. A request whose helper ended for no proven fault of the file's
-// (killed from outside, or out of time beside others) is tried once more
-// alone; a file that then ends its helper from outside again is not compared
+// (killed from outside, or out of time, while others decoded beside it) is
+// tried once more alone; a file that then ends its helper from outside again is not compared
 // this time. The slow lane's fingerprints share a time budget per scan,
-// after which its files are not compared. After three helpers died in a row,
+// after which its files are not compared; so do the small pictures whose
+// decode runs long, after which such a decode is cut. After three helpers died in a row,
 // the next starts only after a pause.
 //
 //   auto outcome = DecoderHelperPool::shared().decode(path, DecodeWant::pictureFingerprint, kThumbnailSide);
@@ -30,6 +31,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -48,6 +50,10 @@ public:
         double pauseAfterDeaths = 1.0;
         // The time each slow-lane helper may spend on fingerprints in one scan (between endings of idle helpers).
         double slowLaneSecondsPerHelper = 60.0;
+        // A small picture's decode longer than this counts as long; the long ones of one scan share
+        // longPicturesSeconds, after which a decode is cut once it runs long and its file not compared.
+        double longPictureSeconds = 3.0;
+        double longPicturesSeconds = 20.0;
         // What the decodes may hold together; the process's shared allowance when none.
         PictureMemoryBudget* allowance = nullptr;
     };
@@ -73,10 +79,10 @@ public:
     [[nodiscard]] DecodeOutcome decode(const std::string& path, DecodeWant want, int side,
                                        DecoderTestFault fault = DecoderTestFault::none);
     // Ends the helpers no request is using and the launchers, so that they hold no memory between scans.
-    // The slow lane's time budget starts again.
+    // The time budgets start again.
     void endIdleHelpers();
     // Tells them to end without waiting for it: they end beside what the caller does next, and
-    // endIdleHelpers() or a new request reaps them. The slow lane's time budget starts again.
+    // endIdleHelpers() or a new request reaps them. The time budgets start again.
     void beginEndingIdleHelpers();
     // How many requests the helpers answer side by side.
     [[nodiscard]] std::size_t requestsAtOnce() const { return small_.size() + large_.size(); }
@@ -87,13 +93,20 @@ private:
     struct Slot {
         std::unique_ptr<DecoderHelperProcess> helper;
         bool busy = false;
+        // Whether another request was decoding as this one began, and the number this one began as.
+        bool beside = false;
+        std::uint64_t begun = 0;
     };
 
     [[nodiscard]] DecodeOutcome decodeOpened(int fd, bool large, const DecodeRequest& request, bool alone);
     // A free slot of the kind, waited for (for one alone, until no other decodes); then started when it does
     // not run. None when the slow lane's time is up for a fingerprint.
     Slot* acquire(bool large, bool alone, bool budgeted);
-    void release(Slot& slot, bool died, bool alone, double slowLaneSeconds);
+    // Frees the slot, adding the request's time to the budgets it counts in; whether another request
+    // decoded beside the one it held.
+    bool release(Slot& slot, bool died, bool alone, double slowLaneSeconds, double longPictureSeconds);
+    [[nodiscard]] bool longPicturesTimeIsUp() const;
+    [[nodiscard]] bool anyOtherBusy(const Slot& slot) const;
 
     Settings settings_;
     const platform::Clock* clock_;
@@ -105,11 +118,13 @@ private:
     std::vector<Slot> small_;
     std::vector<Slot> large_;
     int deathsInARow_ = 0;
+    std::uint64_t requestsBegun_ = 0;
     // Requests waiting to decode alone, and whether one does.
     int aloneWaiting_ = 0;
     bool aloneRunning_ = false;
-    // The time slow-lane fingerprints took in this scan.
+    // The time slow-lane fingerprints, and small pictures that decoded long, took in this scan.
     double slowLaneSeconds_ = 0;
+    double longPicturesSeconds_ = 0;
 };
 
 }  // namespace zentrel::scanners

@@ -1,8 +1,11 @@
 #include "scanners/media/client/DecoderHelperProcess.hpp"
 
+#include "scanners/media/client/HelperDataLimit.hpp"
+#include "scanners/media/client/HelperStatus.hpp"
 #include "scanners/media/messages/DescriptorMessage.hpp"
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -78,6 +81,19 @@ bool endsSoon(pid_t pid) {
     return ended;
 }
 
+// The memory a helper holds resident now, in kilobytes; 0 when unknown.
+std::uint64_t residentKilobytes(pid_t pid) { return helperStatusFigure(pid, "VmRSS").value_or(0); }
+
+// The threads a helper may run: its decoders' own and the one that watches its socket. One that starts more
+// is ended as breaking the rules.
+constexpr std::uint64_t kMostHelperThreads = 64;
+
+bool runsTooManyThreads(pid_t pid) { return helperStatusFigure(pid, "Threads").value_or(0) > kMostHelperThreads; }
+
+// Beyond its grant, what a helper's peak may rise above where it stood at the request's start before the
+// memory it took counts as the file's: the small blocks a decode takes unstated.
+constexpr std::uint64_t kUnstatedKilobytes = 16 << 10;
+
 }  // namespace
 
 DecoderHelperProcess::~DecoderHelperProcess() { stop(); }
@@ -91,6 +107,11 @@ bool DecoderHelperProcess::start() {
     pid_ = launched->pid;
     socket_ = launched->socket;
     ++starts_;
+    // A helper whose data the scan cannot hold to its grants is not used.
+    if (!HelperDataLimit(pid_).allow(0)) {
+        (void)end(true);
+        return false;
+    }
     return true;
 }
 
@@ -99,8 +120,10 @@ DecoderHelperProcess::Ending DecoderHelperProcess::end(bool kill, bool deadline)
     if (!kill && !endsSoon(pid_)) kill = true;
     if (kill) ::kill(pid_, SIGKILL);
     int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (::wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {
     }
+    const auto peakKilobytes = static_cast<std::uint64_t>(std::max(usage.ru_maxrss, 0L));
     ::close(socket_);
     pid_ = -1;
     socket_ = -1;
@@ -118,8 +141,12 @@ DecoderHelperProcess::Ending DecoderHelperProcess::end(bool kill, bool deadline)
     }
     // Its own processor-time limit: the file's.
     if (WTERMSIG(status) == SIGXCPU) return {SkipReason::tooSlow};
-    // A kill not sent here (the system short of memory, or a user): no fault of the file's.
-    if (WTERMSIG(status) == SIGKILL) return {SkipReason::interrupted, true};
+    // A kill not sent here (the system short of memory, or a user) is the file's when the helper's own
+    // memory had passed what was granted it; else no fault of the file's.
+    if (WTERMSIG(status) == SIGKILL)
+        return peakKilobytes > restingKilobytes_ + (grantedBytes_ >> 10) + kUnstatedKilobytes
+                   ? Ending{SkipReason::tooLarge}
+                   : Ending{SkipReason::interrupted, true};
     return {SkipReason::crashed};
 }
 
@@ -130,16 +157,37 @@ void DecoderHelperProcess::endWhenUnasked() {
 
 bool DecoderHelperProcess::answerNeed(const MemoryNeed& need, std::uint32_t number,
                                std::optional<PictureMemoryBudget::Reservation>& held) {
-    // The need is all the request holds: what it held before is given back first, so that no helper ever
-    // waits while holding part of the allowance.
+    // The need is all the request holds: what it held before is given back first, its limit lowered
+    // before, so that no helper ever waits while holding part of the allowance.
+    const HelperDataLimit limit(pid_);
+    if (!limit.allow(0)) return false;
+    grantedBytes_ = 0;
     held.reset();
     if (auto reservation = allowance_->reserve(need.bytes)) held.emplace(std::move(*reservation));
+    // The grant is what the kernel lets the helper take.
+    if (held && !limit.allow(need.bytes)) return false;
+    if (held) grantedBytes_ = need.bytes;
     const MemoryGrant grant{.number = number, .granted = held ? 1u : 0u};
     return ::send(socket_, &grant, sizeof grant, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof grant);
 }
 
 DecodeOutcome DecoderHelperProcess::decode(int fd, const DecodeRequest& asked, const platform::Clock& clock,
                                     platform::Date deadline) {
+    std::optional<PictureMemoryBudget::Reservation> held;
+    waitedSeconds_ = 0;
+    auto outcome = exchange(fd, asked, clock, deadline, held);
+    // The request ended: the helper's limit is its base again before its grant goes back, and a helper that
+    // keeps more than its base is not trusted with the next file.
+    const HelperDataLimit limit(pid_);
+    if (running() && (!limit.allow(0) || limit.keepsMoreThanItsBase())) (void)end(true);
+    grantedBytes_ = 0;
+    outcome.secondsWaitingForMemory = waitedSeconds_;
+    return outcome;
+}
+
+DecodeOutcome DecoderHelperProcess::exchange(int fd, const DecodeRequest& asked, const platform::Clock& clock,
+                                      platform::Date deadline,
+                                      std::optional<PictureMemoryBudget::Reservation>& held) {
     DecodeOutcome died;
     died.helperDied = true;
     const auto ended = [&](Ending ending) {
@@ -157,16 +205,18 @@ DecodeOutcome DecoderHelperProcess::decode(int fd, const DecodeRequest& asked, c
     if (!start()) return unavailable();
     DecodeRequest request = asked;
     request.number = nextNumber_++;
+    grantedBytes_ = 0;
+    restingKilobytes_ = residentKilobytes(pid_);
     bool sent = sendRequest(socket_, fd, request);
     if (!sent) {
         // A helper that ended while idle (its processor time used up) is no fault of this file: a new one is asked.
         (void)end(false);
         sent = start() && sendRequest(socket_, fd, request);
+        if (sent) restingKilobytes_ = residentKilobytes(pid_);
     }
     if (!sent) return running() ? ended(end(false)) : unavailable();
     constexpr std::size_t kReplyRoom = sizeof(DecodeReplyHeader) + kMostReplyPixelBytes + 1;
     if (!reply_) reply_ = std::make_unique_for_overwrite<std::uint8_t[]>(kReplyRoom);
-    std::optional<PictureMemoryBudget::Reservation> held;
     for (;;) {
         const double left = deadline.timeIntervalSince(clock.now());
         if (left <= 0) return ended(end(true, true));
@@ -174,6 +224,11 @@ DecodeOutcome DecoderHelperProcess::decode(int fd, const DecodeRequest& asked, c
         const int slice = static_cast<int>(std::min<double>(kWaitSliceMilliseconds, std::ceil(left * 1000)));
         const int ready = ::poll(&waiting, 1, slice);
         if (ready < 0 && errno != EINTR) break;
+        if (ready == 0 && runsTooManyThreads(pid_)) {
+            (void)end(true);
+            died.reason = SkipReason::crashed;
+            return died;
+        }
         if (ready <= 0) continue;
         const auto got = ::recv(socket_, reply_.get(), kReplyRoom, MSG_DONTWAIT);
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
@@ -183,7 +238,9 @@ DecodeOutcome DecoderHelperProcess::decode(int fd, const DecodeRequest& asked, c
             // Waiting for others to give memory back is not the file's time.
             const auto asking = clock.now();
             if (!answerNeed(*need, request.number, held)) break;
-            deadline = deadline.addingTimeInterval(clock.now().timeIntervalSince(asking));
+            const double waited = clock.now().timeIntervalSince(asking);
+            waitedSeconds_ += waited;
+            deadline = deadline.addingTimeInterval(waited);
             continue;
         }
         if (auto outcome = checkedReply(reply_.get(), length, request.number)) return std::move(*outcome);

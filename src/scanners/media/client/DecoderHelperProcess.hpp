@@ -3,11 +3,13 @@
 // to it over. The helper is started by the launcher, a child of the scan
 // with nothing of the scan's but its end of the socket. Each request is
 // numbered; what a decode needs is granted from the allowance all helpers
-// share and held until the reply. A request that is not answered by its
+// share and held until the reply, and the helper's data limit is raised by
+// the grant meanwhile (HelperDataLimit.hpp). A request that is not answered by its
 // deadline has the helper killed and reaped, as has a helper that answers
 // out of form or with another request's number. A helper that died is
 // started again by the next request; how it died tells whether that was the
-// file's doing.
+// file's doing (killed from outside after its memory passed its grant, it
+// was). One that runs more than 64 threads is ended.
 //
 //   DecoderLauncher launcher(program);
 //   DecoderHelperProcess helper(launcher, sharedDecodeAllowance());
@@ -46,6 +48,8 @@ struct DecodeOutcome {
     // Whether the helper's end may not be the file's doing (killed from outside, or out of time while others
     // decoded beside it): the request is worth once more alone.
     bool retryAlone = false;
+    // The time the request waited for others to give memory back, which is not the file's.
+    double secondsWaitingForMemory = 0;
 };
 
 class DecoderHelperProcess final {
@@ -87,6 +91,9 @@ private:
     Ending end(bool kill, bool deadline = false);
     // Ends a helper that sent something while no request was in hand.
     void endWhenUnasked();
+    // Sends the request and waits for its reply; `held` is what the allowance granted it meanwhile.
+    DecodeOutcome exchange(int fd, const DecodeRequest& asked, const platform::Clock& clock, platform::Date deadline,
+                           std::optional<PictureMemoryBudget::Reservation>& held);
     // Grants or refuses a need of the request in hand; false when the helper could not be answered.
     bool answerNeed(const MemoryNeed& need, std::uint32_t number, std::optional<PictureMemoryBudget::Reservation>& held);
 
@@ -98,6 +105,11 @@ private:
     // Killed, not yet reaped.
     bool stopping_ = false;
     bool unusable_ = false;
+    // What the request in hand was granted, and the helper's resident memory when it was sent, which tell
+    // whether a helper killed from outside had passed its grant.
+    std::uint64_t grantedBytes_ = 0;
+    std::uint64_t restingKilobytes_ = 0;
+    double waitedSeconds_ = 0;
     std::atomic<std::size_t> starts_ = 0;
     // Room for the largest reply, kept between requests; only what a reply fills is ever touched.
     std::unique_ptr<std::uint8_t[]> reply_;

@@ -4,6 +4,7 @@
 #include "scanners/media/PictureFormat.hpp"
 #include "scanners/media/PictureReader.hpp"
 #include "scanners/media/VideoDecoderModule.hpp"
+#include "scanners/media/helper/PngCompressedChunks.hpp"
 #include "scanners/pictures/module/HeifPictureDecoder.hpp"
 
 #include <new>
@@ -64,7 +65,9 @@ DecodeReply decodePicture(int fd, int side, bool colour) {
     }
     // HEIF pictures through libheif, the others through the codec module's readers of single pictures.
     PictureGate gate;
-    const bool heif = pictureFormatOf(file->head()) == PictureFormat::heif;
+    const auto format = pictureFormatOf(file->head());
+    const bool heif = format == PictureFormat::heif;
+    colour = colour && (format != PictureFormat::png || pngCompressedChunksWithin(*file, kMostCompressedChunkBytes));
     if (const auto rgb = !colour ? std::nullopt
                          : heif  ? decodeHeifInColour(*file, side, gate)
                                  : decodeColourPicture(fd, gate, side))

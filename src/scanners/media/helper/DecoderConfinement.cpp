@@ -1,5 +1,7 @@
 #include "scanners/media/helper/DecoderConfinement.hpp"
 
+#include "scanners/media/messages/DecoderMemory.hpp"
+
 #include <fcntl.h>
 #include <sched.h>
 #include <seccomp.h>
@@ -19,21 +21,9 @@ namespace zentrel::scanners {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define ZENTREL_SHADOW_MEMORY 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define ZENTREL_SHADOW_MEMORY 1
-#endif
-#endif
-
-#ifdef ZENTREL_SHADOW_MEMORY
 // A sanitizer's shadow memory counts as data and address space: limits on them would refuse every
 // later mapping of a sanitized test build.
-constexpr bool kMemoryLimited = false;
-#else
-constexpr bool kMemoryLimited = true;
-#endif
+constexpr bool kMemoryLimited = kDecoderMemoryLimited;
 
 // All the processor time a helper may ever use: it is started again after that.
 constexpr rlim_t kDecoderLifetimeSeconds = 3600;
@@ -58,7 +48,7 @@ struct FilterFreer {
 // What decoding, reading the handed descriptor and answering over the socket take.
 constexpr std::array kAllowedCalls = {
     SCMP_SYS(read), SCMP_SYS(readv), SCMP_SYS(pread64), SCMP_SYS(write), SCMP_SYS(writev), SCMP_SYS(lseek),
-    SCMP_SYS(close), SCMP_SYS(dup), SCMP_SYS(fstat), SCMP_SYS(fcntl), SCMP_SYS(poll), SCMP_SYS(ppoll),
+    SCMP_SYS(close), SCMP_SYS(dup), SCMP_SYS(fstat), SCMP_SYS(poll), SCMP_SYS(ppoll),
     SCMP_SYS(recvmsg), SCMP_SYS(sendmsg), SCMP_SYS(recvfrom), SCMP_SYS(sendto),
     SCMP_SYS(brk), SCMP_SYS(mmap), SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(mprotect), SCMP_SYS(madvise),
     SCMP_SYS(futex), SCMP_SYS(set_robust_list), SCMP_SYS(rseq), SCMP_SYS(sched_yield), SCMP_SYS(sched_getaffinity),
@@ -80,6 +70,11 @@ using Filter = std::unique_ptr<void, FilterFreer>;
 scmp_arg_cmp firstArgumentIs(scmp_datum_t value) { return {.arg = 0, .op = SCMP_CMP_EQ, .datum_a = value, .datum_b = 0}; }
 scmp_arg_cmp firstArgumentHasAll(scmp_datum_t bits) {
     return {.arg = 0, .op = SCMP_CMP_MASKED_EQ, .datum_a = bits, .datum_b = bits};
+}
+scmp_arg_cmp secondArgumentIs(scmp_datum_t value) { return {.arg = 1, .op = SCMP_CMP_EQ, .datum_a = value, .datum_b = 0}; }
+scmp_arg_cmp thirdArgumentIs(scmp_datum_t value) { return {.arg = 2, .op = SCMP_CMP_EQ, .datum_a = value, .datum_b = 0}; }
+scmp_arg_cmp thirdArgumentHasNone(scmp_datum_t bits) {
+    return {.arg = 2, .op = SCMP_CMP_MASKED_EQ, .datum_a = bits, .datum_b = 0};
 }
 scmp_arg_cmp fourthArgumentHasAll(scmp_datum_t bits) {
     return {.arg = 3, .op = SCMP_CMP_MASKED_EQ, .datum_a = bits, .datum_b = bits};
@@ -113,14 +108,31 @@ bool answerStatusOfDescriptorsOnly(scmp_filter_ctx filter) {
 }
 #endif
 
+// The descriptor commands the decoders use; one that would name a process to signal (F_SETOWN, F_SETSIG,
+// O_ASYNC), lease or watch a file kills the helper.
+bool allowDescriptorCommands(scmp_filter_ctx filter) {
+    for (const int command : {F_GETFD, F_SETFD, F_GETFL, F_DUPFD_CLOEXEC})
+        if (seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(fcntl), 1, secondArgumentIs(command)) != 0) return false;
+    return seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(fcntl), 2, secondArgumentIs(F_SETFL),
+                            thirdArgumentHasNone(O_ASYNC)) == 0;
+}
+
+// Limits only of this process (pid 0), read at will but set only for processor time, which each request
+// renews: its memory limit is the scan's to set.
+bool allowReadingOwnLimits(scmp_filter_ctx filter) {
+    return seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(prlimit64), 2, firstArgumentIs(0), thirdArgumentIs(0)) == 0 &&
+           seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(prlimit64), 2, firstArgumentIs(0),
+                            secondArgumentIs(RLIMIT_CPU)) == 0;
+}
+
 // Kills the process on any call but those a helper needs; none when it cannot be built.
 Filter decoderFilter() {
     Filter filter(seccomp_init(SCMP_ACT_KILL_PROCESS));
     if (!filter) return nullptr;
     for (const int call : kAllowedCalls)
         if (seccomp_rule_add(filter.get(), SCMP_ACT_ALLOW, call, 0) != 0) return nullptr;
-    // Limits only of this process (pid 0); statx answers nothing, and the C library falls back to fstat.
-    if (seccomp_rule_add(filter.get(), SCMP_ACT_ALLOW, SCMP_SYS(prlimit64), 1, firstArgumentIs(0)) != 0 ||
+    // statx answers nothing, and the C library falls back to fstat.
+    if (!allowDescriptorCommands(filter.get()) || !allowReadingOwnLimits(filter.get()) ||
         seccomp_rule_add(filter.get(), SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(statx), 0) != 0 ||
         !answerStatusOfDescriptorsOnly(filter.get()))
         return nullptr;

@@ -4,8 +4,9 @@
 // may leave, each within the session's own, then a system-call filter that
 // kills it the moment it tries anything a decoder does not need: opening a
 // file, a socket or a program, starting a process, looking up a path's
-// status, or touching another process's signals or limits. Threads remain
-// allowed.
+// status, touching another process's signals or limits, setting its own
+// memory limit (the scan's to set), or naming a process its descriptors
+// would signal. Threads remain allowed; the scan counts them.
 //
 //   limitDecoderResources();
 //   loadDecoders();                       // everything that opens files, before the filter
@@ -19,7 +20,8 @@
 
 namespace zentrel::scanners {
 
-// The memory a helper's data may take: the pictures' budget and what the libraries hold beside it.
+// The hard limit on a helper's data: the pictures' budget and what the libraries hold beside it. The scan
+// keeps the soft limit, which the kernel enforces alike, at what it granted (see DecoderMemory.hpp).
 inline constexpr std::uint64_t kDecoderDataBytes = std::uint64_t{768} << 20;
 // The address space, a backstop for what the data limit does not count.
 inline constexpr std::uint64_t kDecoderAddressSpaceBytes = std::uint64_t{3} << 30;

@@ -15,6 +15,20 @@
 
 #include <string_view>
 
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+// A descriptor's status read by fstat itself. The C library's fstat asks newfstatat with an empty path,
+// which the filter traps to answer, and a thread that blocks the trap's signal would be ended by it; the
+// program exports this one, so every library the helper loads calls it instead.
+extern "C" __attribute__((visibility("default"))) int fstat(int fd, struct stat* status) noexcept {
+    return static_cast<int>(::syscall(SYS_fstat, fd, status));
+}
+extern "C" __attribute__((visibility("default"))) int fstat64(int fd, struct stat64* status) noexcept {
+    return static_cast<int>(::syscall(SYS_fstat, fd, status));
+}
+
 #ifdef __SANITIZE_ADDRESS__
 // A sanitized build looks for leaks at exit from a process of its own, which the filter forbids.
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
@@ -30,9 +44,27 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 #include <csignal>
 
+#include <new>
+#include <thread>
 #include <vector>
 
+#include "scanners/media/PictureGate.hpp"
+
 namespace {
+
+// States a need of 1 MiB as a decoder would, then takes `bytes`, 8 MiB at a time, touching every page;
+// true when it got them all.
+bool takeMoreThanStated(std::size_t bytes) {
+    zentrel::scanners::PictureGate gate;
+    if (!gate.admit(1024, 1024, std::size_t{1} << 20)) return false;
+    std::vector<std::vector<char>> held;
+    try {
+        for (std::size_t taken = 0; taken < bytes; taken += std::size_t{8} << 20) held.emplace_back(std::size_t{8} << 20, '\1');
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
 
 // The test build misbehaves on request, as a decoder broken by a file would.
 zentrel::scanners::DecodeReply misbehaveOrDecode(int fd, const zentrel::scanners::DecodeRequest& request) {
@@ -71,6 +103,42 @@ zentrel::scanners::DecodeReply misbehaveOrDecode(int fd, const zentrel::scanners
         zentrel::scanners::DecodeReplyHeader stale{.number = request.number + 1};
         (void)zentrel::scanners::sendDecodeReply(zentrel::scanners::kDecoderSocket, stale, {});
         return zentrel::scanners::handleDecodeRequest(fd, request);
+    }
+    case DecoderTestFault::ownSignals:
+        (void)::fcntl(zentrel::scanners::kDecoderSocket, F_SETOWN, ::getppid());
+        return zentrel::scanners::handleDecodeRequest(fd, request);
+    case DecoderTestFault::chooseSignal:
+        (void)::fcntl(zentrel::scanners::kDecoderSocket, F_SETSIG, SIGKILL);
+        return zentrel::scanners::handleDecodeRequest(fd, request);
+    case DecoderTestFault::lie:
+        // A helper held to its grant fails its own allocation: too large, as the file's own.
+        if (!takeMoreThanStated(std::size_t{600} << 20)) return {.header = {.reason = zentrel::scanners::SkipReason::tooLarge}};
+        return zentrel::scanners::handleDecodeRequest(fd, request);
+    case DecoderTestFault::raiseOwnLimit: {
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_DATA, &limit) == 0) {
+            limit.rlim_cur = limit.rlim_max;
+            (void)::setrlimit(RLIMIT_DATA, &limit);
+        }
+        if (takeMoreThanStated(std::size_t{600} << 20)) return zentrel::scanners::handleDecodeRequest(fd, request);
+        return {.header = {.reason = zentrel::scanners::SkipReason::tooLarge}};
+    }
+    case DecoderTestFault::killedPastGrant:
+        if (takeMoreThanStated(std::size_t{48} << 20)) ::raise(SIGKILL);
+        break;
+    case DecoderTestFault::statWithTrapBlocked: {
+        // As a decoder's thread that blocks every signal would.
+        bool read = false;
+        std::thread([&] {
+            sigset_t trap;
+            sigemptyset(&trap);
+            sigaddset(&trap, SIGSYS);
+            pthread_sigmask(SIG_BLOCK, &trap, nullptr);
+            struct stat status {};
+            read = ::fstat(fd, &status) == 0;
+        }).join();
+        if (read) return zentrel::scanners::handleDecodeRequest(fd, request);
+        break;
     }
     case DecoderTestFault::crash: break;
     }

@@ -57,6 +57,8 @@ enum class SkipReason : std::uint32_t {
     laneTimeUp = 7,
     // Not decoded: the session's hard limits leave the helper too little. Never sent by a helper.
     limitsTooLow = 8,
+    // Not compared: the scan's time for pictures that decode long ran out. Never stored, never sent by a helper.
+    pictureTimeUp = 9,
 };
 
 // The largest side a request may ask for, and the most pixel bytes a reply carries.
@@ -124,6 +126,12 @@ enum class DecoderTestFault : std::uint32_t {
     limitOther = 8,         // sets another process's limits
     statPath = 9,           // looks up a path's status
     answerTwice = 10,       // sends an extra reply numbered for another request before its own
+    ownSignals = 11,        // names another process to be signalled when its socket is written (F_SETOWN)
+    chooseSignal = 12,      // chooses the signal that process would be sent (F_SETSIG)
+    lie = 13,               // states a need of 1 MiB, then takes 600 MB
+    killedPastGrant = 14,   // states a need of 1 MiB, takes 48 MB, then is killed as the memory killer would
+    statWithTrapBlocked = 15,  // reads a descriptor's status from a thread that blocks SIGSYS
+    raiseOwnLimit = 16,     // raises its own data limit to the hard one, then takes 600 MB after stating 1 MiB
 };
 
 }  // namespace zentrel::scanners

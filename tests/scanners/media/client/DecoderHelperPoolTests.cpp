@@ -6,6 +6,7 @@
 #include "scanners/duplicates/MediaFingerprintQueue.hpp"
 #include "scanners/duplicates/SimilarMediaPass.hpp"
 #include "scanners/media/client/DecoderHelperPool.hpp"
+#include "scanners/media/messages/DecoderMemory.hpp"
 #include "scanners/media/MediaFileDecoding.hpp"
 #include "scanners/media/PictureReader.hpp"
 
@@ -17,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <thread>
 
 namespace zentrel::scanners {
@@ -29,19 +32,25 @@ ScanCandidate candidate(const std::filesystem::path& path) {
     return {path.string(), static_cast<std::int64_t>(std::filesystem::file_size(path)), std::nullopt, true};
 }
 
-// The anonymous memory the processes this test started hold in all, resident now.
-std::uint64_t childrensAnonymousBytes() {
-    std::uint64_t bytes = 0;
+// The anonymous memory each process this test started holds resident now.
+std::vector<std::uint64_t> childrensAnonymousMemory() {
+    std::vector<std::uint64_t> held;
     for (const auto pid : testing::childProcesses()) {
         std::ifstream status("/proc/" + std::to_string(pid) + "/status");
         for (std::string field; status >> field;)
             if (field == "RssAnon:") {
                 std::uint64_t kilobytes = 0;
                 status >> kilobytes;
-                bytes += kilobytes << 10;
+                held.push_back(kilobytes << 10);
             }
     }
-    return bytes;
+    return held;
+}
+
+// What they hold in all.
+std::uint64_t childrensAnonymousBytes() {
+    const auto held = childrensAnonymousMemory();
+    return std::accumulate(held.begin(), held.end(), std::uint64_t{0});
 }
 
 TEST(DecoderHelperPoolTest, SixteenFilesDecodedAtOnceHoldNoMoreThanTheSharedAllowance) {
@@ -121,9 +130,10 @@ TEST(DecoderHelperPoolTest, AHelperThatDiesIsReplacedAndTheReasonNamed) {
         std::size_t deaths;  // a death for no proven fault of the file's is tried again alone
     };
     const Fault faults[] = {
+        // Nothing else decoded beside them: no retry alone.
         {DecoderTestFault::crash, SkipReason::crashed, 1},
-        {DecoderTestFault::hang, SkipReason::tooSlow, 2},
-        {DecoderTestFault::killedFromOutside, SkipReason::interrupted, 2},
+        {DecoderTestFault::hang, SkipReason::tooSlow, 1},
+        {DecoderTestFault::killedFromOutside, SkipReason::interrupted, 1},
 #ifndef __SANITIZE_ADDRESS__  // a sanitized helper has no memory limit
         {DecoderTestFault::flood, SkipReason::tooLarge, 0},
 #endif
@@ -135,6 +145,13 @@ TEST(DecoderHelperPoolTest, AHelperThatDiesIsReplacedAndTheReasonNamed) {
         {DecoderTestFault::limitOther, SkipReason::crashed, 1},
         {DecoderTestFault::statPath, SkipReason::crashed, 1},
         {DecoderTestFault::answerTwice, SkipReason::crashed, 1},
+        // Nor may it name a process to be signalled through its socket.
+        {DecoderTestFault::ownSignals, SkipReason::crashed, 1},
+        {DecoderTestFault::chooseSignal, SkipReason::crashed, 1},
+        // Its memory limit is the scan's to set.
+        {DecoderTestFault::raiseOwnLimit, SkipReason::crashed, 1},
+        // A thread that blocks the signal of the filter's trap still reads a descriptor's status.
+        {DecoderTestFault::statWithTrapBlocked, SkipReason::none, 0},
     };
     std::size_t deaths = 0;
     for (const auto& [fault, reason, died] : faults) {
@@ -146,6 +163,103 @@ TEST(DecoderHelperPoolTest, AHelperThatDiesIsReplacedAndTheReasonNamed) {
         deaths += died;
     }
     EXPECT_EQ(helpers.helpersStarted(), 1 + deaths) << "one new helper for each that died, none for one that lived";
+}
+
+#ifndef ZENTREL_SHADOW_MEMORY  // a sanitized helper has no memory limit
+// The most one of them holds.
+std::uint64_t largestChildsAnonymousBytes() {
+    const auto held = childrensAnonymousMemory();
+    return held.empty() ? 0 : *std::max_element(held.begin(), held.end());
+}
+
+// The peak of `measure` while `work` runs.
+template <typename Measure, typename Work>
+std::uint64_t peakWhile(Measure measure, Work work) {
+    std::atomic<bool> working = true;
+    std::uint64_t peak = 0;
+    std::thread sampler([&] {
+        while (working) peak = std::max(peak, measure());
+    });
+    work();
+    working = false;
+    sampler.join();
+    return peak;
+}
+
+TEST(DecoderHelperPoolTest, HelpersAreHeldToTheirGrantsByTheKernelWhateverTheyState) {
+    testing::TempDir dir;
+    testing::writeJpeg(dir / "lake.jpg", testing::drawScene(64, 48, 3), 64, 48, 90);
+    const auto path = (dir / "lake.jpg").string();
+    // Helpers that state 1 MiB and take 600 MB each fail their own allocation.
+    constexpr std::uint64_t kAllowance = std::uint64_t{256} << 20;
+    PictureMemoryBudget allowance(kAllowance, kAllowance);
+    DecoderHelperPool liars({.program = ZENTREL_TEST_FAULTY_DECODER, .smallHelpers = 2, .allowance = &allowance});
+    std::vector<SkipReason> reasons(16);
+    const auto summed = peakWhile(childrensAnonymousBytes, [&] {
+        std::vector<std::thread> scans;
+        for (auto& reason : reasons)
+            scans.emplace_back([&] { reason = liars.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide, DecoderTestFault::lie).reason; });
+        for (auto& scan : scans) scan.join();
+    });
+    EXPECT_EQ(std::count(reasons.begin(), reasons.end(), SkipReason::tooLarge), 16);
+    EXPECT_LE(summed, kAllowance + (std::uint64_t{150} << 20)) << summed / (1 << 20) << " MB";
+
+    // A video whose six tracks after the first declare five million samples each: the index its demuxer
+    // builds while opening it is held to what opening states.
+    dir.write("tracks.mp4", testing::craftedMp4({.crowdTracks = 6, .crowdSamples = 5'000'000}));
+    DecoderHelperPool helpers({.program = ZENTREL_TEST_DECODER});
+    SkipReason reason = SkipReason::none;
+    const auto largest = peakWhile(largestChildsAnonymousBytes, [&] {
+        reason = helpers.decode((dir / "tracks.mp4").string(), DecodeWant::videoFingerprint, kThumbnailSide).reason;
+    });
+    EXPECT_NE(reason, SkipReason::none);
+    EXPECT_LT(largest, std::uint64_t{128} << 20) << largest / (1 << 20) << " MB";
+}
+
+TEST(DecoderHelperPoolTest, AHelperKilledPastItsGrantIsTheFilesToStoreOneKilledFromOutsideIsNot) {
+    testing::TempDir dir;
+    testing::writeJpeg(dir / "lake.jpg", testing::drawScene(64, 48, 3), 64, 48, 90);
+    const auto path = (dir / "lake.jpg").string();
+    struct Case {
+        DecoderTestFault fault;
+        SkipReason reason;
+        int decodes;  // over two scans: one that is remembered is not decoded again
+    };
+    const Case cases[] = {
+        {DecoderTestFault::killedPastGrant, SkipReason::tooLarge, 1},
+        {DecoderTestFault::killedFromOutside, SkipReason::interrupted, 2},
+    };
+    const testing::FakeClock clock(platform::SystemClock::shared().now().addingTimeInterval(60));
+    for (const auto& [fault, reason, decodes] : cases) {
+        DecoderHelperPool helpers({.program = ZENTREL_TEST_FAULTY_DECODER, .pauseAfterDeaths = 0});
+        MediaFingerprintStore store(clock);
+        store.setChangeTimeCheck([](std::uint64_t) { return true; });
+        int decoded = 0;
+        const auto read = [&] {
+            ++decoded;
+            return MediaReading{.skipped = helpers.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide, fault).reason};
+        };
+        for (int scan = 0; scan < 2; ++scan) EXPECT_EQ(readMediaFile(path, &store, read).skipped, reason) << scan;
+        EXPECT_EQ(decoded, decodes) << static_cast<int>(fault);
+    }
+}
+#endif
+
+TEST(DecoderHelperPoolTest, APngWhoseCompressedChunksHoldMuchGetsTheScansGreyThumbnail) {
+    testing::TempDir dir;
+    testing::writePng(dir / "plain.png", testing::drawScene(64, 48, 3), 64, 48);
+    std::ifstream in(dir / "plain.png", std::ios::binary);
+    const std::string plain{std::istreambuf_iterator<char>(in), {}};
+    // A text chunk of 70 KB after the header chunk (8 + 25 bytes in).
+    const std::string text = std::string("Comment\0\0", 9) + std::string(70'000, 'x');
+    dir.write("text.png", plain.substr(0, 33) + testing::bigEndian(text.size(), 4) + "zTXt" + text + std::string(4, '\0') + plain.substr(33));
+    DecoderHelperPool helpers({.program = ZENTREL_TEST_DECODER});
+    const std::pair<const char*, int> files[] = {{"plain.png", 3}, {"text.png", 1}};
+    for (const auto& [name, channels] : files) {
+        const auto thumbnail = helpers.decode((dir / name).string(), DecodeWant::pictureThumbnail, 32);
+        EXPECT_EQ(thumbnail.reason, SkipReason::none) << name;
+        EXPECT_EQ(thumbnail.channels, channels) << name;
+    }
 }
 
 TEST(DecoderHelperPoolTest, HelpersToldToEndAreStartedAgainForTheNextScanAndLeaveNoProcessOnceEnded) {
@@ -217,6 +331,15 @@ TEST(DecoderHelperPoolTest, TheSlowLanesTimeIsSharedByTheScanAndStartsAgainWithT
     testing::TempDir dir;
     testing::writeVideo(dir / "clip.avi", 64, 48, 1);
     testing::writeJpeg(dir / "lake.jpg", testing::drawScene(64, 48, 3), 64, 48, 90);
+    // Every picture decodes long here, and the scan's time for those is spent by the first.
+    DecoderHelperPool longPictures({.program = ZENTREL_TEST_DECODER, .largeHelpers = 1, .longPictureSeconds = 1e-6,
+                                    .longPicturesSeconds = 1e-6});
+    for (int scan = 0; scan < 2; ++scan) {
+        const auto picture = [&] { return longPictures.decode((dir / "lake.jpg").string(), DecodeWant::pictureFingerprint, 32).reason; };
+        EXPECT_EQ(picture(), SkipReason::none) << scan;
+        EXPECT_EQ(picture(), SkipReason::pictureTimeUp) << scan;
+        longPictures.beginEndingIdleHelpers();
+    }
     DecoderHelperPool helpers({.program = ZENTREL_TEST_DECODER, .largeHelpers = 1, .slowLaneSecondsPerHelper = 1e-6});
     const auto decode = [&](const char* name, DecodeWant want) { return helpers.decode((dir / name).string(), want, 32).reason; };
     for (int scan = 0; scan < 2; ++scan) {

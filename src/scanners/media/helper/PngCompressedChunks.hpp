@@ -1,0 +1,22 @@
+#pragma once
+// Whether a PNG's compressed text and colour-profile chunks (zTXt, iTXt,
+// iCCP) stay small. FFmpeg's PNG reader, which draws the window's colour
+// thumbnails, inflates every one of them whole; a PNG whose chunks hold more
+// gets the grey thumbnail the scan's own reader drew instead.
+//
+//   if (format != PictureFormat::png || pngCompressedChunksWithin(file, kMostCompressedChunkBytes)) readInColour();
+
+#include "scanners/media/PictureFile.hpp"
+
+#include <cstdint>
+
+namespace zentrel::scanners {
+
+// What a colour thumbnail's PNG may hold compressed in those chunks together: a colour profile's few
+// kilobytes fit, a text chunk inflating to hundreds of megabytes does not.
+inline constexpr std::uint64_t kMostCompressedChunkBytes = std::uint64_t{64} << 10;
+
+// False too when the chunks cannot be walked to the file's end.
+[[nodiscard]] bool pngCompressedChunksWithin(PictureFile& file, std::uint64_t mostBytes);
+
+}  // namespace zentrel::scanners
