@@ -47,7 +47,7 @@ constexpr double kOldDownloadSeconds = 2'592'000;
 
 // What emptying a Trash frees: what its entries hold. A desktop Trash keeps
 // its own folders, so an emptied one (those folders only) holds nothing.
-std::int64_t trashContentBytes(CleanerEngine& engine, const std::string& trash) {
+platform::ReclaimedSpace trashContentBytes(CleanerEngine& engine, const std::string& trash) {
     const auto& fileSystem = engine.fileSystem();
     std::vector<std::string> folders;
     for (const auto* name : {"files", "info", "expunged"}) {
@@ -58,13 +58,15 @@ std::int64_t trashContentBytes(CleanerEngine& engine, const std::string& trash) 
     // Without those folders the Trash's visible entries are what goes.
     const bool keepsFolders = !folders.empty();
     if (!keepsFolders) folders.push_back(trash);
-    std::int64_t total = 0;
+    // Measured together: a file with two names in the Trash counts once, one
+    // with a name outside it not at all.
+    std::vector<std::string> entries;
     for (const auto& folder : folders) {
         for (const auto& name : fileSystem.contentsOfDirectory(folder).value_or(std::vector<std::string>{})) {
-            if (keepsFolders || !name.starts_with(".")) total += engine.cachedSize(folder + "/" + name);
+            if (keepsFolders || !name.starts_with(".")) entries.push_back(folder + "/" + name);
         }
     }
-    return total;
+    return engine.reclaimedBy(entries);
 }
 
 }  // namespace
@@ -149,9 +151,12 @@ CleanerEngine::Items scanTrashAndDownloads(CleanerEngine& engine, const platform
     // The user's Trash first, then those of other volumes.
     for (const auto& trash : table.trashFolders) {
         // A Trash that is a link is not emptied, so not measured through it.
-        const auto size = engine.removalRefusal(trash, DeletionGuard::Use::changeInPlace) ? 0 : trashContentBytes(engine, trash);
-        if (size < 1) continue;
-        auto item = newScanItem("Trash", trash, CategoryType::trash, "Trash", size);
+        const auto size = engine.removalRefusal(trash, DeletionGuard::Use::changeInPlace)
+                              ? platform::ReclaimedSpace{}
+                              : trashContentBytes(engine, trash);
+        if (size.bytes < 1) continue;
+        auto item = newScanItem("Trash", trash, CategoryType::trash, "Trash", size.bytes);
+        item.sizeIsAtMost = !size.exact;
         item.isSelected = item.isSafe = item.isRecommended = true;
         item.warningMessage = platform::localized("Permanently deletes all Trash contents");
         item.deletionMethod = model::DeletionMethod::emptyTrash();

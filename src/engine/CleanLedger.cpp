@@ -8,14 +8,56 @@
 #include <algorithm>
 #include <system_error>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace zentrel::engine {
 
 constexpr std::uint64_t kLongestLedger = 64 * 1024;
 
-void CleanLedger::begin(platform::Date startedAt, std::vector<model::CategoryType> categories) {
+namespace {
+
+std::filesystem::path lockFileOf(const std::filesystem::path& ledger) {
+    auto lock = ledger;
+    lock += ".lock";
+    return lock;
+}
+
+// The lock file opened and locked without waiting; -1 when another process
+// holds it or it cannot be opened.
+int lockedFile(const std::filesystem::path& path, int openFlags, int operation) {
+    const int fd = ::open(path.c_str(), openFlags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd < 0) return -1;
+    if (::flock(fd, operation | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+CleanLedger::~CleanLedger() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+platform::Uuid CleanLedger::begin(platform::Date startedAt, std::vector<model::CategoryType> categories) {
     const std::lock_guard lock(mutex_);
-    entry_ = LedgerEntry{startedAt, 0, std::move(categories), false};
+    const auto id = platform::Uuid::random();
+    std::error_code ignored;
+    std::filesystem::create_directories(file_.parent_path(), ignored);
+    if (lockFd_ < 0) lockFd_ = lockedFile(lockFileOf(file_), O_RDWR | O_CREAT, LOCK_EX);
+    if (lockFd_ < 0) {
+        // Another process's run keeps the ledger; this run's figures reach the history when it ends.
+        platform::warn("Another clean is under way; this clean's progress is not noted");
+        entry_.reset();
+        return id;
+    }
+    entry_ = LedgerEntry{startedAt, 0, std::move(categories), false, id};
     write(startedAt);
+    return id;
 }
 
 void CleanLedger::noteFreed(std::int64_t freedBytes, platform::Date now) {
@@ -51,7 +93,8 @@ void CleanLedger::write(platform::Date now) {
     const nlohmann::json json = {{"startedAt", entry_->startedAt.timeIntervalSince1970()},
                                  {"freedBytes", entry_->freedBytes},
                                  {"categories", std::move(categories)},
-                                 {"finished", entry_->finished}};
+                                 {"finished", entry_->finished},
+                                 {"id", entry_->id.string()}};
     // A clean goes on when its ledger cannot be written; the next note tries again.
     if (const auto error = platform::writeFileAtomically(file_, json.dump()))
         platform::warn("Could not note the clean's progress: " + *error);
@@ -59,6 +102,13 @@ void CleanLedger::write(platform::Date now) {
 
 std::optional<LedgerEntry> CleanLedger::read() const {
     const std::lock_guard lock(mutex_);
+    if (lockFd_ < 0) {
+        std::error_code ec;
+        const bool hasLock = std::filesystem::is_regular_file(std::filesystem::symlink_status(lockFileOf(file_), ec));
+        const int probe = hasLock ? lockedFile(lockFileOf(file_), O_RDONLY, LOCK_SH) : -1;
+        if (hasLock && probe < 0 && errno == EWOULDBLOCK) return std::nullopt;  // its run is still going
+        if (probe >= 0) ::close(probe);
+    }
     const auto text = platform::readRegularFile(file_, kLongestLedger);
     if (!text) return std::nullopt;
     const auto json = nlohmann::json::parse(*text, nullptr, false);
@@ -68,6 +118,7 @@ std::optional<LedgerEntry> CleanLedger::read() const {
         entry.startedAt = platform::Date::fromTimeIntervalSince1970(json.value("startedAt", 0.0));
         entry.freedBytes = std::max<std::int64_t>(json.value("freedBytes", std::int64_t{0}), 0);
         entry.finished = json.value("finished", false);
+        if (const auto id = platform::Uuid::parse(json.value("id", std::string()))) entry.id = *id;
         for (const auto& raw : json.value("categories", nlohmann::json::array())) {
             if (!raw.is_string()) continue;
             if (const auto category = model::categoryFromRaw(raw.get<std::string>())) entry.categories.push_back(*category);
@@ -81,11 +132,16 @@ std::optional<LedgerEntry> CleanLedger::read() const {
 void CleanLedger::forget(std::optional<platform::Date> startedAt) {
     const std::lock_guard lock(mutex_);
     if (startedAt && entry_ && entry_->startedAt != *startedAt) return;
+    if (!startedAt && lockFd_ < 0) return;  // the file is another process's run's
     entry_.reset();
     triedAt_.reset();
     triedBytes_ = 0;
     std::error_code ignored;
     std::filesystem::remove(file_, ignored);
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);
+        lockFd_ = -1;
+    }
 }
 
 }  // namespace zentrel::engine

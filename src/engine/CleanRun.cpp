@@ -101,7 +101,7 @@ public:
             std::vector<model::CategoryType> categories;
             for (const auto& item : items_)
                 if (std::ranges::find(categories, item.category) == categories.end()) categories.push_back(item.category);
-            ledger->begin(services_.clock.now(), std::move(categories));
+            result_.cleanID = ledger->begin(services_.clock.now(), std::move(categories));
         }
         next();
     }
@@ -258,13 +258,16 @@ private:
     }
 
     // What removing the entry at `path` gives back to the disk, read just
-    // before it goes: a file with other names (hard links) frees nothing
-    // until its last name goes.
+    // before it goes (FileSystem::reclaimedBy): a file with other names
+    // (hard links) frees nothing until its last name goes.
     [[nodiscard]] std::int64_t freedByRemoving(const std::string& path) const {
-        const auto attributes = services_.fileSystem.attributes(path);
-        if (!attributes) return 0;
-        if (attributes->isDirectory()) return engine_.allocatedSizeOfPath(path);
-        return attributes->linkCount > 1 ? 0 : CleanerEngine::fileBytes(*attributes);
+        return engine_.allocatedSizeOfPath(path);
+    }
+
+    // What went into the sweep's backups: it frees nothing now.
+    std::int64_t keptForUndo(std::int64_t bytes) {
+        result_.keptForUndo += bytes;
+        return 0;
     }
 
     std::int64_t deleteItem(const CleanItem& item) {
@@ -279,6 +282,7 @@ private:
             const auto bytes = freedByRemoving(item.path);
             const bool backedUp = item.category == model::CategoryType::privacy && sweep_.isStarted();
             if (backedUp) {
+                // The disk gets nothing back now: the backup's copy holds what goes until the undo period ends.
                 const auto backup = services_.journal.backupFile(item.path, sweep_.id());
                 sweep_.record(newAction(SweepActionKind::recentsCleared, item.name, item.path, backup, item.path));
             }
@@ -293,7 +297,7 @@ private:
                 if (error == platform::RemovalOutcome::keptMountPoint) throw KeptMountPoints{freed};
                 failPartway(item, freed, error);
             }
-            return bytes;
+            return backedUp ? keptForUndo(bytes) : bytes;
         }
         case Kind::evictICloud: {
             refuseUnless(item.path, Use::changeInPlace);
@@ -314,7 +318,7 @@ private:
                 throw CleanFailure(platform::localizedFormat("\u201C%1$@\u201D could not be emptied: %2$@.",
                                                              {fileName(item.path), platform::fileErrorText(error)}));
             }
-            return bytes;
+            return keptForUndo(bytes);
         }
         case Kind::clearPasteboard:
             return 0;  // only without a sweep; with one it waits for the main thread

@@ -40,6 +40,7 @@ struct CleanServices {
 };
 
 struct DeleteResult {
+    // What the disk got back now.
     std::int64_t freed = 0;
     // The path of each failed item, or its id when it has no path, in the order they failed.
     std::vector<std::string> failedKeys;
@@ -48,6 +49,10 @@ struct DeleteResult {
     std::optional<model::SweepRecord> sweepRecord;
     // The items the run refused to remove (keyed as failed ones are), with why they stay.
     std::map<std::string, std::string> kept;
+    // The identity of the run's ledger, which its record in the history carries.
+    std::optional<platform::Uuid> cleanID;
+    // What went into the sweep's backups, which hold it until the undo period ends.
+    std::int64_t keptForUndo = 0;
 };
 
 // A folder clear that removed some entries but not all.

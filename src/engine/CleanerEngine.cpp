@@ -95,7 +95,7 @@ CleanerEngine::Items CleanerEngine::runScanner(ScannerID id) {
 
 CleanerEngine::Items CleanerEngine::runFullScan(bool includeUserContent, bool includeExtended,
                                                 const ProgressHandler& progress) {
-    sizeCache_.clear();
+    clearSizeCache();
     std::vector<Phase> phases = {
         {platform::localized("Scanning Xcode..."), ScannerID::xcode},
         {platform::localized("Scanning Dev Tools..."), ScannerID::devTools},
@@ -198,27 +198,31 @@ std::optional<std::string> CleanerEngine::removalRefusal(const std::string& path
 
 std::int64_t CleanerEngine::cachedSize(const std::string& path) {
     if (auto found = sizeCache_.find(path); found != sizeCache_.end()) return found->second;
-    const auto size = removalRefusal(path, DeletionGuard::Use::removeEntry) ? 0 : allocatedSizeOfPath(path);
-    sizeCache_.emplace(path, size);
-    return size;
+    const auto size = removalRefusal(path, DeletionGuard::Use::removeEntry) ? platform::ReclaimedSpace{}
+                                                                            : fileSystem_.reclaimedBy({path}, &pool_);
+    sizeCache_.emplace(path, size.bytes);
+    if (!size.exact) sizesAtMost_.insert(path);
+    return size.bytes;
 }
 
 CleanerEngine::Items CleanerEngine::countFilesOnce(Items items) const {
-    // Each linked file's items, and how many names it has.
-    std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<std::vector<model::CleanItem*>, std::uint64_t>> linked;
+    // Each linked file's items, with the names met in them, and what the file holds.
+    platform::NamesMet names;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<std::vector<model::CleanItem*>, std::int64_t>> linked;
     for (auto& item : items) {
+        if (sizesAtMost_.contains(item.path)) item.sizeIsAtMost = true;
         if (item.path.empty() || item.isDuplicateKeeper) continue;
         const auto attributes = fileSystem_.attributes(item.path);
         if (!attributes || !attributes->isRegularFile() || attributes->linkCount < 2) continue;
-        auto& [named, names] = linked[{attributes->identity.device, attributes->identity.inode}];
+        const auto& identity = attributes->identity;
+        auto& [named, held] = linked[{identity.device, identity.inode}];
         named.push_back(&item);
-        names = attributes->linkCount;
+        if (names.allMet(identity.device, identity.inode, attributes->linkCount, false)) held = fileBytes(*attributes);
     }
-    // Removing them all frees the file only when they are all its names.
+    // Removing them all frees the file only when they are all its names: it counts on its first item.
     for (auto& [identity, file] : linked) {
-        const auto& [named, names] = file;
-        for (std::size_t i = 0; i < named.size(); ++i)
-            if (i > 0 || named.size() < names) named[i]->sizeBytes = 0;
+        auto& [named, held] = file;
+        for (std::size_t i = 0; i < named.size(); ++i) named[i]->sizeBytes = i == 0 ? held : 0;
     }
     return items;
 }

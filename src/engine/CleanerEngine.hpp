@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -118,13 +119,20 @@ public:
     // What removing one file frees: its allocated blocks, so a sparse file
     // counts the little it holds and a file of a few bytes a whole block.
     [[nodiscard]] static std::int64_t fileBytes(const platform::FileAttributes& attributes);
+    // What removing the entries together frees (FileSystem::reclaimedBy).
+    [[nodiscard]] platform::ReclaimedSpace reclaimedBy(const std::vector<std::string>& paths) const {
+        return fileSystem_.reclaimedBy(paths, &pool_);
+    }
     // A file with several names (hard links) counts once, on its first item,
     // and only when the items list all its names: until the last goes,
     // removing one frees nothing. Its other items list 0.
     [[nodiscard]] Items countFilesOnce(Items items) const;
     [[nodiscard]] std::size_t cachedSizeCount() const { return sizeCache_.size(); }
     // Before a category is scanned again, so its folders are measured anew.
-    void clearSizeCache() { sizeCache_.clear(); }
+    void clearSizeCache() {
+        sizeCache_.clear();
+        sizesAtMost_.clear();
+    }
 
     [[nodiscard]] const platform::FileSystem& fileSystem() const { return fileSystem_; }
     // Whether the entry is a symbolic link: scanners never offer one, since
@@ -162,6 +170,8 @@ private:
     platform::SerialExecutor executor_;
     platform::MainQueue& main_;
     std::map<std::string, std::int64_t> sizeCache_;
+    // The cached sizes that are the most their paths free (ReclaimedSpace::exact).
+    std::set<std::string> sizesAtMost_;
     ScanDateFormatter scanDateFormatter_;
     std::array<ScannerOperation, 13> scanners_;
     std::vector<model::CategoryType> categories_{model::kAllCategories.begin(), model::kAllCategories.end()};

@@ -26,6 +26,9 @@ struct CleanItem {
     CategoryType category = CategoryType::xcode;
     std::string subcategory;
     std::int64_t sizeBytes = 0;
+    // The blocks some of its files share with others could not be read:
+    // `sizeBytes` is the most removing it frees ("up to").
+    bool sizeIsAtMost = false;
     bool isSelected = false;
     bool isSafe = false;
     std::optional<std::string> warningMessage;

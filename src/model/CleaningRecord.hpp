@@ -18,6 +18,9 @@ struct CleaningRecord {
     std::int64_t freedBytes = 0;
     bool interrupted = false;
     std::int64_t trackerCookies = 0;  // removed by it; they free no space
+    // The identity of the clean's ledger, by which a start knows the clean
+    // is recorded; none in records of cleans that kept no ledger.
+    std::optional<platform::Uuid> cleanID;
     // The privacy sweep it made, whose undo lowers its figures; none without one.
     std::optional<platform::Uuid> sweepID;
     bool undone = false;  // everything it did was undone
@@ -26,8 +29,11 @@ struct CleaningRecord {
 };
 
 [[nodiscard]] nlohmann::json encodeCleaningHistory(const std::vector<CleaningRecord>& records);
-// Throws DecodingError when any record lacks a key or has a wrong type.
-[[nodiscard]] std::vector<CleaningRecord> decodeCleaningHistory(const nlohmann::json& json);
+// The records that decode; one that lacks a key or has a wrong type is
+// skipped alone and, given `damaged`, added to it as it is stored. Throws
+// DecodingError when the history is no list at all.
+[[nodiscard]] std::vector<CleaningRecord> decodeCleaningHistory(const nlohmann::json& json,
+                                                                std::vector<nlohmann::json>* damaged = nullptr);
 
 // The record with the latest date (the first of equal ones); none for an empty list.
 [[nodiscard]] std::optional<CleaningRecord> latestCleaning(const std::vector<CleaningRecord>& records);

@@ -25,6 +25,7 @@ constexpr std::string_view kLastScanFoundBytes = "lastScanFoundBytes";
 constexpr std::string_view kAutoScanEnabled = "autoScanEnabled";
 constexpr std::string_view kAutoScanIntervalDays = "autoScanIntervalDays";
 constexpr std::string_view kCleaningHistory = "cleaningHistory";
+constexpr std::string_view kUnreadableCleaningRecords = "cleaningHistoryUnreadable";
 constexpr std::string_view kScanAgain = "categoriesToScanAgain";
 constexpr std::string_view kTotalFreedAllTime = "totalFreedAllTime";
 constexpr std::string_view kSweepLog = "sweepLog";
@@ -211,21 +212,52 @@ bool UserPreferences::isAutoScanDue() const {
 }
 
 std::vector<CleaningRecord> UserPreferences::cleaningHistory() const {
-    return decodedOrNone(defaults_, kCleaningHistory, decodeCleaningHistory).value_or(std::vector<CleaningRecord>{});
+    std::vector<nlohmann::json> damaged;
+    auto history = decodedOrNone(defaults_, kCleaningHistory, [&damaged](const nlohmann::json& json) {
+                       return decodeCleaningHistory(json, &damaged);
+                   }).value_or(std::vector<CleaningRecord>{});
+    for (const auto& record : damaged) platform::notice("Skipped a damaged cleaning record: " + record.dump());
+    return history;
+}
+
+std::vector<nlohmann::json> UserPreferences::unreadableCleaningRecords() const {
+    auto kept = storedJson(defaults_, kUnreadableCleaningRecords).value_or(nlohmann::json::array());
+    if (!kept.is_array()) kept = nlohmann::json::array({kept});
+    return {kept.begin(), kept.end()};
 }
 
 void UserPreferences::setCleaningHistory(const std::vector<CleaningRecord>& history) {
+    // What the stored history holds that cannot be read is kept aside, never
+    // dropped by this write: a damaged record, or the whole of a history that
+    // is no list.
+    std::vector<nlohmann::json> damaged;
+    if (const auto stored = defaults_.data(kCleaningHistory)) {
+        const auto json = storedJson(defaults_, kCleaningHistory);
+        if (!json || !json->is_array()) {
+            damaged.emplace_back(platform::textOf(*stored));
+        } else {
+            (void)decodeCleaningHistory(*json, &damaged);
+        }
+    }
+    if (!damaged.empty()) {
+        auto kept = unreadableCleaningRecords();
+        for (auto& record : damaged)
+            if (std::ranges::find(kept, record) == kept.end()) kept.push_back(std::move(record));
+        storeJson(defaults_, kUnreadableCleaningRecords, nlohmann::json(kept));
+    }
     storeJson(defaults_, kCleaningHistory, encodeCleaningHistory(history));
 }
 
-std::optional<std::error_code> UserPreferences::recordCleaning(std::int64_t freedBytes, std::int64_t trackerCookies) {
-    return recordCleaning(freedBytes, clock_.now(), false, trackerCookies);
+std::optional<std::error_code> UserPreferences::recordCleaning(std::int64_t freedBytes, std::int64_t trackerCookies,
+                                                               std::optional<platform::Uuid> cleanID) {
+    return recordCleaning(freedBytes, clock_.now(), false, trackerCookies, cleanID);
 }
 
 std::optional<std::error_code> UserPreferences::recordCleaning(std::int64_t freedBytes, platform::Date date,
-                                                               bool interrupted, std::int64_t trackerCookies) {
+                                                               bool interrupted, std::int64_t trackerCookies,
+                                                               std::optional<platform::Uuid> cleanID) {
     auto history = cleaningHistory();
-    history.push_back({date, freedBytes, interrupted, trackerCookies});
+    history.push_back({date, freedBytes, interrupted, trackerCookies, cleanID});
     if (history.size() > kCleaningHistoryLimit) history.erase(history.begin(), history.end() - kCleaningHistoryLimit);
     setCleaningHistory(history);
 
@@ -266,9 +298,9 @@ StoredSweepLog UserPreferences::storedSweepLog() const {
     std::optional<std::string> text;
     if (defaults_.contains(kSweepLog)) text = platform::textOf(defaults_.data(kSweepLog).value_or(platform::Bytes{}));
     auto log = StoredSweepLog::decode(text);
-    if (!log.readable) platform::warn("The sweep log could not be read; it is left as it is.");
+    if (!log.readable) platform::notice("The sweep log could not be read; it is left as it is.");
     for (const auto& entry : log.entries) {
-        if (!entry.record) platform::warn("Skipped a damaged sweep record: " + entry.damage);
+        if (!entry.record) platform::notice("Skipped a damaged sweep record: " + entry.damage);
     }
     return log;
 }

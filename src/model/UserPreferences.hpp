@@ -74,6 +74,7 @@ public:
     [[nodiscard]] std::optional<std::string> lastScanSummary(std::optional<std::int64_t> found = std::nullopt) const;
     [[nodiscard]] bool isAutoScanDue() const;
 
+    // The records that decode; a damaged one is skipped alone, with a warning.
     [[nodiscard]] std::vector<CleaningRecord> cleaningHistory() const;
     void setCleaningHistory(const std::vector<CleaningRecord>& history);
     // Appends to the history (keeping the last 30), adds to the all-time
@@ -81,11 +82,18 @@ public:
     // those it removed, which free no space. Returns why the history could
     // not be saved (a full disk, a read-only settings folder), when it could
     // not; it is then kept in memory only.
-    std::optional<std::error_code> recordCleaning(std::int64_t freedBytes, std::int64_t trackerCookies = 0);
+    // `cleanID`: the identity of the clean's ledger, by which a later start
+    // knows the clean is recorded.
+    std::optional<std::error_code> recordCleaning(std::int64_t freedBytes, std::int64_t trackerCookies = 0,
+                                                  std::optional<platform::Uuid> cleanID = std::nullopt);
     // The same for a clean of `date` that stopped part-way, or that ended
     // when nothing was left to record it.
     std::optional<std::error_code> recordCleaning(std::int64_t freedBytes, platform::Date date, bool interrupted,
-                                                  std::int64_t trackerCookies = 0);
+                                                  std::int64_t trackerCookies = 0,
+                                                  std::optional<platform::Uuid> cleanID = std::nullopt);
+    // The history's records that could not be read, as they were stored: each
+    // is skipped alone when the history is read, and kept here by every write.
+    [[nodiscard]] std::vector<nlohmann::json> unreadableCleaningRecords() const;
 
     // Ties the latest cleaning record to the privacy sweep it made.
     void linkLatestCleaningToSweep(const platform::Uuid& sweepID);

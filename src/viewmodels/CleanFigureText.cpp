@@ -21,7 +21,14 @@ std::string cleanFigureText(std::int64_t bytes, std::int64_t trackerCookies) {
 }
 
 std::string cleanFigureText(const model::CleanItem& item) {
-    return cleanFigureText(item.sizeBytes, trackerCookieCount(item));
+    const auto cookies = trackerCookieCount(item);
+    return item.sizeIsAtMost && cookies < 1 ? itemSizeText(item) : cleanFigureText(item.sizeBytes, cookies);
+}
+
+std::string itemSizeText(const model::CleanItem& item) {
+    const auto size = platform::formatByteCount(item.sizeBytes, platform::ByteCountStyle::file);
+    // TRANSLATORS: the most removing an item frees, where blocks it shares with other files could not be read.
+    return item.sizeIsAtMost ? platform::localizedFormat("up to %@", {size}) : size;
 }
 
 std::int64_t trackerCookieCount(const std::vector<model::CleanItem>& items) {
@@ -53,6 +60,13 @@ std::string cleanResultText(std::int64_t bytes, std::int64_t trackerCookies) {
     const auto count = platform::formatCount(trackerCookies);
     if (bytes < 1) return platform::localizedFormat(N_COUNTED("%lld tracker cookies removed"), {count});
     return platform::localizedFormat(N_COUNTED("%@ freed and %lld tracker cookies removed"), {size, count});
+}
+
+std::optional<std::string> keptForUndoText(std::int64_t bytes) {
+    if (bytes < 1) return std::nullopt;
+    return platform::localizedFormat("%@ more is kept in the privacy backups, so the changes can be undone; "
+                                     "it is freed when the undo period ends",
+                                     {platform::formatByteCount(bytes, platform::ByteCountStyle::file)});
 }
 
 }  // namespace zentrel::viewmodels

@@ -6,6 +6,7 @@
 #include "model/CleanItem.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ namespace zentrel::viewmodels {
 // What a clean did: "20 KB freed", "12 tracker cookies removed" without
 // bytes, or "20 KB freed and 12 tracker cookies removed".
 [[nodiscard]] std::string cleanResultText(std::int64_t bytes, std::int64_t trackerCookies);
+// An item's size: "4.2 MB", or "up to 4.2 MB" where it is the most removing
+// it frees.
+[[nodiscard]] std::string itemSizeText(const model::CleanItem& item);
+// What a clean put into the sweep's backups, said beside what it freed;
+// none when it put nothing there.
+[[nodiscard]] std::optional<std::string> keptForUndoText(std::int64_t bytes);
 // The tracker cookies cleaning all of `items` removes.
 [[nodiscard]] std::int64_t trackerCookieCount(const std::vector<model::CleanItem>& items);
 

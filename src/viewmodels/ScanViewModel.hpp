@@ -94,6 +94,9 @@ public:
     platform::Published<model::SidebarSelection> sidebarSelection{model::SidebarSelection::overview()};
     platform::Published<bool> isBackgroundScanComplete{false};
     platform::Published<std::vector<model::CleanFailureInfo>> cleanFailures;
+    // What the last clean put into the sweep's backups: it is not freed
+    // until the undo period ends.
+    platform::Published<std::int64_t> keptForUndo{0};
     platform::Published<std::vector<model::CleaningActivityEntry>> cleaningActivity;
     platform::Published<int> cleaningTotalCount{0};
     platform::Published<std::set<std::string>> failedDeletionKeys;

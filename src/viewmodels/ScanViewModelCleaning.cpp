@@ -137,10 +137,11 @@ void ScanViewModel::finishClean(const std::vector<CleanItem>& cleaned, std::opti
     std::int64_t removedCookies = 0;
     for (const auto& item : cleaned)
         if (!failed.contains(deletionKey(item))) removedCookies += trackerCookieCount(item);
-    const auto historyFailure = services_.prefs.recordCleaning(r.freed, removedCookies);
+    const auto historyFailure = services_.prefs.recordCleaning(r.freed, removedCookies, r.cleanID);
     if (!historyFailure) services_.engine.forgetRecordedClean();
     if (!historyFailure && r.sweepRecord) services_.prefs.linkLatestCleaningToSweep(r.sweepRecord->id);
     cleanFailures.set(std::move(failures));
+    keptForUndo.set(r.keptForUndo);
 
     std::optional<std::string> recordError;
     if (r.sweepRecord) {
@@ -176,13 +177,17 @@ void ScanViewModel::finishClean(const std::vector<CleanItem>& cleaned, std::opti
 }
 
 void ScanViewModel::recordUnrecordedClean(const engine::LedgerEntry& clean) {
-    // A record dated at or after the clean's start is this clean: it ended
-    // recorded, or was folded in before, and is not told twice.
+    // The record that carries the ledger's identity is this clean: it ended
+    // recorded, or was folded in before, and is not told twice. A ledger of
+    // an older version, without one, is known by a record dated from its start.
     const auto history = services_.prefs.cleaningHistory();
-    const bool recorded = std::any_of(history.begin(), history.end(),
-                                      [&](const model::CleaningRecord& record) { return record.date >= clean.startedAt; });
+    const bool recorded = std::any_of(history.begin(), history.end(), [&](const model::CleaningRecord& record) {
+        return clean.id.isNil() ? record.date >= clean.startedAt : record.cleanID == clean.id;
+    });
     if (!recorded) {
-        if (const auto failure = services_.prefs.recordCleaning(clean.freedBytes, clean.startedAt, !clean.finished)) {
+        const auto id = clean.id.isNil() ? std::nullopt : std::optional(clean.id);
+        if (const auto failure =
+                services_.prefs.recordCleaning(clean.freedBytes, clean.startedAt, !clean.finished, 0, id)) {
             // The ledger stays until a start can save it.
             platform::warn("Could not save the last clean in the history: " + settingsWriteFailureText(*failure));
             return;

@@ -5,6 +5,8 @@
 
 #include "doubles/CookieStoreFixtures.hpp"
 #include "doubles/TempDir.hpp"
+#include "platform/settings/JsonFileDefaultsStore.hpp"
+#include "platform/text/Uuid.hpp"
 
 #include <gtest/gtest.h>
 
@@ -246,6 +248,30 @@ TEST_F(CleanCommandTest, ACleanTheHistoryCannotTakeSaysSoAndExitsOne) {
     EXPECT_FALSE(fs::exists(home() / ".Trash/old.zip"));
     EXPECT_NE(cleaned.err.find("KB freed; Zentrel could not save this clean in its history: the settings folder is read-only"),
               std::string::npos) << cleaned.err;
+}
+
+// What an earlier run left is told and recorded by the next clean: the ledger
+// of a clean killed part-way goes into the history by its own identity, and
+// damaged settings are set aside and said on standard error. The clean did
+// what it was asked, so it still ends with 0.
+TEST_F(CleanCommandTest, ALedgerAndDamagedSettingsLeftByAKilledRunAreToldAndRecorded) {
+    const auto settings = dir.makeDirectory("home/.config/zentrel");
+    const std::string id = "6f9619ff-8b86-d011-b42d-00c04fc964ff";
+    const auto ledger = dir.write("home/.config/zentrel/clean-in-progress.json",
+                                  R"({"startedAt": 1700000000, "freedBytes": 16800000, "categories": [], )"
+                                  R"("finished": false, "id": ")" + id + R"("})");
+    const auto file = dir.write("home/.config/zentrel/com.torvane.zentrel.json", R"({"hasCompletedOnboarding": tr)");
+    const auto cleaned = cli({"clean", "--select", (home() / ".Trash").string()});
+    EXPECT_EQ(cleaned.status, 0) << cleaned.err;
+    EXPECT_NE(cleaned.err.find("was set aside as " + file.string() + ".corrupt"), std::string::npos) << cleaned.err;
+    EXPECT_TRUE(fs::is_regular_file(file.string() + ".corrupt"));
+    const auto history =
+        nlohmann::json::parse(platform::textOf(platform::JsonFileDefaultsStore(file).data("cleaningHistory").value()));
+    ASSERT_EQ(history.size(), 2u) << history;
+    EXPECT_EQ(platform::Uuid::parse(history[0].value("cleanID", "")), platform::Uuid::parse(id));
+    EXPECT_EQ(history[0]["freedBytes"], 16'800'000);
+    EXPECT_TRUE(history[1].contains("cleanID")) << "a terminal clean keeps a ledger too";
+    EXPECT_FALSE(fs::exists(ledger));
 }
 
 // What a power cut would find: the traced calls of a privacy clean put the

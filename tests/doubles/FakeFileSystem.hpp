@@ -7,6 +7,7 @@
 
 #include "platform/files/FileSystem.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -35,6 +36,16 @@ public:
     void setModificationDate(const std::string& path, platform::Date date);
     // The folder exists but cannot be listed, walked into or read.
     void makeUnreadable(const std::string& path);
+    // The blocks the entry shares with other files cannot be read: what
+    // removing it frees is the most it can be.
+    void makeSharingUnreadable(const std::string& path) { sharingUnreadable_.push_back(path); }
+    [[nodiscard]] platform::ReclaimedSpace reclaimedBy(const std::vector<std::string>& paths,
+                                                       platform::Executor* workers = nullptr) const override {
+        auto space = FileSystem::reclaimedBy(paths, workers);
+        for (const auto& path : paths)
+            if (std::ranges::find(sharingUnreadable_, path) != sharingUnreadable_.end()) space.exact = false;
+        return space;
+    }
     // The entry still shows in its folder's listing, but is gone when read.
     void makeVanished(const std::string& path);
     // Removing, truncating or moving the entry fails with `error`.
@@ -106,6 +117,7 @@ private:
     std::map<std::string, std::errc> lookupFailures_;
     mutable std::map<std::string, std::function<void()>> listingHooks_;
     std::uint64_t nextInode_ = 1;
+    std::vector<std::string> sharingUnreadable_;
 };
 
 }  // namespace zentrel::testing

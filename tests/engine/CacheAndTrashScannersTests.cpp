@@ -127,6 +127,23 @@ TEST_F(CacheAndTrashScannersTest, ADesktopTrashCountsWhatItHoldsAndIsNoItemWhenE
     EXPECT_EQ(items[0].sizeBytes, 3040);
 }
 
+// Where the blocks a file shares cannot be read, its size is the most a clean
+// frees: the Trash's and a measured folder's figures say "up to".
+TEST_F(CacheAndTrashScannersTest, ASizeWhoseSharedBlocksCannotBeReadIsMarkedTheMostItFrees) {
+    const auto table = platform::HostTable::linuxDesktop(platform::HostLayout::forHome("/home/me", "/"), fs, 1000);
+    const std::string trash = "/home/me/.local/share/Trash";
+    file(trash + "/files/copy.img", 3000);
+    file(trash + "/files/own.img", 5000);
+    fs.makeSharingUnreadable(trash + "/files/copy.img");
+    fs.makeSharingUnreadable("/home/me/.cache/thumbnails");
+    auto items = scanTrashAndDownloads(engine, table, kNow);
+    ASSERT_TRUE(items.size() == 1 && items[0].sizeIsAtMost);
+    for (const auto* folder : {"/home/me/.cache/thumbnails", "/home/me/.cache/pip"}) (void)engine.cachedSize(folder);
+    items = engine.countFilesOnce({{.path = "/home/me/.cache/thumbnails"}, {.path = "/home/me/.cache/pip"}});
+    EXPECT_TRUE(items[0].sizeIsAtMost);
+    EXPECT_FALSE(items[1].sizeIsAtMost);
+}
+
 TEST_F(CacheAndTrashScannersTest, TheTrashComesFirstThenLargeOldDownloads) {
     file(home + "/.Trash/old.zip", 4096);
     const auto old = kNow.addingTimeInterval(-kThirtyDays - 1);

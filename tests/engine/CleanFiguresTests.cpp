@@ -1,7 +1,8 @@
 // What a scan says a clean frees, and what the clean says it freed, against
 // what the disk gives back (`du -sB1`), on a generated Linux home with a
 // sparse file, a cache two scanners find, a cache inside another, hard links
-// and duplicate groups.
+// (in the Trash too) and duplicate groups; and against the free space of
+// xfs and btrfs images, where a copy can share its blocks.
 
 #include "engine/AllCategoryScanners.hpp"
 #include "platform/desktop/MemoryClipboard.hpp"
@@ -14,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <fstream>
 #include <unistd.h>
 
@@ -64,29 +68,54 @@ protected:
         write(h / "Downloads/vm-copy.img", 262'144, 30'000'000);
         write(h / ".local/share/Trash/files/old.txt", 3000);
         write(h / ".local/share/Trash/info/old.txt.trashinfo", 40);
+        // Trashed files with other names: one outside the Trash, which keeps it, one with both inside it.
+        write(h / ".local/share/Trash/files/kept.bin", 3'300'000);
+        fs::create_hard_link(h / ".local/share/Trash/files/kept.bin", h / "Documents/kept.bin");
+        write(h / ".local/share/Trash/files/twice-a.bin", 5'000'000);
+        fs::create_hard_link(h / ".local/share/Trash/files/twice-a.bin", h / ".local/share/Trash/files/twice-b.bin");
     }
 
     testing::TempDir dir;
     fs::path home = dir / "home";
 };
 
-TEST_F(CleanFiguresTest, WhatTheScanCountsAndTheCleanFreesIsWhatTheDiskGetsBack) {
+// An engine with every category scanner over the generated home.
+struct ScanRig {
+    explicit ScanRig(const fs::path& home, const fs::path& sys)
+        : table(platform::HostTable::linuxDesktop(platform::HostLayout::forHome(home, sys), fileSystem,
+                                                  static_cast<std::uint32_t>(::getuid()))),
+          journal(home.string(), [](const std::string&) { return std::optional<std::string>(); }),
+          cookies(fileSystem, home.string()),
+          services{fileSystem, journal, cookies, clipboard, icloud, platform::SystemClock::shared(), table} {
+        engine.setCleanServices(services);
+        registerAllCategoryScanners(engine, {table, platform::SystemClock::shared(), icloud,
+                                             [] { return scanners::PrivacyScanner::ScanOptions{}; },
+                                             [] { return scanners::ClipboardInsight{}; }});
+    }
+
+    DeleteResult clean(std::vector<model::CleanItem> items) {
+        std::optional<DeleteResult> result;
+        engine.cleanItems(std::move(items), {}, [&](DeleteResult done) { result = std::move(done); });
+        while (!result && pool.runAll() + main.drain() > 0) {
+        }
+        return result.value_or(DeleteResult{-1});
+    }
+
     platform::PosixFileSystem fileSystem;
-    const auto table = platform::HostTable::linuxDesktop(platform::HostLayout::forHome(home, dir / "sys"), fileSystem,
-                                                         static_cast<std::uint32_t>(::getuid()));
+    platform::HostTable table;
     testing::ManualExecutor pool;
     testing::ManualMainQueue main;
     platform::NoICloudFileStatus icloud;
     platform::MemoryClipboard clipboard;
-    auto& clock = platform::SystemClock::shared();
-    scanners::SweepJournal journal(home.string(), [](const std::string&) { return std::optional<std::string>(); });
-    scanners::PrivacyCookieStore cookies(fileSystem, home.string());
-    CleanServices services{fileSystem, journal, cookies, clipboard, icloud, clock, table};
-    CleanerEngine engine(fileSystem, pool, main);
-    engine.setCleanServices(services);
-    registerAllCategoryScanners(engine, {table, clock, icloud, [] { return scanners::PrivacyScanner::ScanOptions{}; },
-                                         [] { return scanners::ClipboardInsight{}; }});
+    scanners::SweepJournal journal;
+    scanners::PrivacyCookieStore cookies;
+    CleanServices services;
+    CleanerEngine engine{fileSystem, pool, main};
+};
 
+TEST_F(CleanFiguresTest, WhatTheScanCountsAndTheCleanFreesIsWhatTheDiskGetsBack) {
+    ScanRig rig(home, dir / "sys");
+    auto& engine = rig.engine;
     std::vector<model::CleanItem> selected;
     std::int64_t counted = 0;
     std::map<std::string, std::vector<CategoryType>> claims;
@@ -103,17 +132,66 @@ TEST_F(CleanFiguresTest, WhatTheScanCountsAndTheCleanFreesIsWhatTheDiskGetsBack)
     EXPECT_EQ(claims["Downloads/vm-copy.img"].size() + claims["Documents/vm.img"].size(), 2U);
 
     const auto before = diskUsage(home);
-    std::optional<DeleteResult> result;
-    engine.cleanItems(selected, {}, [&](DeleteResult done) { result = std::move(done); });
-    while (!result && pool.runAll() + main.drain() > 0) {
-    }
-    ASSERT_TRUE(result);
-    EXPECT_TRUE(result->failedKeys.empty()) << result->failureMessages.begin()->second;
+    const auto result = rig.clean(selected);
+    ASSERT_EQ(result.failedKeys, std::vector<std::string>{});
     const auto given = before - diskUsage(home);
     const auto slack = static_cast<std::int64_t>(4096 * selected.size());
-    EXPECT_NEAR(static_cast<double>(result->freed), static_cast<double>(given), static_cast<double>(slack));
+    EXPECT_NEAR(static_cast<double>(result.freed), static_cast<double>(given), static_cast<double>(slack));
     EXPECT_NEAR(static_cast<double>(counted), static_cast<double>(given), static_cast<double>(slack));
     EXPECT_GT(given, 20'000'000) << "the clean did free the caches";
+}
+
+// Makes and loop-mounts an image of `type` at `at`; why it could not, when it could not.
+std::optional<std::string> mountImage(const fs::path& image, const fs::path& at, const std::string& type) {
+    if (::geteuid() != 0) return "mounting an image needs root";
+    fs::create_directories(at);
+    const auto make = "truncate -s 320M '" + image.string() + "' && mkfs." + type + " -q '" + image.string() +
+                      "' >/dev/null 2>&1 && mount -o loop '" + image.string() + "' '" + at.string() + "' 2>/dev/null";
+    if (std::system(make.c_str()) != 0) return "could not make and mount a loop " + type + " image (mkfs." + type + ")";
+    return std::nullopt;
+}
+
+// The free space once it has settled: xfs frees removed files' blocks in the background.
+std::int64_t freeBytes(const fs::path& at) {
+    std::int64_t last = -1;
+    for (int steady = 0, tries = 0; steady < 5 && tries < 100; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto now = std::system("sync") == 0 ? static_cast<std::int64_t>(fs::space(at).free) : -1;
+        steady = now == last ? steady + 1 : 0;
+        last = now;
+    }
+    return last;
+}
+
+// A reflink copy of a kept file frees nothing: the scan's Trash figure and
+// the clean's "Freed" count only the blocks a file holds alone, as the
+// file system's free space shows.
+TEST(SharedExtentFiguresTest, ACopySharingItsBlocksCountsOnlyWhatItHoldsAlone) {
+    for (const std::string type : {"xfs", "btrfs"}) {
+        testing::TempDir dir;
+        if (const auto skip = mountImage(dir / (type + ".img"), dir / "mnt", type)) GTEST_SKIP() << *skip;
+        const auto umount = "umount '" + (dir / "mnt").string() + "'";
+        const std::shared_ptr<void> unmount(nullptr, [&](void*) { EXPECT_EQ(std::system(umount.c_str()), 0); });
+        const auto home = dir / "mnt/home";
+        const auto trash = home / ".local/share/Trash/files";
+        write(home / "Documents/kept.bin", 32 * 1024 * 1024);
+        write(trash / "plain.bin", 16 * 1024 * 1024);
+        fs::create_directories(dir / "sys");
+        const auto copy = "cp --reflink=always '" + (home / "Documents/kept.bin").string() + "' '" +
+                          (trash / "copy.bin").string() + "'";
+        ASSERT_EQ(std::system(copy.c_str()), 0) << type;
+        ScanRig rig(home, dir / "sys");
+        std::vector<model::CleanItem> trashItems;
+        for (auto& item : rig.engine.runFullScan(true, true, {}))
+            if (item.deletionMethod.kind() == model::DeletionMethod::Kind::emptyTrash) trashItems.push_back(std::move(item));
+        ASSERT_EQ(trashItems.size(), 1U) << type;
+        const auto before = freeBytes(home);
+        const auto result = rig.clean(trashItems);
+        const auto given = freeBytes(home) - before;
+        EXPECT_NEAR(static_cast<double>(given), 16.0 * 1024 * 1024, 1024.0 * 1024) << type;
+        EXPECT_NEAR(static_cast<double>(trashItems[0].sizeBytes), static_cast<double>(given), 256.0 * 1024) << type;
+        EXPECT_NEAR(static_cast<double>(result.freed), static_cast<double>(given), 256.0 * 1024) << type;
+    }
 }
 
 }  // namespace

@@ -363,7 +363,9 @@ private:
 };
 
 TEST_F(CleanRunOnDiskTest, APrivacyRunBacksUpEveryChangeAndRecordsItsActions) {
-    const auto recents = dir.write("home/Library/Application Support/com.apple.sharedfilelist/recent.sfl", "");
+    const auto recents = dir.write("home/Library/Application Support/com.apple.sharedfilelist/recent.sfl",
+                                   std::string(20000, 'r'));
+    const auto recentsBlocks = fileSystem.attributes(recents.string())->allocatedSize;
     const auto history = dir.write("home/.zsh_history", "ls\ncd secrets\n");
     const auto store = homePath() / "Library/Application Support/Google/Chrome/Default/Cookies";
     testing::writeChromiumCookieDatabase(store, {"ads.example", "x.ads.example", "track.example", "a.track.example",
@@ -388,8 +390,9 @@ TEST_F(CleanRunOnDiskTest, APrivacyRunBacksUpEveryChangeAndRecordsItsActions) {
     const auto& record = *result.sweepRecord;
     EXPECT_EQ(record.expiresAt.timeIntervalSince1970() - record.date.timeIntervalSince1970(), 86400.0);
     EXPECT_EQ(record.freedBytes, result.freed);
-    EXPECT_EQ(result.freed, 0 + historyBlocks + 0 + 0 + cacheSize)
-        << "an empty file frees nothing, nor do cookie rows the store keeps the pages of, nor the clipboard, whatever the items said";
+    EXPECT_EQ(result.freed, cacheSize) << "what went into the backups frees nothing now, nor do cookie rows the store "
+                                          "keeps the pages of, nor the clipboard, whatever the items said";
+    EXPECT_EQ(result.keptForUndo, recentsBlocks + historyBlocks) << "held by the backups until the undo period ends";
 
     std::vector<std::pair<SweepActionKind, std::string>> actions;
     for (const auto& action : record.actions) actions.emplace_back(action.kind, action.label);

@@ -129,6 +129,28 @@ TEST_F(UserPreferencesTest, CleaningHistoryKeepsTheLastThirtyAndTheAllTimeTotal)
     EXPECT_EQ(suite.real("eco.lastCleaningFreedBytes"), 31.0);
 }
 
+// One unreadable record hides none of the others and is not lost by the next
+// clean's write; a record keeps the identity of its clean's ledger.
+TEST_F(UserPreferencesTest, ADamagedCleaningRecordIsSkippedAloneAndKeptAsideByTheNextWrite) {
+    testing::WarningCapture warnings;
+    const auto at = [&](double seconds) { return clock.now().addingTimeInterval(seconds); };
+    const auto good = encodeCleaningHistory({{at(-300), 10}, {at(-200), 20}, {at(-100), 30}});
+    const nlohmann::json damaged = {{"date", "yesterday"}, {"freedBytes", 5}};
+    standard.setData("cleaningHistory",
+                     platform::bytesOf(nlohmann::json::array({good[0], good[1], damaged, good[2]}).dump()));
+    ASSERT_EQ(prefs.cleaningHistory().size(), 3u);
+    EXPECT_EQ(warnings.lines().at(0).rfind("[Zentrel] Skipped a damaged cleaning record: ", 0), 0u);
+
+    const auto id = platform::Uuid::random();
+    ASSERT_FALSE(prefs.recordCleaning(40, 0, id));
+    const auto history = prefs.cleaningHistory();
+    ASSERT_EQ(history.size(), 4u);
+    EXPECT_EQ(history.back().cleanID, id);
+    EXPECT_EQ(prefs.unreadableCleaningRecords(), std::vector<nlohmann::json>{damaged});
+    ASSERT_FALSE(prefs.recordCleaning(50));
+    EXPECT_EQ(prefs.unreadableCleaningRecords(), std::vector<nlohmann::json>{damaged}) << "kept once";
+}
+
 TEST_F(UserPreferencesTest, SweepLogNewestFirstTenAtMostPrunedAtExpiry) {
     std::vector<platform::Uuid> ids;
     for (int i = 0; i < 11; ++i) {

@@ -510,6 +510,22 @@ TEST_F(ScanViewModelTest, ACleanAnEarlierRunLeftUnrecordedIsFoldedInAtTheNextSta
     EXPECT_TRUE(h.prefs.categoriesToScanAgain().empty());
 }
 
+// A ledger is recorded by its own identity: a later record of another clean
+// (a terminal clean run after the kill) neither hides it nor has it told twice.
+TEST_F(ScanViewModelTest, ALedgerBesideALaterRecordOfAnotherCleanIsRecordedOnce) {
+    const auto started = h.clock.now();
+    const auto id = platform::Uuid::random();
+    h.clock.advance(std::chrono::minutes(2));
+    ASSERT_FALSE(h.prefs.recordCleaning(1'000'000, 0, platform::Uuid::random()));
+    h.engine.unrecordedClean = engine::LedgerEntry{started, 16'800'000, {CategoryType::systemCaches}, false, id};
+    (void)h.make();
+    const auto history = h.prefs.cleaningHistory();
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history.back(), (model::CleaningRecord{started, 16'800'000, true, 0, id}));
+    (void)h.make();
+    EXPECT_EQ(h.prefs.cleaningHistory(), history) << "not told twice";
+}
+
 // A history the settings cannot take is said plainly instead of "All clean",
 // and the clean's ledger stays for the next start; a saved one lets it go.
 TEST_F(ScanViewModelTest, ACleanWhoseRecordCannotBeSavedSaysSoAndKeepsItsLedger) {

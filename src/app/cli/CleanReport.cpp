@@ -37,6 +37,7 @@ void CleanReport::printSummary() const {
     std::cout << localizedFormat(N_COUNTED("Freed %@; %lld item(s) failed"),
                                  {platform::formatByteCount(result_->freed), std::to_string(result_->failedKeys.size())})
               << "\n";
+    if (const auto kept = viewmodels::keptForUndoText(result_->keptForUndo)) std::cout << *kept << "\n";
     if (kept_ > 0) std::cout << localizedFormat(N_COUNTED("%lld item(s) kept"), {platform::formatCount(kept_)}) << "\n";
     if (cookiesRemoved_ > 0) std::cout << viewmodels::cleanResultText(0, cookiesRemoved_) << "\n";
 }

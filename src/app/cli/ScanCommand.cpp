@@ -45,6 +45,8 @@ nlohmann::json itemJson(const model::CleanItem& item) {
     platform::putLosslessText(json, "subcategory", item.subcategory);
     platform::putLosslessText(json, "friendlyName", item.friendlyName);
     if (item.isReadOnly) json["readOnly"] = true;
+    // Blocks it shares with other files could not be read: its size is the most it frees.
+    if (item.sizeIsAtMost) json["sizeIsAtMost"] = true;
     // The copy a duplicate group keeps; its size is what a clean frees of it, none.
     if (item.isDuplicateKeeper) json["keep"] = true;
     if (item.warningMessage) json["warning"] = *item.warningMessage;

@@ -14,6 +14,7 @@ ScanSetup::ScanSetup(const platform::HostLayout& layout, const platform::HostTab
               [guard = engine::DeletionGuard(fileSystem, table)](const std::string& path) {
                   return guard.refusal(path, engine::DeletionGuard::Use::removeEntry);
               }),
+      ledger(engine::CleanLedger::fileBeside(layout.defaultsFile(platform::kStandardSuite))),
       cookieStore(fileSystem, table),
       cleanServices{fileSystem, journal, cookieStore, clipboard, icloud, platform::SystemClock::shared(), table} {
     engine.setCleanServices(cleanServices);

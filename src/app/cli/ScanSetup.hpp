@@ -29,6 +29,9 @@ public:
     platform::PosixFileSystem& fileSystem = platform::PosixFileSystem::shared();
     // Declared before the pool: the pool finishes the journal's last purge before it goes.
     scanners::SweepJournal journal;
+    // Where a clean under a home given with --home notes its progress
+    // (ScanViewModelSetup); before the pool too, whose tasks read it.
+    engine::CleanLedger ledger;
     platform::TaskPool pool;
     platform::NoICloudFileStatus icloud;
     // Dates in the items' descriptions in the language of the texts.

@@ -1,8 +1,9 @@
 #pragma once
 // The scan view model of a command, over the command's engine and the
 // settings of the home folder it works on. Settings are written only under
-// a home given with --home; otherwise the view model works on scratch
-// copies of the user's settings and changes no sweep backup. A terminal shows
+// a home given with --home, where a clean keeps a ledger beside them as the
+// window's does; otherwise the view model works on scratch copies of the
+// user's settings and changes no sweep backup. A terminal shows
 // no desktop notifications.
 
 #include "app/cli/ScanSetup.hpp"

@@ -18,12 +18,13 @@ namespace {
 
 std::atomic<bool> troubled{false};
 
-// Says `line` on standard error unless it was said already.
-void sayOnce(const std::string& line) {
+// Says `line` on standard error unless it was said already; `trouble` marks
+// the command's run as one that met trouble.
+void sayOnce(const std::string& line, bool trouble = true) {
     static std::mutex mutex;
     static std::set<std::string> said;
     std::lock_guard lock(mutex);
-    troubled = true;
+    if (trouble) troubled = true;
     if (said.insert(line).second) std::cerr << line << std::endl;
 }
 
@@ -41,6 +42,8 @@ std::filesystem::path placeThatCannotBeRead(const std::filesystem::path& path) {
 
 void reportTroubleOnStandardError() {
     platform::setWarningSink([](const std::string& line) { sayOnce(line); });
+    // Stored state set aside or skipped is told, but the command did what it was asked.
+    platform::setNoticeSink([](const std::string& line) { sayOnce(line, false); });
     platform::setReadFailureListener([](const std::string& path, std::error_code error) {
         sayOnce("zentrel-cli: " + platform::localizedFormat("cannot read %@: %@", {terminalText(placeThatCannotBeRead(path).string(), Stream::error),
                                                                                     error.message()}));

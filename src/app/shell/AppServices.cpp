@@ -55,7 +55,7 @@ AppServices::AppServices(QObject& context, platform::HostLayout hostLayout, plat
       appGroupDefaults(layout.defaultsFile(platform::kAppGroupSuite)),
       sharedState(&appGroupDefaults, standardDefaults),
       prefs(standardDefaults, platform::SystemClock::shared(), sharedState, platform::Localization::shared().language()),
-      cleanLedger(layout.defaultsFile(platform::kStandardSuite).parent_path() / "clean-in-progress.json"),
+      cleanLedger(engine::CleanLedger::fileBeside(layout.defaultsFile(platform::kStandardSuite))),
       engine(fileSystem, pool, main, platform::Localization::shared().language()),
       cookieStore(fileSystem, table),
       cleanServices{fileSystem, journal, cookieStore, clipboard, icloud, platform::SystemClock::shared(), table},

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -134,6 +135,23 @@ void ZentrelApp::runLaunchTask() {
     services_->launchTiming.recordFirstInteractiveFrame();
     services_->energySampler.start();
     services_->focus.startMonitoring();
+    tellSettingsSetAside();
+}
+
+void ZentrelApp::tellSettingsSetAside() {
+    for (auto* store : {&services_->standardDefaults, &services_->appGroupDefaults}) {
+        const auto aside = store->setAsideDamagedFile();
+        if (!aside) continue;
+        // An alert the user sees and a screen reader reads out; the window stays usable behind it.
+        auto* box = new QMessageBox(QMessageBox::Warning, ui::localizedText("Settings Set Aside"),
+                                    ui::localizedText("Zentrel's settings could not be read and were set aside as %@. "
+                                                      "Zentrel starts with fresh settings.",
+                                                      {QString::fromStdString(aside->string())}),
+                                    QMessageBox::Ok, window_.get());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        return;
+    }
 }
 
 void ZentrelApp::updateBranch() {

@@ -54,6 +54,8 @@ private:
     // Focuses the first control of a screen just shown (of the content, its page's); false when it has none.
     bool landOn(QWidget& shown);
     void finishOnboarding();
+    // Tells the user of a settings file that could not be read and was set aside.
+    void tellSettingsSetAside();
     void runLaunchTask();
     void runContentStartup();
     // Makes the updater on first use and lets the banner watch it.

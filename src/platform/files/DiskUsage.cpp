@@ -4,6 +4,7 @@
 #include "platform/files/MountPlace.hpp"
 #include "platform/files/PathAt.hpp"
 #include "platform/files/ReadFailures.hpp"
+#include "platform/files/ReclaimedSpace.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -47,9 +48,9 @@ void noteFailureBelow(int folder, const char* name, int error) {
 // way at once. A cached tree starts none.
 class Sizing {
 public:
-    Sizing(dev_t device, MountPlace mount, int root, CancellationToken cancellation, unsigned workers)
-        : device_(device), mount_(mount), cancellation_(std::move(cancellation)), queue_{root},
-          ownReaders_(workers < kReaders ? kReaders - workers : 0) {}
+    Sizing(dev_t device, MountPlace mount, int root, CancellationToken cancellation, unsigned workers, NamesMet& names)
+        : device_(device), mount_(mount), sharing_(sharesBlocks(root)), cancellation_(std::move(cancellation)),
+          queue_{root}, ownReaders_(workers < kReaders ? kReaders - workers : 0), names_(names) {}
 
     // Takes folders until none is queued or being read.
     void work() {
@@ -83,6 +84,7 @@ public:
     }
 
     [[nodiscard]] std::int64_t total() const { return total_.load(); }
+    [[nodiscard]] bool exact() const { return exact_.load(); }
 
 private:
     // Adds what the open folder holds to `sum`; takes over the descriptor.
@@ -102,8 +104,10 @@ private:
                 const bool folder = S_ISDIR(st.st_mode);
                 // A mount point stays when the folder goes, with what it shows: it frees nothing.
                 if (folder && isMountPointAt(mount_, fd, entry->d_name)) continue;
-                if (!folder && st.st_nlink > 1 && !lastName(st)) continue;
-                sum += static_cast<std::int64_t>(st.st_blocks) * 512;
+                if (!names_.allMet(st)) continue;
+                const auto held = heldAlone(fd, entry->d_name, st, sharing_);
+                sum += held.bytes;
+                if (!held.exact) exact_ = false;
                 if (folder && !share(fd, entry->d_name)) later.emplace_back(entry->d_name);
             }
         }
@@ -170,13 +174,6 @@ private:
         return child;
     }
 
-    // Whether the last of a file's several names is met: only then does
-    // the folder hold all of them, and removing it free the file.
-    bool lastName(const struct stat& st) {
-        std::lock_guard lock(linksMutex_);
-        return ++namesMet_[{st.st_dev, st.st_ino}] == st.st_nlink;
-    }
-
     // Queued folders hold a descriptor each: a bound well below the usual limit of open files.
     static constexpr std::size_t kQueuedFolders = 256;
     // Reads under way at once that a disk serves well, workers and own readers together.
@@ -186,6 +183,7 @@ private:
 
     const dev_t device_;
     const MountPlace mount_;
+    const bool sharing_;
     const CancellationToken cancellation_;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -193,8 +191,8 @@ private:
     std::size_t pending_ = 1;  // the root, queued
     std::atomic<unsigned> ownReaders_;  // still to start
     std::atomic<std::int64_t> total_{0};
-    std::mutex linksMutex_;
-    std::map<std::pair<dev_t, ino_t>, nlink_t> namesMet_;
+    std::atomic<bool> exact_{true};
+    NamesMet& names_;
     std::mutex readersMutex_;
     std::vector<std::thread> readers_;
 };
@@ -202,6 +200,14 @@ private:
 }  // namespace
 
 std::optional<std::int64_t> diskUsageOfFolder(const std::string& folder, Executor* workers, unsigned width) {
+    NamesMet names;
+    const auto reclaimed = reclaimedByFolder(folder, workers, names, width);
+    if (!reclaimed) return std::nullopt;
+    return reclaimed->bytes;
+}
+
+std::optional<ReclaimedSpace> reclaimedByFolder(const std::string& folder, Executor* workers, NamesMet& names,
+                                                unsigned width) {
     const auto at = PathAt::of(folder);
     const int root = at ? ::openat(at->folder(), at->rest(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (root < 0) {
@@ -220,11 +226,11 @@ std::optional<std::int64_t> diskUsageOfFolder(const std::string& folder, Executo
         ::close(root);
         return std::nullopt;
     }
-    auto sizing = std::make_shared<Sizing>(st.st_dev, *mount, root, currentCancellation(), width);
+    auto sizing = std::make_shared<Sizing>(st.st_dev, *mount, root, currentCancellation(), width, names);
     for (unsigned i = 1; i < width; ++i) workers->submit([sizing] { sizing->work(); });
     sizing->work();
     sizing->joinReaders();
-    return static_cast<std::int64_t>(st.st_blocks) * 512 + sizing->total();
+    return ReclaimedSpace{static_cast<std::int64_t>(st.st_blocks) * 512 + sizing->total(), sizing->exact()};
 }
 
 }  // namespace zentrel::platform

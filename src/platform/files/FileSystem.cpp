@@ -5,27 +5,52 @@
 
 namespace zentrel::platform {
 
+namespace {
+
+// What the entry of `attributes` gives back, counted once all its names are met.
+std::int64_t heldBy(const FileAttributes& attributes, NamesMet& names) {
+    const auto& identity = attributes.identity;
+    return names.allMet(identity.device, identity.inode, attributes.linkCount, attributes.isDirectory())
+               ? attributes.allocatedSize
+               : 0;
+}
+
+// The folder's entries below it, walked with the names met so far.
+std::int64_t heldBelow(const FileSystem& fileSystem, const std::string& folder, NamesMet& names) {
+    auto walk = fileSystem.walk(folder, {});
+    if (!walk) return 0;
+    std::int64_t total = 0;
+    while (auto entry = walk->next()) total += heldBy(entry->attributes, names);
+    return total;
+}
+
+}  // namespace
+
 std::int64_t FileSystem::diskUsage(const std::string& folder, Executor*) const {
     const auto root = attributes(folder);
-    auto walk = this->walk(folder, {});
-    if (!root || !walk) return 0;
-    std::int64_t total = root->allocatedSize;
-    std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint64_t> namesMet;
-    while (auto entry = walk->next()) {
-        const auto& attributes = entry->attributes;
-        const auto& identity = attributes.identity;
-        if (!attributes.isDirectory() && attributes.linkCount > 1 &&
-            ++namesMet[{identity.device, identity.inode}] != attributes.linkCount)
-            continue;
-        total += attributes.allocatedSize;
+    if (!root || !walk(folder, {})) return 0;
+    NamesMet names;
+    return root->allocatedSize + heldBelow(*this, folder, names);
+}
+
+ReclaimedSpace FileSystem::reclaimedBy(const std::vector<std::string>& paths, Executor* workers) const {
+    // Without a view of shared extents, what an entry holds is exact as far as this layer can tell.
+    NamesMet names;
+    ReclaimedSpace total;
+    for (const auto& path : paths) {
+        const auto found = attributes(path);
+        if (!found) continue;
+        if (found->isDirectory()) {
+            total.bytes += paths.size() == 1 ? diskUsage(path, workers) : found->allocatedSize + heldBelow(*this, path, names);
+        } else {
+            total.bytes += heldBy(*found, names);
+        }
     }
     return total;
 }
 
 std::int64_t FileSystem::allocatedSize(const std::string& path, Executor* workers) const {
-    const auto found = attributes(path);
-    if (!found) return 0;
-    return found->isDirectory() ? diskUsage(path, workers) : found->allocatedSize;
+    return reclaimedBy({path}, workers).bytes;
 }
 
 }  // namespace zentrel::platform

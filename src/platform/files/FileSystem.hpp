@@ -7,6 +7,7 @@
 #include "platform/concurrency/Executor.hpp"
 #include "platform/files/DirectoryWalk.hpp"
 #include "platform/files/FileAttributes.hpp"
+#include "platform/files/ReclaimedSpace.hpp"
 #include "platform/files/TreeRemoval.hpp"
 
 #include <cstddef>
@@ -96,10 +97,14 @@ public:
     // until its last name goes it frees nothing. Folders may be read on
     // `workers` too. 0 when it cannot be read.
     [[nodiscard]] virtual std::int64_t diskUsage(const std::string& folder, Executor* workers = nullptr) const;
-    // The bytes an entry takes on disk, the one measure of every figure of
-    // what a clean frees: a file or link its allocated blocks (a sparse file
-    // the few it holds, a file of 100 bytes a whole block), a folder its
-    // `diskUsage`; 0 when there is no entry.
+    // What removing the entries at `paths` together gives back, the one
+    // measure of every figure of what a clean frees (ReclaimedSpace): a file
+    // or link its allocated blocks less the extents it shares, a folder its
+    // `diskUsage`; a file with several names only when all of them are
+    // among the entries or below them. Missing entries count nothing.
+    [[nodiscard]] virtual ReclaimedSpace reclaimedBy(const std::vector<std::string>& paths,
+                                                     Executor* workers = nullptr) const;
+    // The same for one entry, in bytes; 0 when there is no entry.
     [[nodiscard]] std::int64_t allocatedSize(const std::string& path, Executor* workers = nullptr) const;
 
     // Removes every direct entry of a folder, one at a time, going on after a

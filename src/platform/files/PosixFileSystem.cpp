@@ -251,6 +251,22 @@ std::int64_t PosixFileSystem::diskUsage(const std::string& folder, Executor* wor
     return folder.empty() ? 0 : diskUsageOfFolder(folder, workers).value_or(0);
 }
 
+ReclaimedSpace PosixFileSystem::reclaimedBy(const std::vector<std::string>& paths, Executor* workers) const {
+    NamesMet names;
+    ReclaimedSpace total;
+    for (const auto& path : paths) {
+        const auto at = PathAt::of(path);
+        struct stat status {};
+        if (!at || ::fstatat(at->folder(), at->rest(), &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(status.st_mode)) {
+            if (const auto below = reclaimedByFolder(path, workers, names)) total += *below;
+        } else if (names.allMet(status)) {
+            total += heldAlone(at->folder(), at->rest(), status, sharesBlocksAt(at->folder(), at->rest()));
+        }
+    }
+    return total;
+}
+
 std::optional<std::string> PosixFileSystem::readFile(const std::string& path, std::size_t maxBytes) const {
     // Non-blocking so that opening a named pipe never waits for a writer.
     FileDescriptor fd(openPath(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));

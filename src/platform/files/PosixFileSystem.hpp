@@ -21,6 +21,8 @@ public:
                                                                               ListingOptions options = {}) const override;
     [[nodiscard]] std::unique_ptr<DirectoryWalk> walk(const std::string& root, WalkOptions options) const override;
     [[nodiscard]] std::int64_t diskUsage(const std::string& folder, Executor* workers = nullptr) const override;
+    [[nodiscard]] ReclaimedSpace reclaimedBy(const std::vector<std::string>& paths,
+                                             Executor* workers = nullptr) const override;
     [[nodiscard]] std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes = kDefaultReadLimit) const override;
 
     [[nodiscard]] std::error_code removeItem(const std::string& path, const RemovalProgress& progress = {}) override;

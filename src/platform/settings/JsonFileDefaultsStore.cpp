@@ -18,18 +18,8 @@ using nlohmann::json;
 // Settings are a flat object of small values; far deeper nesting is damage.
 json parseSettings(const std::string& text) { return parseBoundedJson(text); }
 
-// Where a write of `file` lands: through every link to the file it names, so
-// a linked settings file stays a link.
-std::filesystem::path linkTarget(std::filesystem::path file) {
-    constexpr int kMostLinks = 40;
-    std::error_code ec;
-    for (int hop = 0; hop < kMostLinks && std::filesystem::is_symlink(file, ec); ++hop) {
-        auto next = std::filesystem::read_symlink(file, ec);
-        if (ec) break;
-        file = next.is_absolute() ? next : file.parent_path() / next;
-    }
-    return file;
-}
+// Settings are small; a file far larger than they ever grow is damage.
+constexpr std::uint64_t kLongestSettings = std::uint64_t{64} * 1024 * 1024;
 
 std::optional<DefaultsValue> decodeValue(const json& value) {
     switch (value.type()) {
@@ -75,17 +65,20 @@ JsonFileDefaultsStore::JsonFileDefaultsStore(std::filesystem::path file) : file_
 
 void JsonFileDefaultsStore::load() {
     std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
-    auto text = readWholeFile(file_);
+    const auto status = std::filesystem::symlink_status(file_, ec);
+    if (!std::filesystem::exists(status)) return;
+    // Read without following a link: a linked settings file is set aside as the link itself.
+    auto text = readRegularFile(file_, kLongestSettings);
     if (!text) {
         corrupt_ = true;
-        warn("Could not read the settings file " + file_.string() + "; starting with empty settings");
+        const auto why = std::filesystem::is_symlink(status) ? std::string("is a link") : std::string("could not be read");
+        notice("The settings file " + file_.string() + " " + why + "; starting with empty settings");
         return;
     }
     json root = parseSettings(*text);
     if (root.is_discarded() || !root.is_object()) {
         corrupt_ = true;
-        warn("The settings file " + file_.string() + " is damaged; starting with empty settings");
+        notice("The settings file " + file_.string() + " is damaged; starting with empty settings");
         return;
     }
     for (auto& [key, stored] : root.items()) {
@@ -97,26 +90,41 @@ void JsonFileDefaultsStore::load() {
     }
 }
 
+std::optional<std::filesystem::path> JsonFileDefaultsStore::setAsideDamagedFile() {
+    std::lock_guard lock(mutex_);
+    return setAside();
+}
+
+std::optional<std::filesystem::path> JsonFileDefaultsStore::setAside() {
+    if (!corrupt_) return std::nullopt;
+    auto aside = file_;
+    aside += ".corrupt";
+    if (corruptFileMoved_) return aside;
+    // rename(2) moves the name itself: a link is set aside as the link, its target untouched.
+    std::error_code ec;
+    std::filesystem::rename(file_, aside, ec);
+    if (ec && std::filesystem::exists(std::filesystem::symlink_status(file_))) {
+        writeFailure_ = ec;
+        writeError_ = "Could not move the damaged settings file " + file_.string() + " aside: " + ec.message();
+        warn(*writeError_ + "; settings are not saved");
+        return std::nullopt;
+    }
+    corruptFileMoved_ = true;
+    if (!ec) notice("The settings file " + file_.string() + " was set aside as " + aside.string());
+    return ec ? std::nullopt : std::optional(aside);
+}
+
 void JsonFileDefaultsStore::save() {
-    const auto target = linkTarget(file_);
     if (corrupt_ && !corruptFileMoved_) {
-        std::error_code ec;
-        auto aside = target;
-        aside += ".corrupt";
-        std::filesystem::rename(target, aside, ec);
-        if (ec && std::filesystem::exists(target)) {
-            writeFailure_ = ec;
-            writeError_ = "Could not move the damaged settings file " + file_.string() + " aside: " + ec.message();
-            warn(*writeError_ + "; settings are not saved");
-            return;
-        }
-        corruptFileMoved_ = true;
+        (void)setAside();
+        if (!corruptFileMoved_) return;  // kept as it is, and nothing written over it
     }
     json root = json::object();
     for (const auto& [key, text] : unknownEntries_) root[key] = json::parse(text);
     for (const auto& [key, value] : values_) root[key] = encodeValue(value);
     errno = 0;
-    writeError_ = writeFileAtomically(target, root.dump(2) + "\n");
+    // A new file renamed over the name: never written through a link put there since.
+    writeError_ = writeFileAtomically(file_, root.dump(2) + "\n");
     writeFailure_ = writeError_ ? std::error_code(errno != 0 ? errno : EIO, std::generic_category()) : std::error_code();
     if (writeError_) warn(*writeError_);
 }

@@ -2,10 +2,11 @@
 // The defaults store's file backend: one JSON object per suite, kept in memory
 // and written whole and atomically after every change.
 //
-// A file that cannot be parsed (or nests deeper than settings ever do) is read
-// as an empty suite, with a warning, and is moved aside to "<file>.corrupt"
-// before the first write, so the user's settings are never silently replaced.
-// A settings file that is a link is written through it, to the file it names.
+// A file that cannot be parsed (or nests deeper than settings ever do), and a
+// settings file that is a link or no regular file, is read as an empty suite,
+// with a notice, and is moved aside to "<file>.corrupt" before the first
+// write, so the user's settings are never silently replaced. Nothing is read
+// or written through a link: a linked file is set aside as the link itself.
 //
 // File form: booleans, integers, reals and texts as JSON values; bytes as
 // {"data": "<base64>"}. Entries of any other form are kept as they are.
@@ -32,10 +33,14 @@ public:
     [[nodiscard]] const std::filesystem::path& file() const { return file_; }
     // Whether the file held something that could not be read when it was loaded.
     [[nodiscard]] bool loadedCorruptFile() const { return corrupt_; }
+    // Moves such a file aside now, before any write; returns where it went
+    // (now or before), none when there was none or it could not be moved.
+    std::optional<std::filesystem::path> setAsideDamagedFile();
 
 private:
     void load();
     void save();
+    std::optional<std::filesystem::path> setAside();
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;

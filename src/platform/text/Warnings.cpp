@@ -14,6 +14,10 @@ WarningSink& currentSink() {
     static WarningSink sink;
     return sink;
 }
+WarningSink& noticeSink() {
+    static WarningSink sink;
+    return sink;
+}
 }  // namespace
 
 void warn(std::string_view message) {
@@ -25,6 +29,23 @@ void warn(std::string_view message) {
     } else {
         std::cout << line << std::endl;
     }
+}
+
+void notice(std::string_view message) {
+    {
+        std::lock_guard lock(sinkMutex());
+        if (noticeSink()) {
+            noticeSink()(std::string(kWarningPrefix) + std::string(message));
+            return;
+        }
+    }
+    warn(message);
+}
+
+WarningSink setNoticeSink(WarningSink sink) {
+    std::lock_guard lock(sinkMutex());
+    std::swap(noticeSink(), sink);
+    return sink;
 }
 
 WarningSink setWarningSink(WarningSink sink) {

@@ -17,4 +17,10 @@ using WarningSink = std::function<void(const std::string& line)>;
 // Replaces the sink (standard output when empty) and returns the previous one.
 WarningSink setWarningSink(WarningSink sink);
 
+// A warning of stored state that was set aside or skipped, which changes
+// nothing of what the program was asked to do; it goes through its own sink,
+// or the warnings' one while that is empty.
+void notice(std::string_view message);
+WarningSink setNoticeSink(WarningSink sink);
+
 }  // namespace zentrel::platform

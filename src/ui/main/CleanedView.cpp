@@ -42,7 +42,8 @@ QWidget* cleanedResult(const CleanedPageContent& page, QWidget* parent) {
 CleanedView::CleanedView(viewmodels::ScanViewModel& viewModel, std::int64_t freedBytes, std::int64_t leftBytes,
                          std::int64_t trackerCookies, QWidget* parent)
     : QWidget(parent) {
-    const auto page = cleanedPage(freedBytes, leftBytes, trackerCookies, viewModel.cleaningActivity());
+    const auto page =
+        cleanedPage(freedBytes, leftBytes, trackerCookies, viewModel.cleaningActivity(), viewModel.keptForUndo());
     QVBoxLayout* content = nullptr;
     auto* body = stackWidget(nullptr, 16, content);
     content->addWidget(cleanedResult(page, body));

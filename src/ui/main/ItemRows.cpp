@@ -8,6 +8,7 @@
 #include "ui/design/Glass.hpp"
 #include "ui/design/SymbolImage.hpp"
 #include "ui/main/PageParts.hpp"
+#include "viewmodels/CleanFigureText.hpp"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -119,7 +120,7 @@ void ItemRowBase::makeCheckBox() {
     checkBox_->setEnabled(!item_.isReadOnly);
     // The size the row shows is part of what is chosen.
     checkBox_->setAccessibleName(
-        localizedText("%@, %@", {QString::fromStdString(item_.displayTitle()), fileSizeText(item_.sizeBytes)}));
+        localizedText("%@, %@", {QString::fromStdString(item_.displayTitle()), QString::fromStdString(viewmodels::itemSizeText(item_))}));
     describeSelection();
     // The view model flips the flag; the row never writes it.
     followSelection(*checkBox_, services_.viewModel, item_.id);
@@ -161,7 +162,7 @@ void ItemRowBase::makeCommandRow() {
 }
 
 void ItemRowBase::makeSize() {
-    size_ = tokenLabel(fileSizeText(item_.sizeBytes), DesignTokens::bodyFont(),
+    size_ = tokenLabel(QString::fromStdString(viewmodels::itemSizeText(item_)), DesignTokens::bodyFont(),
                        item_.isSelected ? ColorToken(DesignTokens::textPrimary()) : ColorToken(DesignTokens::textSecondary()),
                        this);
     size_->setFont(medium(DesignTokens::bodyFont()));

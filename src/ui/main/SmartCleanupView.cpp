@@ -357,7 +357,8 @@ QWidget* SmartCleanupView::noteCard(const QString& symbolName, const QString& te
 
 QWidget* SmartCleanupView::resultCard(const model::scan_state::Cleaned& cleaned) {
     const auto page =
-        cleanedPage(cleaned.freedBytes, viewModel_.foundBytes(), cleaned.trackerCookies, viewModel_.cleaningActivity());
+        cleanedPage(cleaned.freedBytes, viewModel_.foundBytes(), cleaned.trackerCookies, viewModel_.cleaningActivity(),
+                    viewModel_.keptForUndo());
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);

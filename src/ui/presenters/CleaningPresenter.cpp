@@ -107,7 +107,7 @@ std::vector<std::string> whatWent(const std::vector<model::CleaningActivityEntry
 }  // namespace
 
 CleanedPageContent cleanedPage(std::int64_t freedBytes, std::int64_t leftBytes, std::int64_t trackerCookies,
-                               const std::vector<model::CleaningActivityEntry>& rows) {
+                               const std::vector<model::CleaningActivityEntry>& rows, std::int64_t keptForUndo) {
     const auto result = viewmodels::cleanResultText(freedBytes, trackerCookies);
     CleanedPageContent page{
         platform::localized("All Clean!"),
@@ -126,6 +126,7 @@ CleanedPageContent cleanedPage(std::int64_t freedBytes, std::int64_t leftBytes, 
         page.accessibleLabel = platform::localizedFormat("Cleaned. %1$@, %2$@ still to clean.", {result, left});
     }
     page.wentLines = whatWent(rows);
+    if (const auto kept = viewmodels::keptForUndoText(keptForUndo)) page.wentLines.insert(page.wentLines.begin(), *kept);
     for (const auto& line : page.wentLines) page.accessibleLabel += " " + line + ".";
     return page;
 }

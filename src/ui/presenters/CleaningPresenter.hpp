@@ -71,10 +71,12 @@ struct ErrorPageContent {
 [[nodiscard]] ActivityRow activityRow(const model::CleaningActivityEntry& entry, model::ViewMode mode);
 
 // "All Clean!" only when nothing is left where it cleaned; otherwise
-// "Cleaned" and what is left. `rows`, the clean's activity, tell what went.
+// "Cleaned" and what is left. `rows`, the clean's activity, tell what went;
+// `keptForUndo`, what went into the sweep's backups, is said beside it.
 [[nodiscard]] CleanedPageContent cleanedPage(std::int64_t freedBytes, std::int64_t leftBytes,
                                                     std::int64_t trackerCookies = 0,
-                                                    const std::vector<model::CleaningActivityEntry>& rows = {});
+                                                    const std::vector<model::CleaningActivityEntry>& rows = {},
+                                                    std::int64_t keptForUndo = 0);
 // Done: back to the results, only while the state is still cleaned.
 void finishCleaned(viewmodels::ScanViewModel& viewModel);
 

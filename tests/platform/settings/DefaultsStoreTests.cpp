@@ -67,16 +67,25 @@ TEST(JsonFileDefaultsStoreTest, DamagedFileReadsEmptyAndIsMovedAsideBeforeTheFir
     }
 }
 
-TEST(JsonFileDefaultsStoreTest, ALinkedFileIsWrittenThroughTheLink) {
+// A settings file that is a link is neither read nor written through: the
+// link itself is set aside and its target, anywhere, stays as it was.
+TEST(JsonFileDefaultsStoreTest, ALinkedFileIsSetAsideAsTheLinkAndNothingOutsideIsWritten) {
     testing::TempDir dir;
-    auto target = dir.write("dotfiles/suite.json", R"({"name": "a"})");
+    const std::string decoy = "root:x:0:0:root:/root:/bin/bash\n";
+    auto target = dir.write("etc/passwd", decoy);
     auto link = dir / "config/suite.json";
     std::filesystem::create_directories(link.parent_path());
-    std::filesystem::create_symlink("../dotfiles/suite.json", link);
+    std::filesystem::create_symlink(target, link);
 
-    JsonFileDefaultsStore(link).setString("name", "b");
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(JsonFileDefaultsStore(target).string("name"), "b");
+    JsonFileDefaultsStore store(link);
+    store.setString("name", "b");
+    const auto aside = link.string() + ".corrupt";
+    EXPECT_EQ(store.setAsideDamagedFile(), aside);
+    EXPECT_TRUE(std::filesystem::is_symlink(aside)) << "the link itself moved";
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readWholeFile(target), decoy);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(target.parent_path()), {}), 1) << "nothing new beside it";
+    EXPECT_EQ(JsonFileDefaultsStore(link).string("name"), "b");
 }
 
 TEST(JsonFileDefaultsStoreTest, EntriesOfUnknownFormAreKeptAcrossWrites) {
