@@ -29,7 +29,12 @@ std::string uninstallEmptyText(const std::string& query) {
 }
 
 std::string uninstallCountText(const viewmodels::UninstallViewModel& vm) {
-    return platform::localizedFormat(N_COUNTED("%lld ứng dụng"), {platform::formatCount(vm.apps().size())});
+    const auto all = vm.apps().size();
+    const auto shown = vm.filteredApps().size();
+    if (shown == all) return platform::localizedFormat(N_COUNTED("%lld ứng dụng"), {platform::formatCount(all)});
+    // A search says how many of them it shows.
+    return platform::localizedFormat(N_COUNTED("%1$lld of %2$lld applications"),
+                                     {platform::formatCount(shown), platform::formatCount(all)});
 }
 
 bool loadsOnAppearance(const viewmodels::UninstallViewModel& vm) { return vm.apps().empty(); }

@@ -1,6 +1,7 @@
 #include "ui/tools/UninstallView.hpp"
 
 #include "ui/design/AccessibleRole.hpp"
+#include "ui/design/Announcer.hpp"
 #include "ui/design/Appearance.hpp"
 #include "ui/design/DesignLabels.hpp"
 #include "ui/design/GlassCard.hpp"
@@ -154,7 +155,10 @@ void UninstallView::showEvent(QShowEvent* event) {
 
 void UninstallView::showContent() {
     auto& vm = *viewModel_;
-    count_->setText(text(uninstallCountText(vm)));
+    const auto count = text(uninstallCountText(vm));
+    // While a search narrows the list, its count is said as it changes.
+    if (count != count_->text() && !count_->text().isEmpty() && !vm.query().empty()) announceAfterUpdates(*this, count);
+    count_->setText(count);
     if (search_->text().toStdString() != vm.query()) search_->setText(text(vm.query()));
     switch (uninstallContent(vm)) {
     case UninstallContent::loading: content_->setCurrentIndex(kLoadingPage); break;

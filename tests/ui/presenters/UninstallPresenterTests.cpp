@@ -68,9 +68,12 @@ TEST_F(UninstallPresenterTest, LoadingWinsThenTheEmptyStateThenTheList) {
 
     vm.query.set("   ");
     EXPECT_EQ(uninstallContent(vm), Content::list);
+    EXPECT_EQ(uninstallCountText(vm), "2 ứng dụng");
+    vm.query.set("alpha");
+    EXPECT_EQ(uninstallCountText(vm), "1 of 2 applications") << "a search counts what it shows";
     vm.query.set("zeta");
     EXPECT_EQ(uninstallContent(vm), Content::empty);
-    EXPECT_EQ(uninstallCountText(vm), "2 ứng dụng");
+    EXPECT_EQ(uninstallCountText(vm), "0 of 2 applications");
 }
 
 TEST(UninstallTexts, EmptyStateQuotesTheQueryAsTyped) {

@@ -124,7 +124,7 @@ TEST_F(UninstallViewTest, SearchOpenTheSheetRemoveTheCheckedItemsAndReport) {
     EXPECT_EQ(view.appList()->model()->rowCount(), 3);
     view.searchField()->setText("bet");
     EXPECT_EQ(view.appList()->model()->rowCount(), 1);
-    EXPECT_EQ(view.countLabel()->text(), "3 ứng dụng");
+    EXPECT_EQ(view.countLabel()->text(), "1 of 3 applications") << "the count is what the search shows";
 
     openRow(0);
     auto* sheet = view.sheet();
