@@ -117,7 +117,7 @@ TEST_F(CleanCommandTest, AnUndoWhoseCookiesAreBackAlreadyIsSettled) {
 // Undo's edges: an action undone twice, and a sweep whose backups are gone.
 TEST_F(CleanCommandTest, ASecondUndoSaysAlreadyRestoredAndASweepWithoutBackupsLeavesTheList) {
     ASSERT_EQ(cli({"clean", "--select", "category:Privacy"}).status, 0);
-    std::smatch action;
+    std::smatch action, sweep;
     const auto listed = cli({"undo"}).out;
     ASSERT_TRUE(std::regex_search(listed, action, std::regex("([0-9A-F-]{36})  Chrome: doubleclick.net"))) << listed;
     ASSERT_EQ(cli({"undo", "--action", action[1]}).status, 0);
@@ -125,12 +125,10 @@ TEST_F(CleanCommandTest, ASecondUndoSaysAlreadyRestoredAndASweepWithoutBackupsLe
     EXPECT_EQ(again.out + std::to_string(again.status), "Chrome: doubleclick.net: already restored\n0") << again.err;
 
     ASSERT_EQ(cli({"clean", "--select", "category:Privacy"}).status, 0);
-    std::smatch sweep;
     const auto second = cli({"undo"}).out;
     ASSERT_TRUE(std::regex_search(second, sweep, std::regex("Sweep ([0-9A-F-]{36})"))) << second;
     fs::remove_all(home() / "Library/Application Support/Zentrel/SweepBackups" / sweep[1].str());
-    EXPECT_NE(cli({"undo"}).out.find("Sweep " + sweep[1].str() + " can no longer be undone: its backups are gone."),
-              std::string::npos);
+    EXPECT_NE(cli({"undo"}).out.find("Sweep " + sweep[1].str() + " can no longer be undone: its backups are gone."), std::string::npos);
     EXPECT_EQ(cli({"undo"}).out.find(sweep[1].str()), std::string::npos) << "dropped once, for good";
 }
 
@@ -255,18 +253,15 @@ TEST_F(CleanCommandTest, ACleanTheHistoryCannotTakeSaysSoAndExitsOne) {
 // damaged settings are set aside and said on standard error. The clean did
 // what it was asked, so it still ends with 0.
 TEST_F(CleanCommandTest, ALedgerAndDamagedSettingsLeftByAKilledRunAreToldAndRecorded) {
-    const auto settings = dir.makeDirectory("home/.config/zentrel");
     const std::string id = "6f9619ff-8b86-d011-b42d-00c04fc964ff";
     const auto ledger = dir.write("home/.config/zentrel/clean-in-progress.json",
-                                  R"({"startedAt": 1700000000, "freedBytes": 16800000, "categories": [], )"
-                                  R"("finished": false, "id": ")" + id + R"("})");
+                                  R"({"startedAt": 1700000000, "freedBytes": 16800000, "categories": [], "finished": false, "id": ")" + id + R"("})");
     const auto file = dir.write("home/.config/zentrel/com.torvane.zentrel.json", R"({"hasCompletedOnboarding": tr)");
     const auto cleaned = cli({"clean", "--select", (home() / ".Trash").string()});
     EXPECT_EQ(cleaned.status, 0) << cleaned.err;
     EXPECT_NE(cleaned.err.find("was set aside as " + file.string() + ".corrupt"), std::string::npos) << cleaned.err;
     EXPECT_TRUE(fs::is_regular_file(file.string() + ".corrupt"));
-    const auto history =
-        nlohmann::json::parse(platform::textOf(platform::JsonFileDefaultsStore(file).data("cleaningHistory").value()));
+    const auto history = nlohmann::json::parse(platform::textOf(platform::JsonFileDefaultsStore(file).data("cleaningHistory").value()));
     ASSERT_EQ(history.size(), 2u) << history;
     EXPECT_EQ(platform::Uuid::parse(history[0].value("cleanID", "")), platform::Uuid::parse(id));
     EXPECT_EQ(history[0]["freedBytes"], 16'800'000);

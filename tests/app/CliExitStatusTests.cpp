@@ -68,16 +68,12 @@ TEST(CliExitStatusTest, AHomeThatIsNoFolderIsAUsageErrorAndNothingIsMade) {
 }
 
 TEST(CliExitStatusTest, AHomeThatIsTheSystemsIsAUsageError) {
-    for (const std::string folder : {"/", "/usr", "/etc/", "/usr/lib", "/home"}) {
-        for (const std::vector<std::string> args : {std::vector<std::string>{"scan", "--category", "startup"}, {"status"}}) {
-            auto withHome = args;
-            withHome.insert(withHome.end(), {"--home", folder});
-            const auto outcome = runCli(withHome);
-            EXPECT_EQ(outcome.status, 2) << folder;
-            EXPECT_EQ(outcome.out, "") << folder;
+    for (const std::string folder : {"/", "/usr", "/etc/", "/usr/lib", "/home"})
+        for (const auto& args : {std::vector<std::string>{"scan", "--category", "startup", "--home", folder}, {"status", "--home", folder}}) {
+            const auto outcome = runCli(args);
+            EXPECT_EQ(std::pair(outcome.status, outcome.out), std::pair(2, std::string())) << folder;
             EXPECT_NE(outcome.err.find(folder + " is a folder of the system, not a home folder"), std::string::npos) << outcome.err;
         }
-    }
 }
 
 TEST(CliExitStatusTest, EachPlaceThatCannotBeReadIsNamedOnceAndFailsTheScan) {

@@ -42,8 +42,7 @@ public:
     [[nodiscard]] platform::ReclaimedSpace reclaimedBy(const std::vector<std::string>& paths,
                                                        platform::Executor* workers = nullptr) const override {
         auto space = FileSystem::reclaimedBy(paths, workers);
-        for (const auto& path : paths)
-            if (std::ranges::find(sharingUnreadable_, path) != sharingUnreadable_.end()) space.exact = false;
+        for (const auto& path : paths) space.exact = space.exact && std::ranges::find(sharingUnreadable_, path) == sharingUnreadable_.end();
         return space;
     }
     // The entry still shows in its folder's listing, but is gone when read.

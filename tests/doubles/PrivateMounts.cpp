@@ -33,10 +33,8 @@ bool mapToRoot(uid_t user, gid_t group) {
 
 std::string enterNamespace() {
     const uid_t user = ::getuid();
-    const gid_t group = ::getgid();
-    if (user == 0 ? ::unshare(CLONE_NEWNS) != 0 : ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-        return errnoText("unshare");
-    if (user != 0 && !mapToRoot(user, group)) return errnoText("user namespace map");
+    if (::unshare(user == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0) return errnoText("unshare");
+    if (user != 0 && !mapToRoot(user, ::getgid())) return errnoText("user namespace map");
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return errnoText("private mounts");
     return {};
 }
@@ -50,35 +48,29 @@ PrivateMountsRun inPrivateMounts(const std::function<std::string()>& body) {
     if (child < 0) return {false, errnoText("fork")};
     if (child == 0) {
         ::close(pipeFds[0]);
-        auto failure = enterNamespace();
-        const bool entered = failure.empty();
-        const auto text = entered ? body() : failure;
-        (void)writeAll(pipeFds[1], text);
-        ::_exit(entered ? 0 : kNoNamespace);
+        const auto failure = enterNamespace();
+        (void)writeAll(pipeFds[1], failure.empty() ? body() : failure);
+        ::_exit(failure.empty() ? 0 : kNoNamespace);
     }
     ::close(pipeFds[1]);
     std::string text;
     char buffer[4096];
-    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) break;
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
+    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) != 0;)
+        if (got > 0) text.append(buffer, static_cast<std::size_t>(got));
+        else if (errno != EINTR) break;
     ::close(pipeFds[0]);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kNoNamespace) return {false, text};
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) continue;
     if (!WIFEXITED(status)) return {true, "the child ended abnormally"};
-    return {true, text};
+    return {WEXITSTATUS(status) != kNoNamespace, text};
 }
 
 std::string bindMount(const std::string& from, const std::string& to) {
     return ::mount(from.c_str(), to.c_str(), nullptr, MS_BIND, nullptr) == 0 ? std::string() : errnoText("bind mount");
 }
 
-std::string memoryMount(const std::string& to) {
-    return ::mount("zentrel-test", to.c_str(), "tmpfs", 0, "size=4m") == 0 ? std::string() : errnoText("tmpfs");
+std::string memoryMount(const std::string& to, const std::string& options) {
+    return ::mount("zentrel-test", to.c_str(), "tmpfs", 0, options.c_str()) == 0 ? std::string() : errnoText("tmpfs");
 }
 
 }  // namespace zentrel::testing

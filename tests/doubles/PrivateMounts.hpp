@@ -13,10 +13,8 @@
 namespace zentrel::testing {
 
 struct PrivateMountsRun {
-    // Whether the namespace could be made; if not, `text` says why.
-    bool entered = false;
-    // What the body answered: empty when all it checked held.
-    std::string text;
+    bool entered = false;  // whether the namespace could be made; if not, `text` says why
+    std::string text;      // what the body answered: empty when all it checked held
 };
 
 [[nodiscard]] PrivateMountsRun inPrivateMounts(const std::function<std::string()>& body);
@@ -24,6 +22,6 @@ struct PrivateMountsRun {
 // Binds `from` onto `to` (a folder on a folder) inside the namespace; the error, or empty.
 [[nodiscard]] std::string bindMount(const std::string& from, const std::string& to);
 // Mounts a small file system in memory at `to`; the error, or empty.
-[[nodiscard]] std::string memoryMount(const std::string& to);
+[[nodiscard]] std::string memoryMount(const std::string& to, const std::string& options = "size=4m");
 
 }  // namespace zentrel::testing

@@ -140,8 +140,7 @@ TEST_F(CacheAndTrashScannersTest, ASizeWhoseSharedBlocksCannotBeReadIsMarkedTheM
     ASSERT_TRUE(items.size() == 1 && items[0].sizeIsAtMost);
     for (const auto* folder : {"/home/me/.cache/thumbnails", "/home/me/.cache/pip"}) (void)engine.cachedSize(folder);
     items = engine.countFilesOnce({{.path = "/home/me/.cache/thumbnails"}, {.path = "/home/me/.cache/pip"}});
-    EXPECT_TRUE(items[0].sizeIsAtMost);
-    EXPECT_FALSE(items[1].sizeIsAtMost);
+    EXPECT_EQ(std::pair(items[0].sizeIsAtMost, items[1].sizeIsAtMost), std::pair(true, false));
 }
 
 TEST_F(CacheAndTrashScannersTest, TheTrashComesFirstThenLargeOldDownloads) {

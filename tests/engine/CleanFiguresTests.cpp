@@ -15,9 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <fstream>
 #include <unistd.h>
 
@@ -81,35 +79,30 @@ protected:
 
 // An engine with every category scanner over the generated home.
 struct ScanRig {
-    explicit ScanRig(const fs::path& home, const fs::path& sys)
-        : table(platform::HostTable::linuxDesktop(platform::HostLayout::forHome(home, sys), fileSystem,
-                                                  static_cast<std::uint32_t>(::getuid()))),
-          journal(home.string(), [](const std::string&) { return std::optional<std::string>(); }),
-          cookies(fileSystem, home.string()),
-          services{fileSystem, journal, cookies, clipboard, icloud, platform::SystemClock::shared(), table} {
+    ScanRig(const fs::path& homeFolder, const fs::path& systemRoot) : home(homeFolder), sys(systemRoot) {
         engine.setCleanServices(services);
-        registerAllCategoryScanners(engine, {table, platform::SystemClock::shared(), icloud,
-                                             [] { return scanners::PrivacyScanner::ScanOptions{}; },
+        registerAllCategoryScanners(engine, {table, platform::SystemClock::shared(), icloud, [] { return scanners::PrivacyScanner::ScanOptions{}; },
                                              [] { return scanners::ClipboardInsight{}; }});
     }
 
     DeleteResult clean(std::vector<model::CleanItem> items) {
         std::optional<DeleteResult> result;
         engine.cleanItems(std::move(items), {}, [&](DeleteResult done) { result = std::move(done); });
-        while (!result && pool.runAll() + main.drain() > 0) {
-        }
+        while (!result && pool.runAll() + main.drain() > 0) continue;
         return result.value_or(DeleteResult{-1});
     }
 
+    fs::path home, sys;
     platform::PosixFileSystem fileSystem;
-    platform::HostTable table;
+    platform::HostTable table = platform::HostTable::linuxDesktop(platform::HostLayout::forHome(home, sys), fileSystem,
+                                                                  static_cast<std::uint32_t>(::getuid()));
     testing::ManualExecutor pool;
     testing::ManualMainQueue main;
     platform::NoICloudFileStatus icloud;
     platform::MemoryClipboard clipboard;
-    scanners::SweepJournal journal;
-    scanners::PrivacyCookieStore cookies;
-    CleanServices services;
+    scanners::SweepJournal journal{home.string(), [](const std::string&) { return std::optional<std::string>(); }};
+    scanners::PrivacyCookieStore cookies{fileSystem, home.string()};
+    CleanServices services{fileSystem, journal, cookies, clipboard, icloud, platform::SystemClock::shared(), table};
     CleanerEngine engine{fileSystem, pool, main};
 };
 
@@ -155,7 +148,7 @@ std::optional<std::string> mountImage(const fs::path& image, const fs::path& at,
 std::int64_t freeBytes(const fs::path& at) {
     std::int64_t last = -1;
     for (int steady = 0, tries = 0; steady < 5 && tries < 100; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::usleep(100'000);
         const auto now = std::system("sync") == 0 ? static_cast<std::int64_t>(fs::space(at).free) : -1;
         steady = now == last ? steady + 1 : 0;
         last = now;
@@ -170,8 +163,7 @@ TEST(SharedExtentFiguresTest, ACopySharingItsBlocksCountsOnlyWhatItHoldsAlone) {
     for (const std::string type : {"xfs", "btrfs"}) {
         testing::TempDir dir;
         if (const auto skip = mountImage(dir / (type + ".img"), dir / "mnt", type)) GTEST_SKIP() << *skip;
-        const auto umount = "umount '" + (dir / "mnt").string() + "'";
-        const std::shared_ptr<void> unmount(nullptr, [&](void*) { EXPECT_EQ(std::system(umount.c_str()), 0); });
+        const std::shared_ptr<void> unmount(nullptr, [&](void*) { EXPECT_EQ(std::system(("umount '" + (dir / "mnt").string() + "'").c_str()), 0); });
         const auto home = dir / "mnt/home";
         const auto trash = home / ".local/share/Trash/files";
         write(home / "Documents/kept.bin", 32 * 1024 * 1024);
@@ -181,9 +173,8 @@ TEST(SharedExtentFiguresTest, ACopySharingItsBlocksCountsOnlyWhatItHoldsAlone) {
                           (trash / "copy.bin").string() + "'";
         ASSERT_EQ(std::system(copy.c_str()), 0) << type;
         ScanRig rig(home, dir / "sys");
-        std::vector<model::CleanItem> trashItems;
-        for (auto& item : rig.engine.runFullScan(true, true, {}))
-            if (item.deletionMethod.kind() == model::DeletionMethod::Kind::emptyTrash) trashItems.push_back(std::move(item));
+        auto trashItems = rig.engine.runFullScan(true, true, {});
+        std::erase_if(trashItems, [](const auto& item) { return item.deletionMethod.kind() != model::DeletionMethod::Kind::emptyTrash; });
         ASSERT_EQ(trashItems.size(), 1U) << type;
         const auto before = freeBytes(home);
         const auto result = rig.clean(trashItems);

@@ -11,7 +11,7 @@
 #include "doubles/CookieStoreFixtures.hpp"
 #include "doubles/FakeClock.hpp"
 #include "doubles/FakeFileSystem.hpp"
-#include "doubles/LimitedChild.hpp"
+#include "doubles/PrivateMounts.hpp"
 #include "doubles/ListeningSocket.hpp"
 #include "doubles/ManualExecutor.hpp"
 #include "doubles/ManualMainQueue.hpp"
@@ -20,15 +20,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <csignal>
 #include <random>
 #include <sstream>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -243,37 +240,32 @@ TEST_F(CleanRunTest, EmptyingADesktopTrashKeepsItsFolders) {
 
 TEST_F(CleanRunTest, WhatCannotBeProvenGoneIsKeptOrFailedNeverCleaned) {
     // Each case shapes a Trash: a trashed folder, its record and a record with no file.
+    const auto trash = home + "/.local/share/Trash";
+    const auto mountInside = [&](testing::FakeFileSystem& files) { files.setDevice(trash + "/files/gomod/mnt", 2); };
     const struct {
         const char* name;
-        std::function<void(testing::FakeFileSystem&, const std::string& trash)> shape;
+        std::function<void(testing::FakeFileSystem&)> shape;
         Event outcome;
         std::vector<std::string> staying, going;
         std::string said;
         DeletionMethod method = DeletionMethod::emptyTrash();
     } cases[] = {
-        {"a mount point inside a trashed folder",
-         [](auto& files, const auto& trash) { files.setDevice(trash + "/files/gomod/mnt", 2); }, Event::kept,
-         {"/files/gomod/mnt/outside.doc", "/info/gomod.trashinfo"}, {"/files/gomod/mod.go", "/info/orphan.trashinfo"},
-         "a mount point inside it stays"},
-        {"a mount point inside a removed folder",
-         [](auto& files, const auto& trash) { files.setDevice(trash + "/files/gomod/mnt", 2); }, Event::kept,
-         {"/files/gomod/mnt/outside.doc"}, {"/files/gomod/mod.go", "/info/orphan.trashinfo"}, "a mount point inside it",
-         DeletionMethod::remove()},
-        {"a trashed folder that cannot be removed",
-         [](auto& files, const auto& trash) { files.refuseChanges(trash + "/files/gomod/mod.go"); }, Event::failed,
-         {"/files/gomod/mod.go", "/info/gomod.trashinfo"}, {"/info/orphan.trashinfo"}, "Could not empty Trash"},
-        {"a folder on the way that cannot be searched",
-         [](auto& files, const auto& trash) { files.failLookupsBelow(fs::path(trash).parent_path()); }, Event::failed,
-         {}, {}, "could not be read: "},
+        {"a mount point inside a trashed folder", mountInside, Event::kept, {"/files/gomod/mnt/outside.doc", "/info/gomod.trashinfo"},
+         {"/files/gomod/mod.go", "/info/orphan.trashinfo"}, "a mount point inside it stays"},
+        {"a mount point inside a removed folder", mountInside, Event::kept, {"/files/gomod/mnt/outside.doc"},
+         {"/files/gomod/mod.go", "/info/orphan.trashinfo"}, "a mount point inside it", DeletionMethod::remove()},
+        {"a trashed folder that cannot be removed", [&](auto& files) { files.refuseChanges(trash + "/files/gomod/mod.go"); },
+         Event::failed, {"/files/gomod/mod.go", "/info/gomod.trashinfo"}, {"/info/orphan.trashinfo"}, "Could not empty Trash"},
+        {"a folder on the way that cannot be searched", [&](auto& files) { files.failLookupsBelow(fs::path(trash).parent_path()); },
+         Event::failed, {}, {}, "could not be read: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testing::FakeFileSystem files;
-        const auto trash = home + "/.local/share/Trash";
         files.addFile(trash + "/files/gomod/mod.go", {.size = 4096});
         files.addFile(trash + "/files/gomod/mnt/outside.doc", {.size = 8192});
         for (const auto* record : {"/info/gomod.trashinfo", "/info/orphan.trashinfo"}) files.addTextFile(trash + record, "x");
-        c.shape(files, trash);
+        c.shape(files);
         CleanRunHarness run{files, home, journalHome.path().string()};
         const auto result = run.clean({itemAt(trash, CategoryType::trash, 1, c.method)});
         ASSERT_EQ(run.events.size(), 2u);
@@ -552,19 +544,17 @@ TEST_F(CleanRunOnDiskTest, ABackupThatFillsTheDiskLeavesNothingAndSaysTheDiskIsF
         dir.write(fs::relative(thumbnails / name, dir.path()), std::string(40'000, 'p'));
     const auto backups = fs::path(harness->journal.backupRoot()).parent_path();
     fs::create_directories(backups);
-    const int outcome = testing::runInLimitedChild(std::size_t{1} << 30, 60, [&] {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tmpfs", backups.c_str(), "tmpfs", 0, "size=64k") != 0)
-            return 77;
+    const auto run = testing::inPrivateMounts([&] {
+        if (auto mounted = testing::memoryMount(backups.string(), "size=64k"); !mounted.empty()) return mounted;
         const auto result = harness->clean({itemAt(thumbnails.string(), CategoryType::privacy, 120'000)});
         const auto failure = result.failureMessages.find(thumbnails.string());
         const fs::path root = harness->journal.backupRoot();
-        return (failure == result.failureMessages.end() || failure->second.find("the disk is full") == std::string::npos ? 1 : 0) |
-               (fs::exists(root) && !fs::is_empty(root) ? 2 : 0) | (fs::exists(thumbnails / "large/a.png") ? 0 : 4) |
-               (result.sweepRecord ? 8 : 0);
+        const bool told = failure != result.failureMessages.end() && failure->second.find("the disk is full") != std::string::npos;
+        return std::string(told ? "" : "not told the disk is full; ") + (fs::exists(root) && !fs::is_empty(root) ? "something of the sweep is left; " : "") +
+               (fs::exists(thumbnails / "large/a.png") ? "" : "the item went; ") + (result.sweepRecord ? "a sweep was recorded; " : "");
     });
-    if (outcome == 77) GTEST_SKIP() << "no private mount namespace with a small file system of its own here (it takes CAP_SYS_ADMIN)";
-    EXPECT_EQ(outcome, 0) << "1: not told the disk is full, 2: something of the sweep is left, 4: the item went, 8: a sweep was recorded";
+    if (!run.entered) GTEST_SKIP() << "no private mount namespace with a small file system of its own here: " << run.text;
+    EXPECT_EQ(run.text, "");
 }
 
 TEST_F(CleanRunOnDiskTest, AChromiumRunningOnItsProfileIsNamedAndItsStoreLeftAlone) {

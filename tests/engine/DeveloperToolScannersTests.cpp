@@ -75,12 +75,9 @@ TEST_F(DeveloperToolScannersTest, ProjectsAreOfferedByTheirSizeAgeAndManager) {
 
 TEST_F(DeveloperToolScannersTest, AProjectIsAsOldAsItsNewestOwnFile) {
     struct Case { const char* edited; double age; bool stale; };
-    for (const auto& [edited, age, stale] : std::vector<Case>{{"src/app.js", 0, false},
-                                                             {"src/app.js", 29 * kDay, false},
-                                                             {".env", 0, false},
-                                                             {"src/app.js", 40 * kDay, true},
-                                                             {"node_modules/pkg/new.js", 0, true},
-                                                             {".git/index", 0, true}}) {
+    for (const auto& [edited, age, stale] : std::vector<Case>{{"src/app.js", 0, false}, {"src/app.js", 29 * kDay, false},
+                                                             {".env", 0, false}, {"src/app.js", 40 * kDay, true},
+                                                             {"node_modules/pkg/new.js", 0, true}, {".git/index", 0, true}}) {
         const auto path = home + "/Code/webapp";
         project(path, 40'000'000, 60 * kDay);
         file(path + "/" + edited, 10, kNow.addingTimeInterval(-age));

@@ -107,8 +107,7 @@ TEST_F(UserPreferencesTest, StoredFiguresNoScanCouldHaveMadeReadAsMissing) {
     const double now = clock.now().timeIntervalSince1970();
     for (const double date : {1e300, -1.0, 1000.0, now + 2 * kDay, std::nan("")}) {
         standard.setReal("lastScanDate", date);
-        EXPECT_EQ(prefs.lastScanDate(), std::nullopt) << date;
-        EXPECT_EQ(prefs.lastScanSummary(), std::nullopt) << date;
+        EXPECT_EQ(std::tuple(prefs.lastScanDate(), prefs.lastScanSummary()), std::tuple(std::nullopt, std::nullopt)) << date;
     }
     for (const double bytes : {-5.0, 1e300, 2e18}) EXPECT_EQ(truncatedBytes(bytes), 0) << bytes;
     standard.setReal("lastScanDate", now - 60);
@@ -136,8 +135,7 @@ TEST_F(UserPreferencesTest, ADamagedCleaningRecordIsSkippedAloneAndKeptAsideByTh
     const auto at = [&](double seconds) { return clock.now().addingTimeInterval(seconds); };
     const auto good = encodeCleaningHistory({{at(-300), 10}, {at(-200), 20}, {at(-100), 30}});
     const nlohmann::json damaged = {{"date", "yesterday"}, {"freedBytes", 5}};
-    standard.setData("cleaningHistory",
-                     platform::bytesOf(nlohmann::json::array({good[0], good[1], damaged, good[2]}).dump()));
+    standard.setData("cleaningHistory", platform::bytesOf(nlohmann::json::array({good[0], good[1], damaged, good[2]}).dump()));
     ASSERT_EQ(prefs.cleaningHistory().size(), 3u);
     EXPECT_EQ(warnings.lines().at(0).rfind("[Zentrel] Skipped a damaged cleaning record: ", 0), 0u);
 

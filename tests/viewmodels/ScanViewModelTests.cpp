@@ -239,8 +239,7 @@ TEST_F(ScanViewModelTest, AnItemTheRunKeptStaysUnchosenAndIsNoFailure) {
     EXPECT_TRUE(std::holds_alternative<state::Cleaned>(vm->scanState()));
     // It leaves the plan, which tells why, and applying the plan leaves it.
     const auto plan = vm->smartCleanupPlan();
-    EXPECT_TRUE(plan.items.empty());
-    ASSERT_EQ(plan.kept.size(), 1u);
+    ASSERT_EQ(std::pair(plan.items.size(), plan.kept.size()), std::pair(std::size_t{0}, std::size_t{1}));
     EXPECT_EQ(plan.kept[0].keptReason, "the last copy of a");
     EXPECT_EQ(h.prefs.defaults().real("lastSafeCleanableBytes"), 0.0);
     vm->selectSmartCleanupItems();
@@ -566,12 +565,6 @@ TEST_F(ScanViewModelTest, AFoldedLedgerGoesOnlyOnceTheHistoryHoldsItAndIsNeverTo
     EXPECT_EQ(h.prefs.cleaningHistory(), history) << "not told twice";
 }
 
-}  // namespace
-}  // namespace zentrel::viewmodels
-
-namespace zentrel::viewmodels {
-namespace {
-
 // A clean of 19 MB of junk, a shell history and 8 tracker cookies, then an undo of its whole sweep.
 TEST_F(ScanViewModelTest, TheResultPageAndHistoryFollowTheUndoOfAMixedClean) {
     const auto cache = scannedItem("/h/.cache/big", CategoryType::systemCaches, 19'000'000);
@@ -602,9 +595,8 @@ TEST_F(ScanViewModelTest, TheResultPageAndHistoryFollowTheUndoOfAMixedClean) {
     EXPECT_EQ(vm->scanState(), model::ScanState(state::Cleaned{19'000'000, std::nullopt, 0}));
     ASSERT_EQ(vm->cleaningActivity().size(), 1u) << "the privacy lines go";
     const auto stored = h.prefs.cleaningHistory().back();
-    EXPECT_EQ(stored.freedBytes, 19'000'000);
-    EXPECT_EQ(stored.trackerCookies, 0);
-    EXPECT_FALSE(stored.undone) << "the junk stays cleaned";
+    EXPECT_EQ(std::tuple(stored.freedBytes, stored.trackerCookies, stored.undone), std::tuple(19'000'000, 0, false))
+        << "the junk stays cleaned";
     // What came back is listed on its page again, ready to clean, while the result stays on show.
     ASSERT_EQ(h.engine.categoryScans.back().category, CategoryType::privacy);
     h.engine.categoryScans.back().done({cookies, history});

@@ -33,12 +33,9 @@ TEST(RemovalBoundaryTest, ARemovalNeverCrossesAMount) {
             auto walk = files.walk(dir / "home", {});
             while (auto entry = walk ? walk->next() : std::nullopt)
                 if (entry->name == "keep.txt") failure += "walked behind the mount; ";
-            if (shape == Shape::bindInsideEntry) {
-                const auto removal = files.removeContents((dir / "home").string());
-                if (removal.keptMountPoints != std::vector{item.string()}) failure += "the entry is not kept; ";
-            } else if (files.removeItem(item) != (inMemory ? std::error_code() : RemovalOutcome::keptMountPoint)) {
-                failure += "the removal's answer; ";
-            }
+            if (shape == Shape::bindInsideEntry ? files.removeContents((dir / "home").string()).keptMountPoints != std::vector{item.string()}
+                                                : files.removeItem(item) != (inMemory ? std::error_code() : RemovalOutcome::keptMountPoint))
+                failure += "the removal's answer (an entry holding a mount point is kept); ";
             if (!fs::exists(outside) || !fs::exists(item) || fs::exists(item / "junk.txt")) failure += "what went; ";
             return failure;
         });

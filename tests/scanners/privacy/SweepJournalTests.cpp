@@ -302,8 +302,7 @@ TEST_F(SweepJournalTest, AnUndoCutShortLeavesNothingBesideTheOriginalAfterTheNex
     const auto leftover = home.write(".zsh_history.zentrel-restore", "ls\n");
     const auto unrelated = home.write("notes.zentrel-restore", "mine");
     const auto unnoted = home.write(".bash_history.zentrel-restore", "mine too");
-    home.write(fs::relative(folder / "restoring.json", home.path()),
-               nlohmann::json::array({{{"path", leftover.string()}}, {{"path", unnoted.string()}}}).dump());
+    platform::writeFileAtomicallyOrThrow(folder / "restoring.json", nlohmann::json::array({{{"path", leftover.string()}}, {{"path", unnoted.string()}}}).dump());
     EXPECT_EQ(journal.purgeBackups({sweep}, {}, platform::Date::distantFuture()), 0u);
     EXPECT_FALSE(fs::exists(leftover));
     EXPECT_TRUE(fs::exists(unrelated)) << "only what stands beside an original of a sweep goes";
@@ -319,10 +318,8 @@ TEST_F(SweepJournalTest, RestoreLeftoversOutsideTheHomeAreNeverRemoved) {
     const auto held = outside.write("data.zentrel-restore/keep.txt", "someone else's");
     const auto history = home.write(".zsh_history", "ls\n");
     const auto folder = fs::path(journal.backupFile(history.string(), sweep)).parent_path().parent_path();
-    home.write(fs::relative(folder / "origins.json", home.path()),
-               nlohmann::json{{"items/.zsh_history", {{"originalPath", victim.string()}, {"mode", 384}}}}.dump());
-    home.write(fs::relative(folder / "restoring.json", home.path()),
-               nlohmann::json::array({{{"path", victim.string() + ".zentrel-restore"}}}).dump());
+    platform::writeFileAtomicallyOrThrow(folder / "origins.json", nlohmann::json{{"items/.zsh_history", {{"originalPath", victim.string()}, {"mode", 384}}}}.dump());
+    platform::writeFileAtomicallyOrThrow(folder / "restoring.json", nlohmann::json::array({{{"path", victim.string() + ".zentrel-restore"}}}).dump());
     (void)journal.purgeBackups({sweep}, {}, platform::Date::distantFuture());
     EXPECT_EQ(contents(held), "someone else's");
 }

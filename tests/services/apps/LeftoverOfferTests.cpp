@@ -196,7 +196,7 @@ TEST(LeftoverOfferTest, EveryLauncherOfAHomeKeepsWhatItRuns) {
         {"sway exec line", {{"~/.config/sway/config", "bar {}\nexec ~/.local/bin/tool"}}, "E", "PCD"},
         {"native messaging", {{"~/.mozilla/native-messaging-hosts/t.json", "{\"path\": \"~/.local/bin/tool\"}"}}, "E", "PCD"},
         {"URL launcher", {{apps + "Some Game.desktop", app + "Some Game" + run + "tool steam://rungameid/620"},
-                          {"~/.local/share/Some Game/save", "s"}}, "", "P", {}, apps + "Some Game.desktop"},
+                          {"~/.local/share/Some Game/save", "s"}}, "E", "P", {}, apps + "Some Game.desktop"},
         {"linked applications folder", {{"~/.local/share/applications", "->../../dots/apps"}, {"~/dots/apps/tool.desktop", ""}},
          "RPCD", "", {}, "~/dots/apps/tool.desktop"},
         {"data folders linked to each other", {{"~/b", "->a"}, {"~/a/share/applications/tool.desktop", ""},
@@ -212,9 +212,7 @@ TEST(LeftoverOfferTest, EveryLauncherOfAHomeKeepsWhatItRuns) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         testing::TempDir dir;
-        const auto at = [&](const std::string& path) {
-            return path.starts_with('~') ? (dir / "home").string() + path.substr(1) : (dir / "sys").string() + path;
-        };
+        const auto at = [&](const std::string& path) { return (dir / (path.starts_with('~') ? "home" : "sys")).string() + path.substr(path[0] == '~'); };
         makeProgram(dir, "home/.local/bin/tool");
         for (const auto* folder : {"home/.config/tool/f", "home/.local/share/tool/f"}) dir.write(folder, "user's");
         dir.write("home/.local/share/applications/tool.desktop", app + "Tool" + run + "tool\n");
@@ -232,22 +230,16 @@ TEST(LeftoverOfferTest, EveryLauncherOfAHomeKeepsWhatItRuns) {
         AppUninstaller uninstaller{fileSystem, platform::HostTable::linuxDesktop(layout, fileSystem, 1000)};
         const auto apps_ = uninstaller.listInstalledApps();
         const auto found = std::find_if(apps_.begin(), apps_.end(), [&](const auto& a) { return a.path == at(c.entry); });
-        if (found == apps_.end()) {
-            ADD_FAILURE() << "not listed: " << at(c.entry);
-            continue;
-        }
+        ASSERT_NE(found, apps_.end()) << "not listed: " << at(c.entry);
         const auto leftovers = uninstaller.surveyLeftovers(*found);
         const std::map<char, std::string> letters = {{'E', at(c.entry)}, {'R', at(c.entry)}, {'P', at("~/.local/bin/tool")},
             {'C', at("~/.config/tool")}, {'D', at("~/.local/share/tool")}, {'A', at(auto_ + "at-login.desktop")},
             {'c', at("~/dots/config/tool")}, {'d', at("~/dots/share/tool")}};
-        std::set<std::string> offered, kept, expectOffered, expectKept;
-        for (const auto& item : leftovers.items) offered.insert(item.path);
-        for (const auto& item : leftovers.keptBack) kept.insert(item.path);
-        for (char letter : c.offered) expectOffered.insert(letters.at(letter));
-        for (char letter : c.kept) expectKept.insert(letters.at(letter));
-        if (c.offered.empty()) expectOffered.insert(at(c.entry));
-        EXPECT_EQ(offered, expectOffered);
-        EXPECT_EQ(kept, expectKept);
+        const auto paths = [](const auto& items) { std::set<std::string> all; for (const auto& i : items) all.insert(i.path); return all; };
+        const auto named = [&](const std::string& of) { std::set<std::string> all; for (char l : of) all.insert(letters.at(l)); return all; };
+        const auto offered = paths(leftovers.items);
+        EXPECT_EQ(offered, named(c.offered));
+        EXPECT_EQ(paths(leftovers.keptBack), named(c.kept));
         // Removed through the real path; what another launcher may use stays.
         EXPECT_TRUE(uninstaller.uninstallItems(leftovers.items, *found).failures.empty());
         for (const auto& path : offered) EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << path;
@@ -305,9 +297,8 @@ TEST(LeftoverOfferTest, NoEntryEverLosesWhatItClaims) {
             const std::string files[] = {home + "/.local/bin/" + program, home + "/.local/opt/" + program + "/" + program,
                                          home + "/.local/suite/" + program + "-s"};
             const auto file = pick(files);
-            // Understood forms, unlisted wrappers given a program, then forms
-            // that are not: an unknown option, a positional program, a
-            // compound shell line entering a folder.
+            // Understood forms, unlisted wrappers given a program, then forms that are not:
+            // an unknown option, a positional program, a compound shell line entering a folder.
             const std::string wrapped[] = {program, "vglrun " + program, "gamescope -w 1280 -- " + file, "env ./x=y " + file,
                                            file, "env A=1 " + file, "sh -c \"exec " + file + "\"",
                                            "true\nActions=a;\n[Desktop Action a]\nName=A\nExec=" + file,

@@ -58,13 +58,10 @@ TEST_F(ZentrelIMEInstallerTest, TheEngineIsAddedAsIBusToolsAddOneAndTheOldPerUse
     const std::optional<platform::StoredList<platform::DesktopInputSource>> gnome{{{{"xkb", "us"}}, true}};
     const Row rows[] = {
         {{{{"xkb:us::eng", "anthy"}, true}, {{"anthy"}, true}, {}},
-         {{{"xkb:us::eng", "anthy", kEngine}, true}, {{kEngine, "anthy"}, true}, {}},
-         {true, true, false}},
+         {{{"xkb:us::eng", "anthy", kEngine}, true}, {{kEngine, "anthy"}, true}, {}}, {true, true, false}},
         {{{{kEngine, "xkb:us::eng"}, true}, {{"xkb:us::eng", kEngine}, true}, {}},
-         {{{kEngine, "xkb:us::eng"}, true}, {{kEngine, "xkb:us::eng"}, true}, {}},
-         {}},
-        {{{}, {}, gnome},
-         {{{kEngine}, true}, {{kEngine}, true}, {{{{"xkb", "us"}, {"ibus", kEngine}}, true}}},
+         {{{kEngine, "xkb:us::eng"}, true}, {{kEngine, "xkb:us::eng"}, true}, {}}, {}},
+        {{{}, {}, gnome}, {{{kEngine}, true}, {{kEngine}, true}, {{{{"xkb", "us"}, {"ibus", kEngine}}, true}}},
          InputSourceChoice::ListFlags::all()},
     };
     status.installed = true;
@@ -110,8 +107,7 @@ TEST_F(ZentrelIMEInstallerTest, SwitchingOffTakesOutOnlyWhatSwitchingOnAddedWhat
     };
     const InputSourceLists usAnthy{{{"xkb:us::eng", "anthy"}, true}, {{"anthy", "xkb:us::eng"}, true}, {}};
     const std::optional<platform::StoredList<platform::DesktopInputSource>> gnome{{{{"xkb", "us"}}, true}};
-    const std::optional<platform::StoredList<platform::DesktopInputSource>> gnomeWithOurs{
-        {{{"xkb", "us"}, {"ibus", kEngine}}, true}};
+    const std::optional<platform::StoredList<platform::DesktopInputSource>> gnomeWithOurs{{{{"xkb", "us"}, {"ibus", kEngine}}, true}};
     const Row rows[] = {
         {"nothing changed", usAnthy, [](auto&) {}, {}, usAnthy, "anthy"},
         {"Unikey added", usAnthy, add("Unikey"), {},
@@ -126,8 +122,7 @@ TEST_F(ZentrelIMEInstallerTest, SwitchingOffTakesOutOnlyWhatSwitchingOnAddedWhat
         {"ours listed by the user before", {{{"xkb:us::eng", "anthy", kEngine}, true}, {}, {}}, [](auto&) {}, {},
          {{{"xkb:us::eng", "anthy", kEngine}, true}, {{}, true}, {}}, "anthy"},
         {"GNOME's sources", {{}, {}, gnome}, [](auto&) {}, {}, {{{}, true}, {{}, true}, gnome}, "xkb:us::eng"},
-        {"ours in GNOME's sources only", {{}, {}, gnomeWithOurs}, [](auto&) {}, {},
-         {{{}, true}, {{}, true}, gnomeWithOurs}, "xkb:us::eng"},
+        {"ours in GNOME's sources only", {{}, {}, gnomeWithOurs}, [](auto&) {}, {}, {{{}, true}, {{}, true}, gnomeWithOurs}, "xkb:us::eng"},
         {"ours in the preload engines only", {{{"xkb:us::eng", kEngine}, true}, {}, gnome}, [](auto&) {}, {},
          {{{"xkb:us::eng", kEngine}, true}, {{}, true}, gnome}, "xkb:us::eng"},
     };

@@ -71,8 +71,7 @@ TEST_F(OverviewPresenterTest, TheSmartCleanupButtonNamesTheTrackerCookiesItRemov
     auto cookies = scannedItem("/h/.config/chromium/Default/Cookies", CategoryType::privacy, 0);
     cookies.privacyDomains = {"x.com", "y.com", "z.com"};
     cookies.privacyCookieCount = 3;
-    cookies.deletionMethod = model::DeletionMethod::clearTrackerCookies(cookies.path, cookies.privacyDomains,
-                                                                        model::BrowserKind::chrome);
+    cookies.deletionMethod = model::DeletionMethod::clearTrackerCookies(cookies.path, cookies.privacyDomains, model::BrowserKind::chrome);
     h.scanTo(*vm, {cookies});
     auto hero = heroCard(*vm, std::nullopt);
     EXPECT_EQ(hero.button, HeroButton::smartCleanup) << "a plan of cookies alone is a plan";

@@ -23,8 +23,7 @@ protected:
         vm = h.make();
         vm->openSweepLog();
         const auto& records = vm->sweepLogRecords();
-        return records.size() <= record ? SweepActionControl::none
-                                        : sweepActionControl(records[record].actions[0], records[record], h.clock.now());
+        return records.size() <= record ? SweepActionControl::none : sweepActionControl(records[record].actions[0], records[record], h.clock.now());
     }
 
     const testing::ScopedDesktopTexts english;

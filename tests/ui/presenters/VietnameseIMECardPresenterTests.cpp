@@ -112,8 +112,7 @@ TEST_F(VietnameseIMECardTest, LeavingTheInputMethodSelectsTheEngineUsedBeforeAnd
     manager->refreshIMKitStatus();
     settle();
     EXPECT_TRUE(card->state().typingPath->ends_with("IBus with the Zentrel input method types right in terminals"));
-    EXPECT_FALSE(card->state().offersInputMethod);
-    EXPECT_TRUE(card->state().showsInstallButton);
+    EXPECT_EQ(std::pair(card->state().offersInputMethod, card->state().showsInstallButton), std::pair(false, true));
     inputMethod.installed = true;
     manager->refreshIMKitStatus();
     settle();

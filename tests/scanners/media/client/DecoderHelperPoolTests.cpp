@@ -22,7 +22,6 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <numeric>
 #include <thread>
 
 namespace zentrel::scanners {
@@ -32,25 +31,19 @@ ScanCandidate candidate(const std::filesystem::path& path) {
     return {path.string(), static_cast<std::int64_t>(std::filesystem::file_size(path)), std::nullopt, true};
 }
 
-// The anonymous memory each process this test started holds resident now.
-std::vector<std::uint64_t> childrensAnonymousMemory() {
-    std::vector<std::uint64_t> held;
+// The anonymous memory the processes this test started hold resident now: in all, or the most one holds.
+std::uint64_t childrensAnonymousBytes(bool largest = false) {
+    std::uint64_t bytes = 0;
     for (const auto pid : testing::childProcesses()) {
         std::ifstream status("/proc/" + std::to_string(pid) + "/status");
         for (std::string field; status >> field;)
             if (field == "RssAnon:") {
                 std::uint64_t kilobytes = 0;
                 status >> kilobytes;
-                held.push_back(kilobytes << 10);
+                bytes = largest ? std::max(bytes, kilobytes << 10) : bytes + (kilobytes << 10);
             }
     }
-    return held;
-}
-
-// What they hold in all.
-std::uint64_t childrensAnonymousBytes() {
-    const auto held = childrensAnonymousMemory();
-    return std::accumulate(held.begin(), held.end(), std::uint64_t{0});
+    return bytes;
 }
 
 TEST(DecoderHelperPoolTest, SixteenFilesDecodedAtOnceHoldNoMoreThanTheSharedAllowance) {
@@ -166,20 +159,11 @@ TEST(DecoderHelperPoolTest, AHelperThatDiesIsReplacedAndTheReasonNamed) {
 }
 
 #ifndef ZENTREL_SHADOW_MEMORY  // a sanitized helper has no memory limit
-// The most one of them holds.
-std::uint64_t largestChildsAnonymousBytes() {
-    const auto held = childrensAnonymousMemory();
-    return held.empty() ? 0 : *std::max_element(held.begin(), held.end());
-}
-
 // The peak of `measure` while `work` runs.
-template <typename Measure, typename Work>
-std::uint64_t peakWhile(Measure measure, Work work) {
+std::uint64_t peakWhile(auto measure, auto work) {
     std::atomic<bool> working = true;
     std::uint64_t peak = 0;
-    std::thread sampler([&] {
-        while (working) peak = std::max(peak, measure());
-    });
+    std::thread sampler([&] { while (working) peak = std::max(peak, measure()); });
     work();
     working = false;
     sampler.join();
@@ -195,11 +179,10 @@ TEST(DecoderHelperPoolTest, HelpersAreHeldToTheirGrantsByTheKernelWhateverTheySt
     PictureMemoryBudget allowance(kAllowance, kAllowance);
     DecoderHelperPool liars({.program = ZENTREL_TEST_FAULTY_DECODER, .smallHelpers = 2, .allowance = &allowance});
     std::vector<SkipReason> reasons(16);
-    const auto summed = peakWhile(childrensAnonymousBytes, [&] {
-        std::vector<std::thread> scans;
+    const auto summed = peakWhile([] { return childrensAnonymousBytes(); }, [&] {
+        std::vector<std::jthread> scans;  // joined as the work ends
         for (auto& reason : reasons)
             scans.emplace_back([&] { reason = liars.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide, DecoderTestFault::lie).reason; });
-        for (auto& scan : scans) scan.join();
     });
     EXPECT_EQ(std::count(reasons.begin(), reasons.end(), SkipReason::tooLarge), 16);
     EXPECT_LE(summed, kAllowance + (std::uint64_t{150} << 20)) << summed / (1 << 20) << " MB";
@@ -209,7 +192,7 @@ TEST(DecoderHelperPoolTest, HelpersAreHeldToTheirGrantsByTheKernelWhateverTheySt
     dir.write("tracks.mp4", testing::craftedMp4({.crowdTracks = 6, .crowdSamples = 5'000'000}));
     DecoderHelperPool helpers({.program = ZENTREL_TEST_DECODER});
     SkipReason reason = SkipReason::none;
-    const auto largest = peakWhile(largestChildsAnonymousBytes, [&] {
+    const auto largest = peakWhile([] { return childrensAnonymousBytes(true); }, [&] {
         reason = helpers.decode((dir / "tracks.mp4").string(), DecodeWant::videoFingerprint, kThumbnailSide).reason;
     });
     EXPECT_NE(reason, SkipReason::none);
@@ -220,15 +203,10 @@ TEST(DecoderHelperPoolTest, AHelperKilledPastItsGrantIsTheFilesToStoreOneKilledF
     testing::TempDir dir;
     testing::writeJpeg(dir / "lake.jpg", testing::drawScene(64, 48, 3), 64, 48, 90);
     const auto path = (dir / "lake.jpg").string();
-    struct Case {
-        DecoderTestFault fault;
-        SkipReason reason;
-        int decodes;  // over two scans: one that is remembered is not decoded again
-    };
-    const Case cases[] = {
-        {DecoderTestFault::killedPastGrant, SkipReason::tooLarge, 1},
-        {DecoderTestFault::killedFromOutside, SkipReason::interrupted, 2},
-    };
+    // Its decodes over two scans: one that is remembered is not decoded again.
+    struct Case { DecoderTestFault fault; SkipReason reason; int decodes; };
+    const Case cases[] = {{DecoderTestFault::killedPastGrant, SkipReason::tooLarge, 1},
+                          {DecoderTestFault::killedFromOutside, SkipReason::interrupted, 2}};
     const testing::FakeClock clock(platform::SystemClock::shared().now().addingTimeInterval(60));
     for (const auto& [fault, reason, decodes] : cases) {
         DecoderHelperPool helpers({.program = ZENTREL_TEST_FAULTY_DECODER, .pauseAfterDeaths = 0});
@@ -248,8 +226,7 @@ TEST(DecoderHelperPoolTest, AHelperKilledPastItsGrantIsTheFilesToStoreOneKilledF
 TEST(DecoderHelperPoolTest, APngWhoseCompressedChunksHoldMuchGetsTheScansGreyThumbnail) {
     testing::TempDir dir;
     testing::writePng(dir / "plain.png", testing::drawScene(64, 48, 3), 64, 48);
-    std::ifstream in(dir / "plain.png", std::ios::binary);
-    const std::string plain{std::istreambuf_iterator<char>(in), {}};
+    const std::string plain{std::istreambuf_iterator<char>(std::ifstream(dir / "plain.png", std::ios::binary).rdbuf()), {}};
     // A text chunk of 70 KB after the header chunk (8 + 25 bytes in).
     const std::string text = std::string("Comment\0\0", 9) + std::string(70'000, 'x');
     dir.write("text.png", plain.substr(0, 33) + testing::bigEndian(text.size(), 4) + "zTXt" + text + std::string(4, '\0') + plain.substr(33));
@@ -257,8 +234,7 @@ TEST(DecoderHelperPoolTest, APngWhoseCompressedChunksHoldMuchGetsTheScansGreyThu
     const std::pair<const char*, int> files[] = {{"plain.png", 3}, {"text.png", 1}};
     for (const auto& [name, channels] : files) {
         const auto thumbnail = helpers.decode((dir / name).string(), DecodeWant::pictureThumbnail, 32);
-        EXPECT_EQ(thumbnail.reason, SkipReason::none) << name;
-        EXPECT_EQ(thumbnail.channels, channels) << name;
+        EXPECT_EQ(std::pair(thumbnail.reason, thumbnail.channels), std::pair(SkipReason::none, channels)) << name;
     }
 }
 
