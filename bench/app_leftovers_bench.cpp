@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -75,9 +76,16 @@ void BM_LeftoversRemoved(benchmark::State& state) {
     zentrel::platform::PosixFileSystem fileSystem;
     auto uninstaller = uninstallerOf(root.path(), fileSystem);
     for (auto _ : state) {
+        // No launcher outside the menus names app999 (their texts are read as text, so a name
+        // inside another, as app3 in app300, keeps its folders), so all of it goes.
         const auto apps = uninstaller.listInstalledApps();
-        const auto survey = uninstaller.surveyLeftovers(apps.front());
-        const auto result = uninstaller.uninstallItems(survey.items, apps.front());
+        const auto app = std::find_if(apps.begin(), apps.end(), [](const auto& each) { return each.name == "App 999"; });
+        if (app == apps.end()) {
+            state.SkipWithError("App 999 was not listed");
+            break;
+        }
+        const auto survey = uninstaller.surveyLeftovers(*app);
+        const auto result = uninstaller.uninstallItems(survey.items, *app);
         if (!result.failures.empty() || survey.items.size() < 3) state.SkipWithError("the application did not go");
     }
 }

@@ -135,6 +135,14 @@ std::optional<std::string> resolvedInHome(const std::string& path, const platfor
     return resolved;
 }
 
+std::optional<std::string> realFolderInHome(const std::string& folder, const platform::HostTable& table,
+                                            const platform::FileSystem& fileSystem) {
+    const auto real = resolvedInHome(folder, table, fileSystem);
+    if (!real || *real == folder) return folder;
+    if (!table.home.empty() && real->starts_with(table.home + "/")) return real;
+    return std::nullopt;
+}
+
 std::vector<std::string> realApplicationFolders(const platform::HostTable& table, const platform::FileSystem& fileSystem) {
     std::vector<std::string> folders;
     for (const auto& folder : table.applicationFolders) {

@@ -62,6 +62,13 @@ struct AppClaims {
 [[nodiscard]] std::optional<std::string> resolvedInHome(const std::string& path, const platform::HostTable& table,
                                                         const platform::FileSystem& fileSystem);
 
+// Where a folder of the home really leads (resolvedInHome) while that is
+// still inside the home: a dotfile manager's linked "~/.config" is followed
+// once; none when a link takes it out of the home or to the home itself. A
+// folder no link leads from is itself.
+[[nodiscard]] std::optional<std::string> realFolderInHome(const std::string& folder, const platform::HostTable& table,
+                                                          const platform::FileSystem& fileSystem);
+
 // The application folders where they really lead (resolvedInHome), each
 // once, so that an entry is offered and removed through no link; a package
 // manager's export folder keeps the spelling its packages are known by.

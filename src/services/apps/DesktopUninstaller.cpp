@@ -10,6 +10,7 @@
 #include "services/apps/UserProgram.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 namespace zentrel::services {
@@ -160,14 +161,19 @@ AppLeftovers DesktopUninstaller::survey(const ClaimIndex& index, const model::In
     };
     std::vector<Found> found;
     std::set<std::string> taken;
+    std::vector<model::KeptBackItem> linkedOut;  // behind a link that leaves the home
     const auto own = index.claimantAt(app.path);
     const AppClaims* claims = own ? &index.claims()[*own] : nullptr;
     // A shortcut that opens a URL ("steam steam://rungameid/620") starts an
     // application that stays: nothing named like the shortcut is its own.
     const bool opensUrl = claims && claims->opensUrl;
-    auto add = [&](UninstallItemKind kind, const std::string& path, LeftoverMatch match = LeftoverMatch::path) {
-        if ((opensUrl && path != app.path) || !fileSystem_.exists(path) || !taken.insert(path).second) return;
-        found.push_back({kind, path, match});
+    auto add = [&](UninstallItemKind kind, const std::string& written, LeftoverMatch match = LeftoverMatch::path) {
+        if (opensUrl && written != app.path) return;
+        const auto path = realLeftoverPath(written);
+        if (!path && fileSystem_.exists(written) && taken.insert(written).second)
+            linkedOut.push_back({.path = written, .reason = model::KeptBackReason::throughLinkedFolder});
+        if (!path || !fileSystem_.exists(*path) || !taken.insert(*path).second) return;
+        found.push_back({kind, *path, match});
     };
 
     const auto executable = claims ? claims->executable : std::string();
@@ -212,6 +218,7 @@ AppLeftovers DesktopUninstaller::survey(const ClaimIndex& index, const model::In
         }
         leftovers.items.push_back(uninstallItem(fileSystem_, kind, std::move(path), measure));
     }
+    std::move(linkedOut.begin(), linkedOut.end(), std::back_inserter(leftovers.keptBack));
     return leftovers;
 }
 
@@ -261,8 +268,38 @@ bool DesktopUninstaller::isEntryPath(const std::string& path) const {
     return inside(table_.applicationFolders) || inside(realApplicationFolders(table_, fileSystem_));
 }
 
-bool DesktopUninstaller::mayRemove(const std::string& path) const {
-    if (isEntryPath(path)) return true;
+std::vector<std::pair<const std::string*, std::optional<std::string>>> DesktopUninstaller::leftoverFolders() const {
+    std::vector<std::pair<const std::string*, std::optional<std::string>>> folders;
+    for (const auto* folder : {&table_.configHome, &table_.dataHome, &table_.cacheHome, &table_.stateHome, &table_.autostartFolder}) {
+        if (!folder->empty()) folders.emplace_back(folder, realFolderInHome(*folder, table_, fileSystem_));
+    }
+    return folders;
+}
+
+std::optional<std::string> DesktopUninstaller::realLeftoverPath(const std::string& path) const {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return path;
+    for (const auto& [folder, real] : leftoverFolders()) {
+        if (path.compare(0, slash, *folder) == 0 && folder->size() == slash)
+            return real ? std::optional(*real + path.substr(slash)) : std::nullopt;
+    }
+    return path;
+}
+
+std::string DesktopUninstaller::tableSpelling(const std::string& path) const {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return path;
+    for (const auto& [folder, real] : leftoverFolders()) {
+        if (real && path.compare(0, slash, *real) == 0 && real->size() == slash) return *folder + path.substr(slash);
+    }
+    return path;
+}
+
+bool DesktopUninstaller::mayRemove(const std::string& offered) const {
+    if (isEntryPath(offered)) return true;
+    // Judged by the table's spelling, and only where its folder really leads.
+    const auto path = tableSpelling(offered);
+    if (realLeftoverPath(path) != offered) return false;
     if (hasParentReference(path)) return false;
     // One entry of one of the folders that hold leftovers.
     const auto slash = path.rfind('/');

@@ -10,7 +10,11 @@
 #include "services/apps/LayoutUninstaller.hpp"
 #include "services/apps/LeftoverOffer.hpp"
 
+#include <optional>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace zentrel::services {
 
@@ -49,6 +53,15 @@ private:
                                             const std::vector<std::size_t>& mine) const;
     // The programs of the user's own entries that would go with them.
     [[nodiscard]] std::set<std::string> userPrograms(const ClaimIndex& index) const;
+    // The folders leftovers lie in directly (the XDG folders and the
+    // autostart folder), each with where it really leads (realFolderInHome).
+    [[nodiscard]] std::vector<std::pair<const std::string*, std::optional<std::string>>> leftoverFolders() const;
+    // A leftover in one of those folders where it really lies, so that the
+    // removal, which follows no links, reaches it; none when its folder's
+    // link leaves the home. Any other path is itself.
+    [[nodiscard]] std::optional<std::string> realLeftoverPath(const std::string& path) const;
+    // A leftover offered where it really lies, spelled through the table's folder again.
+    [[nodiscard]] std::string tableSpelling(const std::string& path) const;
     [[nodiscard]] bool isEntryPath(const std::string& path) const;
     [[nodiscard]] bool mayRemove(const std::string& path) const;
 

@@ -172,7 +172,7 @@ TEST(LeftoverOfferTest, EveryLauncherOfAHomeKeepsWhatItRuns) {
     struct Case {
         std::string label;
         std::vector<std::pair<std::string, std::string>> files;
-        std::string offered, kept;  // of "EPCD", and "A" the autostart entry, "R" the entry through its real folder
+        std::string offered, kept;  // of "EPCD", and "A" the autostart entry, "R" the entry, "c" and "d" C and D through their real folder
         std::vector<std::string> dataDirs = {};
         std::string entry = "~/.local/share/applications/tool.desktop";
     };
@@ -202,6 +202,10 @@ TEST(LeftoverOfferTest, EveryLauncherOfAHomeKeepsWhatItRuns) {
         {"data folders linked to each other", {{"~/b", "->a"}, {"~/a/share/applications/tool.desktop", ""},
                                                {"~/.local/share/applications", "-"}},
          "RPCD", "", {"~/b/share", "~/a/share"}, "~/a/share/applications/tool.desktop"},
+        {"linked settings folder", {{"~/.config", "->dots/config"}, {"~/dots/config/tool/f", "s"}}, "EPcD", ""},
+        {"linked data folder", {{"~/.local/share", "->../dots/share"}, {"~/dots/share/applications/tool.desktop", ""},
+                                {"~/dots/share/tool/f", "s"}}, "RPCd", "", {}, "~/dots/share/applications/tool.desktop"},
+        {"settings folder linked out of the home", {{"~/.config", "->../sys/config"}, {"/config/tool/f", "s"}}, "EPD", "C"},
         {"shadowed entry runs another file of its name", {{"~/.nix/share/applications/tool.desktop", app + "T" + run + "~/.nix/bin/tool"},
                                                           {"~/.nix/bin/tool", "x:elf"}}, "EP", "CD", {"~/.nix/share"}},
     };
@@ -234,7 +238,8 @@ TEST(LeftoverOfferTest, EveryLauncherOfAHomeKeepsWhatItRuns) {
         }
         const auto leftovers = uninstaller.surveyLeftovers(*found);
         const std::map<char, std::string> letters = {{'E', at(c.entry)}, {'R', at(c.entry)}, {'P', at("~/.local/bin/tool")},
-            {'C', at("~/.config/tool")}, {'D', at("~/.local/share/tool")}, {'A', at(auto_ + "at-login.desktop")}};
+            {'C', at("~/.config/tool")}, {'D', at("~/.local/share/tool")}, {'A', at(auto_ + "at-login.desktop")},
+            {'c', at("~/dots/config/tool")}, {'d', at("~/dots/share/tool")}};
         std::set<std::string> offered, kept, expectOffered, expectKept;
         for (const auto& item : leftovers.items) offered.insert(item.path);
         for (const auto& item : leftovers.keptBack) kept.insert(item.path);
@@ -246,8 +251,11 @@ TEST(LeftoverOfferTest, EveryLauncherOfAHomeKeepsWhatItRuns) {
         // Removed through the real path; what another launcher may use stays.
         EXPECT_TRUE(uninstaller.uninstallItems(leftovers.items, *found).failures.empty());
         for (const auto& path : offered) EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << path;
+        const auto inOffered = [&](const std::string& path) {
+            return std::any_of(offered.begin(), offered.end(), [&](const auto& item) { return path == item || path.starts_with(item + "/"); });
+        };
         for (const auto& [file, text] : c.files)
-            EXPECT_TRUE(fs::exists(fs::symlink_status(at(file))) || offered.contains(at(file)) || text == "-") << file;
+            EXPECT_TRUE(fs::exists(fs::symlink_status(at(file))) || inOffered(at(file)) || text == "-") << file;
     }
 }
 
