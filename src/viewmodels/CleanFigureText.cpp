@@ -11,25 +11,49 @@ std::int64_t trackerCookieCount(const model::CleanItem& item) {
     return item.privacyCookieCount;
 }
 
-std::string cleanFigureText(std::int64_t bytes, std::int64_t trackerCookies) {
+std::string sizeText(std::int64_t bytes, bool atMost) {
     const auto size = platform::formatByteCount(bytes, platform::ByteCountStyle::file);
-    if (trackerCookies < 1) return size;
-    const auto cookies = platform::localizedFormat(N_COUNTED("%lld tracker cookies"), {platform::formatCount(trackerCookies)});
-    if (bytes < 1) return cookies;
+    // TRANSLATORS: the most removing an item frees, where blocks it shares with other files could not be read.
+    return atMost ? platform::localizedFormat("up to %@", {size}) : size;
+}
+
+void CleanFigure::add(const model::CleanItem& item) {
+    add(CleanFigure{item.sizeBytes, trackerCookieCount(item), item.sizeIsAtMost});
+}
+
+void CleanFigure::add(const CleanFigure& other) {
+    bytes += other.bytes;
+    trackerCookies += other.trackerCookies;
+    bytesAreAtMost = bytesAreAtMost || other.bytesAreAtMost;
+}
+
+CleanFigure CleanFigure::of(const std::vector<model::CleanItem>& items) {
+    CleanFigure figure;
+    for (const auto& item : items) figure.add(item);
+    return figure;
+}
+
+std::string cleanFigureText(std::int64_t bytes, std::int64_t trackerCookies) {
+    return cleanFigureText(CleanFigure{bytes, trackerCookies, false});
+}
+
+std::string cleanFigureText(const CleanFigure& figure) {
+    const auto size = sizeText(figure.bytes, figure.bytesAreAtMost);
+    if (figure.trackerCookies < 1) return size;
+    const auto cookies =
+        platform::localizedFormat(N_COUNTED("%lld tracker cookies"), {platform::formatCount(figure.trackerCookies)});
+    if (figure.bytes < 1) return cookies;
     // TRANSLATORS: what a clean frees when it also removes tracker cookies ("2 KB and 3 tracker cookies").
     return platform::localizedFormat("%@ and %@", {size, cookies});
 }
 
 std::string cleanFigureText(const model::CleanItem& item) {
-    const auto cookies = trackerCookieCount(item);
-    return item.sizeIsAtMost && cookies < 1 ? itemSizeText(item) : cleanFigureText(item.sizeBytes, cookies);
+    CleanFigure figure;
+    figure.add(item);
+    return cleanFigureText(figure);
 }
 
-std::string itemSizeText(const model::CleanItem& item) {
-    const auto size = platform::formatByteCount(item.sizeBytes, platform::ByteCountStyle::file);
-    // TRANSLATORS: the most removing an item frees, where blocks it shares with other files could not be read.
-    return item.sizeIsAtMost ? platform::localizedFormat("up to %@", {size}) : size;
-}
+std::string itemSizeText(const model::CleanItem& item) { return sizeText(item.sizeBytes, item.sizeIsAtMost); }
 
 std::int64_t trackerCookieCount(const std::vector<model::CleanItem>& items) {
     std::int64_t cookies = 0;
@@ -37,19 +61,19 @@ std::int64_t trackerCookieCount(const std::vector<model::CleanItem>& items) {
     return cookies;
 }
 
-std::string cleanActionText(std::int64_t bytes, std::int64_t trackerCookies) {
-    const auto size = platform::formatByteCount(bytes, platform::ByteCountStyle::file);
-    if (trackerCookies < 1) return platform::localizedFormat("Clean %@", {size});
-    const auto count = platform::formatCount(trackerCookies);
-    if (bytes < 1) return platform::localizedFormat(N_COUNTED("Remove %lld tracker cookies"), {count});
+std::string cleanActionText(const CleanFigure& figure) {
+    const auto size = sizeText(figure.bytes, figure.bytesAreAtMost);
+    if (figure.trackerCookies < 1) return platform::localizedFormat("Clean %@", {size});
+    const auto count = platform::formatCount(figure.trackerCookies);
+    if (figure.bytes < 1) return platform::localizedFormat(N_COUNTED("Remove %lld tracker cookies"), {count});
     return platform::localizedFormat(N_COUNTED("Clean %@ + %lld tracker cookies"), {size, count});
 }
 
-std::string smartCleanupActionText(std::int64_t bytes, std::int64_t trackerCookies) {
-    const auto size = platform::formatByteCount(bytes, platform::ByteCountStyle::file);
-    if (trackerCookies < 1) return platform::localizedFormat("Smart Cleanup \u2014 free up %@", {size});
-    const auto count = platform::formatCount(trackerCookies);
-    if (bytes < 1) return platform::localizedFormat(N_COUNTED("Smart Cleanup \u2014 remove %lld tracker cookies"), {count});
+std::string smartCleanupActionText(const CleanFigure& figure) {
+    const auto size = sizeText(figure.bytes, figure.bytesAreAtMost);
+    if (figure.trackerCookies < 1) return platform::localizedFormat("Smart Cleanup \u2014 free up %@", {size});
+    const auto count = platform::formatCount(figure.trackerCookies);
+    if (figure.bytes < 1) return platform::localizedFormat(N_COUNTED("Smart Cleanup \u2014 remove %lld tracker cookies"), {count});
     return platform::localizedFormat(N_COUNTED("Smart Cleanup \u2014 free up %@ + %lld tracker cookies"), {size, count});
 }
 

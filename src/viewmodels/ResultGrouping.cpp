@@ -114,17 +114,17 @@ std::string scanReport(const std::vector<CleanItem>& scanned, const std::string&
     std::vector<CleanItem> items;
     std::ranges::copy_if(scanned, std::back_inserter(items),
                          [](const CleanItem& item) { return countsIn(item, model::ViewMode::advanced); });
-    std::int64_t total = 0;
-    std::int64_t selected = 0;
+    CleanFigure total;
+    CleanFigure selected;
     auto found = static_cast<std::int64_t>(items.size());
     for (const auto& item : items) {
-        total += item.sizeBytes;
-        if (item.isSelected) selected += item.sizeBytes;
+        total.add(item);
+        if (item.isSelected) selected.add(item);
     }
     using platform::localized;
     using platform::localizedFormat;
     for (const auto& [category, figures] : lastScan) {
-        total += figures.bytes;
+        total.bytes += figures.bytes;
         found += figures.itemCount.value_or(0);
     }
     // The figures start in one column, after the widest label as a terminal
@@ -146,8 +146,8 @@ std::string scanReport(const std::vector<CleanItem>& scanned, const std::string&
         rule(title, '='),
         localizedFormat("Date: %@", {dateText}),
         "",
-        figure(kFigureLabels[0], fileSize(total)),
-        figure(kFigureLabels[1], fileSize(selected)),
+        figure(kFigureLabels[0], sizeText(total.bytes, total.bytesAreAtMost)),
+        figure(kFigureLabels[1], sizeText(selected.bytes, selected.bytesAreAtMost)),
         figure(kFigureLabels[2], platform::formatCount(found)),
         "",
         byCategory,
@@ -174,18 +174,12 @@ std::string scanReport(const std::vector<CleanItem>& scanned, const std::string&
         if (members.empty() && !noted) continue;
         std::stable_sort(members.begin(), members.end(),
                          [](const CleanItem& a, const CleanItem& b) { return a.sizeBytes > b.sizeBytes; });
-        std::int64_t size = 0;
-        std::int64_t cookies = 0;
-        std::size_t ticked = 0;
-        for (const auto& item : members) {
-            size += item.sizeBytes;
-            cookies += trackerCookieCount(item);
-            if (item.isSelected) ++ticked;
-        }
+        const auto figure = CleanFigure::of(members);
+        const auto ticked = std::ranges::count_if(members, [](const CleanItem& item) { return item.isSelected; });
         lines.emplace_back();
-        lines.push_back(model::categoryTitle(category, mode) + " \u2014 " + cleanFigureText(size, cookies) + " (" +
+        lines.push_back(model::categoryTitle(category, mode) + " \u2014 " + cleanFigureText(figure) + " (" +
                         platform::localizedFormat(N_COUNTED("%lld items"), {platform::formatCount(members.size())}) + ", " +
-                        platform::localizedFormat("%lld selected", {platform::formatCount(ticked)}) + ")");
+                        platform::localizedFormat("%lld selected", {platform::formatCount(static_cast<std::int64_t>(ticked))}) + ")");
         if (noted) lines.push_back("  " + *duplicatesNote);
         for (const auto& item : members) {
             lines.push_back(std::string("  ") + (item.isSelected ? "[x]" : "[ ]") + " " + shown(item.displayTitle()) + " \u2014 " +

@@ -64,6 +64,8 @@ struct CategoryFigures {
     // `lastScanDate` then says when it was made, where that is known.
     bool fromLastScan = false;
     std::optional<platform::Date> lastScanDate;
+    // Some item's size is the most removing it frees: `bytes` is "up to".
+    bool bytesAreAtMost = false;
 
     bool operator==(const CategoryFigures&) const = default;
 };
@@ -163,7 +165,9 @@ public:
     // Whether a clean stopped part-way in the category since it was last scanned.
     [[nodiscard]] bool needsScanAgain(model::CategoryType category) const;
     // The figures of every shown category added up.
-    [[nodiscard]] std::int64_t foundBytes() const;
+    [[nodiscard]] std::int64_t foundBytes() const { return foundFigure().bytes; }
+    // The categories' figures summed, "up to" where any of them is.
+    [[nodiscard]] CleanFigure foundFigure() const;
     // The result holds the category's items (none found counts).
     [[nodiscard]] bool isLoaded(model::CategoryType category) const { return loadedCategories_.contains(category); }
     // The safe recommendations of the loaded items; while a category whose

@@ -17,13 +17,14 @@ using model::CleanItem;
 CategoryFigures ScanViewModel::categoryFigures(CategoryType category) const {
     const auto mode = services_.prefs.viewMode();
     if (isLoaded(category)) {
-        CategoryFigures figures{0, 0};
+        CleanFigure sum;
+        std::int64_t count = 0;
         for (const auto& item : result().items) {
             if (item.category != category || !countsIn(item, mode)) continue;
-            figures.bytes += item.sizeBytes;
-            ++*figures.itemCount;
+            sum.add(item);
+            ++count;
         }
-        return figures;
+        return {.bytes = sum.bytes, .itemCount = count, .bytesAreAtMost = sum.bytesAreAtMost};
     }
     const auto stored = services_.prefs.lastScanCategoryFigures();
     const auto found = stored.find(category);
@@ -51,9 +52,12 @@ std::optional<platform::Date> ScanViewModel::scanDateOf(const model::StoredCateg
     return services_.prefs.lastScanDate();
 }
 
-std::int64_t ScanViewModel::foundBytes() const {
-    std::int64_t total = 0;
-    for (auto category : categories_) total += categoryFigures(category).bytes;
+CleanFigure ScanViewModel::foundFigure() const {
+    CleanFigure total;
+    for (auto category : categories_) {
+        const auto figures = categoryFigures(category);
+        total.add(CleanFigure{figures.bytes, 0, figures.bytesAreAtMost});
+    }
     return total;
 }
 

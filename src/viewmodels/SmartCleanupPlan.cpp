@@ -7,6 +7,19 @@
 #include <map>
 
 namespace zentrel::viewmodels {
+namespace {
+
+// Adds the item to a sum kept as bytes, tracker cookies and whether the bytes are the most it frees.
+template <typename Sum>
+void addItem(Sum& sum, const model::CleanItem& item) {
+    auto figure = sum.figure();
+    figure.add(item);
+    sum.totalBytes = figure.bytes;
+    sum.trackerCookies = figure.trackerCookies;
+    sum.bytesAreAtMost = figure.bytesAreAtMost;
+}
+
+}  // namespace
 
 SmartCleanupPlan SmartCleanupPlan::fromItems(const std::vector<model::CleanItem>& items) {
     SmartCleanupPlan plan;
@@ -21,10 +34,8 @@ SmartCleanupPlan SmartCleanupPlan::fromItems(const std::vector<model::CleanItem>
         auto& summary = byCategory[item.category];
         summary.category = item.category;
         ++summary.itemCount;
-        summary.totalBytes += item.sizeBytes;
-        summary.trackerCookies += trackerCookieCount(item);
-        plan.totalBytes += item.sizeBytes;
-        plan.trackerCookies += trackerCookieCount(item);
+        addItem(summary, item);
+        addItem(plan, item);
     }
     for (const auto& [category, summary] : byCategory) plan.categories.push_back(summary);
     std::stable_sort(plan.categories.begin(), plan.categories.end(),

@@ -5,6 +5,7 @@
 // Rebuilt whenever the screen reads it; never stored.
 
 #include "model/CleanItem.hpp"
+#include "viewmodels/CleanFigureText.hpp"
 #include "model/PersistedSmartCleanupPlan.hpp"
 
 #include <cstdint>
@@ -19,7 +20,9 @@ struct SmartCleanupPlan {
         std::int64_t totalBytes = 0;
         // Removed, not weighed: they free no space of their own.
         std::int64_t trackerCookies = 0;
+        bool bytesAreAtMost = false;
 
+        [[nodiscard]] CleanFigure figure() const { return {totalBytes, trackerCookies, bytesAreAtMost}; }
         bool operator==(const CategorySummary&) const = default;
     };
 
@@ -30,8 +33,10 @@ struct SmartCleanupPlan {
     std::vector<CategorySummary> categories;    // largest total first
     std::int64_t totalBytes = 0;
     std::int64_t trackerCookies = 0;
+    bool bytesAreAtMost = false;
     bool isSummaryOnly = false;                 // restored from the stored plan: no items
 
+    [[nodiscard]] CleanFigure figure() const { return {totalBytes, trackerCookies, bytesAreAtMost}; }
     // The safe and recommended items of a scan, but those a clean kept.
     [[nodiscard]] static SmartCleanupPlan fromItems(const std::vector<model::CleanItem>& items);
     // The stored plan's known categories, in stored order, and its total.

@@ -149,3 +149,23 @@ TEST(ResultGroupingTest, PrivacyGroupsCarryTheirTargets) {
 
 }  // namespace
 }  // namespace zentrel::viewmodels
+
+namespace zentrel::viewmodels {
+namespace {
+
+TEST(ScanReportTest, ASumOfAnItemWhoseSizeIsAtMostSaysUpTo) {
+    for (const bool atMost : {true, false}) {
+        auto shared = named("Copy", "/h/.local/share/Trash/files/copy", CategoryType::trash, 2000, true);
+        shared.sizeIsAtMost = atMost;
+        const auto plain = named("A", "/h/.local/share/Trash/files/a", CategoryType::trash, 1000, true);
+        const auto report = scanReport({shared, plain}, "today");
+        const auto size = std::string(atMost ? "up to " : "") + "3 KB";
+        for (const auto& line : {"Total Found:       " + size + "\n", "Selected to Clean: " + size + "\n",
+                                 "Trash & Downloads \u2014 " + size + " (2 items, 2 selected)\n"}) {
+            EXPECT_NE(report.find("\n" + line), std::string::npos) << line << report;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zentrel::viewmodels

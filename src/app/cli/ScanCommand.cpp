@@ -87,22 +87,20 @@ void printGrouped(const engine::CleanerEngine::Items& items, const DuplicateGaps
     const auto notice = viewmodels::duplicateScanNotice(gaps.stop, gaps.cappedSizes, gaps.media);
     std::map<model::CategoryType, std::vector<const model::CleanItem*>> byCategory;
     for (const auto& item : items) byCategory[item.category].push_back(&item);
-    std::int64_t total = 0;
+    viewmodels::CleanFigure total;
     std::size_t count = 0;
     for (const auto& [category, members] : byCategory) {
         // What only an administrator can remove is listed apart and frees nothing here.
         std::vector<const model::CleanItem*> readOnly;
-        std::int64_t sum = 0;
-        std::int64_t cookies = 0;
+        viewmodels::CleanFigure sum;
         for (const auto* item : members) {
             if (item->isReadOnly) {
                 readOnly.push_back(item);
                 continue;
             }
-            sum += item->sizeBytes;
-            cookies += viewmodels::trackerCookieCount(*item);
+            sum.add(*item);
         }
-        std::cout << categoryTitle(category) << " (" << viewmodels::cleanFigureText(sum, cookies) << ")\n";
+        std::cout << categoryTitle(category) << " (" << viewmodels::cleanFigureText(sum) << ")\n";
         if (category == model::CategoryType::duplicates && notice) std::cout << "  " << *notice << "\n";
         for (const auto* item : members) {
             if (item->isReadOnly) continue;
@@ -124,14 +122,15 @@ void printGrouped(const engine::CleanerEngine::Items& items, const DuplicateGaps
             std::cout << "  " << platform::localized("For every user; only an administrator can remove these:") << "\n";
         for (const auto* item : readOnly)
             std::cout << "      " << terminalText(item->displayTitle()) << "\t" << terminalText(item->path) << "\n";
-        total += sum;
+        total.add(sum);
         // Counted as the report counts: a duplicate's keeper stays.
         count += static_cast<std::size_t>(std::ranges::count_if(
             members, [](const model::CleanItem* item) { return viewmodels::countsIn(*item, model::ViewMode::advanced); }));
     }
     if (notice && !byCategory.contains(model::CategoryType::duplicates))
         std::cout << categoryTitle(model::CategoryType::duplicates) << "\n  " << *notice << "\n";
-    std::cout << platform::localizedFormat(N_COUNTED("Total: %@ in %lld items"), {platform::formatByteCount(total), std::to_string(count)})
+    std::cout << platform::localizedFormat(N_COUNTED("Total: %@ in %lld items"),
+                                           {viewmodels::sizeText(total.bytes, total.bytesAreAtMost), std::to_string(count)})
               << "\n";
 }
 

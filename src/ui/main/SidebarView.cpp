@@ -38,9 +38,7 @@ QString cleanedResult(const state::Cleaned& cleaned) {
 
 // What a selection takes, with the tracker cookies it removes counted rather than weighed as 0 KB.
 QString selectedFigure(const std::vector<model::CleanItem>& items) {
-    std::int64_t total = 0;
-    for (const auto& item : items) total += item.sizeBytes;
-    return QString::fromStdString(viewmodels::cleanFigureText(total, viewmodels::trackerCookieCount(items)));
+    return QString::fromStdString(viewmodels::cleanFigureText(viewmodels::CleanFigure::of(items)));
 }
 
 // The glass panel under the list.

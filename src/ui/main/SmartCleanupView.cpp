@@ -101,9 +101,7 @@ void SmartCleanupView::startSmartScan() {
 }
 
 QString SmartCleanupView::selectedFigure() const {
-    const auto selected = viewModel_.selectedItems();
-    return QString::fromStdString(
-        viewmodels::cleanFigureText(viewModel_.result().selectedBytes(), viewmodels::trackerCookieCount(selected)));
+    return QString::fromStdString(viewmodels::cleanFigureText(viewmodels::CleanFigure::of(viewModel_.selectedItems())));
 }
 
 QString SmartCleanupView::confirmationTitle() const { return filled("Clean %@?", {selectedFigure()}); }
@@ -241,7 +239,7 @@ QWidget* SmartCleanupView::planCard(const viewmodels::SmartCleanupPlan& current,
 
     if (showPlan) {
         auto* totalRow = new QHBoxLayout;
-        const auto total = QString::fromStdString(viewmodels::cleanFigureText(current.totalBytes, current.trackerCookies));
+        const auto total = QString::fromStdString(viewmodels::cleanFigureText(current.figure()));
         totalRow->addWidget(tokenLabel(total, DesignTokens::heroNumberFont(),
                                        DesignTokens::textPrimary(), body), 0, Qt::AlignBaseline);
         totalRow->addWidget(tokenLabel(filled(N_("recommended")), DesignTokens::displayFont(),

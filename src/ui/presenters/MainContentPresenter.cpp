@@ -127,12 +127,10 @@ std::vector<ToolbarItem> toolbarItems(const viewmodels::ScanViewModel& vm) {
     if (!holds<state::Cleaned>(scanState) && !holds<state::Done>(scanState)) return {};
 
     const auto selected = vm.currentCategoryItems();
-    std::int64_t selectedBytes = 0;
-    for (const auto& item : selected) selectedBytes += item.sizeBytes;
     // A button that cannot clean names no figure; tracker cookies free no space, so they are counted.
     const bool canClean = !selected.empty();
     ToolbarItem clean{ToolbarAction::clean,
-                      canClean ? viewmodels::cleanActionText(selectedBytes, viewmodels::trackerCookieCount(selected))
+                      canClean ? viewmodels::cleanActionText(viewmodels::CleanFigure::of(selected))
                                : platform::localized("Clean"),
                       "trash.fill",
                       cleanButtonHelp(category.has_value(), selected),
@@ -169,7 +167,7 @@ CleanConfirmation cleanConfirmation(const viewmodels::ScanViewModel& vm, const s
 
 std::string confirmationTotal(const CleanConfirmation& confirmation) {
     return platform::localizedFormat("%@ in all.",
-                                     {viewmodels::cleanFigureText(confirmation.bytes, confirmation.trackerCookies)});
+                                     {viewmodels::cleanFigureText(confirmation.figure())});
 }
 
 CleanConfirmation cleanConfirmation(const viewmodels::ScanViewModel& vm, const std::vector<model::CleanItem>& scope,
@@ -178,19 +176,19 @@ CleanConfirmation cleanConfirmation(const viewmodels::ScanViewModel& vm, const s
     confirmation.category = category;
     std::size_t privacyCount = 0;
     std::int64_t reviewCount = 0;
-    std::int64_t cookies = 0;
+    const auto figure = viewmodels::CleanFigure::of(scope);
     for (const auto& item : scope) {
         confirmation.itemIds.insert(item.id);
-        confirmation.bytes += item.sizeBytes;
-        cookies += viewmodels::trackerCookieCount(item);
         if (item.category == CategoryType::privacy) ++privacyCount;
         if (item.safetyLevel == model::SafetyLevel::review) ++reviewCount;
     }
     nameConfirmedItems(confirmation, scope, kConfirmationNames, homeFolder);
     confirmation.canBeUndone = privacyCount > 0 && privacyCount == scope.size();
 
-    confirmation.trackerCookies = cookies;
-    const auto sizeText = viewmodels::cleanFigureText(confirmation.bytes, cookies);
+    confirmation.bytes = figure.bytes;
+    confirmation.trackerCookies = figure.trackerCookies;
+    confirmation.bytesAreAtMost = figure.bytesAreAtMost;
+    const auto sizeText = viewmodels::cleanFigureText(figure);
     confirmation.title = platform::localizedFormat(N_COUNTED("Delete %lld items (%@)?"), {count(scope.size()), sizeText});
     confirmation.deleteLabel = platform::localizedFormat("Delete %@", {sizeText});
 
@@ -210,18 +208,16 @@ CleanConfirmation cleanConfirmation(const viewmodels::ScanViewModel& vm, const s
                                " " + tail;
     } else if (privacyCount > 0 && privacyCount < scope.size()) {
         // Say of each part what becomes of it.
-        std::int64_t undoable = 0;
-        for (const auto& item : scope)
-            if (item.category == CategoryType::privacy) undoable += item.sizeBytes;
-        const auto fileSize = [](std::int64_t bytes) {
-            return platform::formatByteCount(bytes, platform::ByteCountStyle::file);
-        };
+        viewmodels::CleanFigure undoable;
+        viewmodels::CleanFigure permanent;
+        for (const auto& item : scope) (item.category == CategoryType::privacy ? undoable : permanent).add(item);
         confirmation.message =
             platform::localizedFormat(N_COUNTED("%lld item(s) (%@) will be permanently deleted; this cannot be undone."),
-                                      {count(scope.size() - privacyCount), fileSize(confirmation.bytes - undoable)}) +
+                                      {count(scope.size() - privacyCount),
+                                       viewmodels::sizeText(permanent.bytes, permanent.bytesAreAtMost)}) +
             " " +
             platform::localizedFormat(N_COUNTED("%lld privacy item(s) (%@) can be undone within 24 hours from the sweep log."),
-                                      {count(privacyCount), viewmodels::cleanFigureText(undoable, cookies)});
+                                      {count(privacyCount), viewmodels::cleanFigureText(undoable)});
     } else if (privacyCount > 0) {
         confirmation.message = platform::localized(kPrivacySentence);
     } else if (reviewCount > 0) {
@@ -245,9 +241,8 @@ void nameConfirmedItems(CleanConfirmation& confirmation, const std::vector<model
                         const std::string& homeFolder) {
     struct Label {
         std::string title;
-        std::int64_t bytes = 0;
+        viewmodels::CleanFigure figure;
         std::int64_t count = 0;
-        std::int64_t cookies = 0;
     };
     std::vector<Label> labels;
     std::map<std::string, std::size_t> index;
@@ -255,11 +250,10 @@ void nameConfirmedItems(CleanConfirmation& confirmation, const std::vector<model
         const auto title = confirmedItemTitle(item, homeFolder);
         auto [at, inserted] = index.emplace(title, labels.size());
         if (inserted) labels.push_back({title});
-        labels[at->second].bytes += item.sizeBytes;
-        labels[at->second].cookies += viewmodels::trackerCookieCount(item);
+        labels[at->second].figure.add(item);
         ++labels[at->second].count;
     }
-    std::stable_sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.bytes > b.bytes; });
+    std::stable_sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.figure.bytes > b.figure.bytes; });
     confirmation.firstNames.clear();
     std::int64_t named = 0;
     for (const auto& label : labels) {
@@ -267,7 +261,7 @@ void nameConfirmedItems(CleanConfirmation& confirmation, const std::vector<model
         // Each name with what it takes, as its row shows it: "VS Code junk (3), 30 KB".
         const auto name = label.count > 1 ? label.title + " (" + platform::formatCount(label.count) + ")" : label.title;
         confirmation.firstNames.push_back(
-            platform::localizedFormat("%@, %@", {name, viewmodels::cleanFigureText(label.bytes, label.cookies)}));
+            platform::localizedFormat("%@, %@", {name, viewmodels::cleanFigureText(label.figure)}));
         named += label.count;
     }
     confirmation.moreCount = static_cast<std::int64_t>(items.size()) - named;

@@ -84,10 +84,13 @@ struct CleanConfirmation {
     std::set<platform::Uuid> itemIds;
     std::int64_t bytes = 0;
     std::int64_t trackerCookies = 0;  // counted, as they free no space
+    bool bytesAreAtMost = false;      // some item's size is the most it frees
     // The first few shown names, and how many more there are.
     std::vector<std::string> firstNames;
     std::int64_t moreCount = 0;
     bool canBeUndone = false;
+
+    [[nodiscard]] viewmodels::CleanFigure figure() const { return {bytes, trackerCookies, bytesAreAtMost}; }
 };
 
 // What a confirmation takes in all: "2 MB in all.", "3 tracker cookies in all.".

@@ -65,9 +65,9 @@ HeroCardContent heroCard(const viewmodels::ScanViewModel& vm, const std::optiona
         card.storageText = platform::localizedFormat("Storage: %@ used, %@ free of %@",
                                                      {card.ringLabel, card.freeText, fileSize(disk->totalBytes)});
 
-    const auto found = vm.foundBytes();
+    const auto found = vm.foundFigure();
     const bool done = scanDone(vm);
-    if (!done || found < 1) {
+    if (!done || found.bytes < 1) {
         if (vm.isBackgroundScanning()) {
             const auto* scanning = std::get_if<state::Scanning>(&vm.scanState());
             card.statusText = scanning && !scanning->message.empty() ? scanning->message
@@ -78,7 +78,7 @@ HeroCardContent heroCard(const viewmodels::ScanViewModel& vm, const std::optiona
         }
     } else {
         card.showsFoundBytes = true;
-        card.statusText = platform::localizedFormat("Zentrel can free up %@", {fileSize(found)});
+        card.statusText = platform::localizedFormat("Zentrel can free up %@", {viewmodels::sizeText(found.bytes, found.bytesAreAtMost)});
     }
 
     // The button names the smart cleanup plan, as the Smart Cleanup page does.
@@ -86,7 +86,7 @@ HeroCardContent heroCard(const viewmodels::ScanViewModel& vm, const std::optiona
     // Tracker cookies free no space but are a plan of their own.
     if (done && (plan.totalBytes >= 1 || plan.trackerCookies >= 1)) {
         card.button = HeroButton::smartCleanup;
-        card.buttonTitle = viewmodels::smartCleanupActionText(plan.totalBytes, plan.trackerCookies);
+        card.buttonTitle = viewmodels::smartCleanupActionText(plan.figure());
         card.buttonSymbol = "sparkles";
         card.buttonHint = plan.isSummaryOnly
                               ? platform::localized("Scans again to find these items before cleaning.")
@@ -116,7 +116,8 @@ std::vector<CategoryTile> topCategories(const viewmodels::ScanViewModel& vm) {
         const auto figures = vm.categoryFigures(category);
         if (figures.bytes < 1) continue;
         const auto count = figures.itemCount.value_or(0);
-        tiles.push_back({category, figures.bytes, count, vm.categoryTitle(category), fileSize(figures.bytes),
+        tiles.push_back({category, figures.bytes, count, vm.categoryTitle(category),
+                         viewmodels::sizeText(figures.bytes, figures.bytesAreAtMost),
                          figures.itemCount ? platform::localizedFormat(N_COUNTED("%lld items"), {platform::formatCount(count)})
                                            : platform::localized("From the last scan"),
                          std::nullopt});
@@ -183,7 +184,7 @@ HeroOutcome pressHeroButton(viewmodels::ScanViewModel& vm) {
 CleanConfirmation smartCleanupConfirmation(const viewmodels::ScanViewModel& vm, const std::string& homeFolder) {
     const auto plan = vm.smartCleanupPlan();
     auto confirmation = cleanConfirmation(vm, plan.items, std::nullopt, homeFolder);
-    confirmation.title = platform::localizedFormat("Clean %@?", {fileSize(plan.totalBytes)});
+    confirmation.title = platform::localizedFormat("Clean %@?", {viewmodels::sizeText(plan.totalBytes, plan.bytesAreAtMost)});
     return confirmation;
 }
 

@@ -13,7 +13,7 @@ std::string safeItemsAcrossCategories(long long items, long long categories) {
 }
 
 std::string planCategoryFigure(const viewmodels::SmartCleanupPlan::CategorySummary& summary) {
-    return viewmodels::cleanFigureText(summary.totalBytes, summary.trackerCookies);
+    return viewmodels::cleanFigureText(summary.figure());
 }
 
 }  // namespace zentrel::ui

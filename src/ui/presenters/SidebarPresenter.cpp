@@ -32,9 +32,9 @@ std::vector<CategoryType> sidebarOptimizeCategories(const viewmodels::ScanViewMo
 std::optional<std::string> sidebarCategorySize(const viewmodels::ScanViewModel& vm, CategoryType category) {
     // A clean stopped part-way left no figure to trust.
     if (vm.needsScanAgain(category)) return platform::localized("Scan Again");
-    const auto bytes = vm.categoryFigures(category).bytes;
-    if (bytes < 1) return std::nullopt;
-    return platform::formatByteCount(bytes, platform::ByteCountStyle::file);
+    const auto figures = vm.categoryFigures(category);
+    if (figures.bytes < 1) return std::nullopt;
+    return viewmodels::sizeText(figures.bytes, figures.bytesAreAtMost);
 }
 
 }  // namespace zentrel::ui
