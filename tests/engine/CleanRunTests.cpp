@@ -510,7 +510,9 @@ TEST(DuplicateGroupGuardTest, AFileChangedAfterItsReadKeepsWhatTheScanCannotProv
         const auto copy = members[members[0].isKeeper ? 1 : 0].path, changed = changeKeeper ? members[members[0].isKeeper ? 0 : 1].path : copy;
         auto reads = scanners::FileReads::ofFiles();
         int readCount = 0;
-        reads.digest = [&, read = reads.digest](const std::string& path, std::int64_t size) {
+        // The bindings are captured by copy: a lambda may not capture a structured binding by reference in clang 14.
+        reads.digest = [&, changeKeeper = changeKeeper, afterBothReads = afterBothReads,
+                        read = reads.digest](const std::string& path, std::int64_t size) {
             auto digest = read(path, size);
             if (afterBothReads ? ++readCount != 2 : path != changed) return digest;
             const auto anew = home.write("saved.tmp", std::string(150'000, 'e'));

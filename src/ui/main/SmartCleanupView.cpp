@@ -31,8 +31,6 @@ QString filled(const char* key, const QStringList& values = {}) { return localiz
 // Space to free or tracker cookies to remove: a plan of cookies alone is a plan too.
 bool recommendsAnything(const viewmodels::SmartCleanupPlan& plan) { return plan.totalBytes >= 1 || plan.trackerCookies >= 1; }
 
-QString bytes(std::int64_t count) { return fileSizeText(count); }
-
 }  // namespace
 
 SmartCleanupView::SmartCleanupView(viewmodels::ScanViewModel& viewModel, std::string homeFolder, QWidget* parent)
