@@ -40,8 +40,14 @@ constexpr std::string_view kUseMarkedText = "vietIMEUseMarkedText";
 
 constexpr int kDefaultAutoScanDays = 7;
 
+// A damaged record kept aside may hold bytes that are no UTF-8: they are
+// stored as U+FFFD rather than failing the write of everything else.
+std::string dumped(const nlohmann::json& json) {
+    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 void storeJson(platform::DefaultsStore& defaults, std::string_view key, const nlohmann::json& json) {
-    defaults.setData(key, platform::bytesOf(json.dump()));
+    defaults.setData(key, platform::bytesOf(dumped(json)));
 }
 
 // Decodes with `decode`; none when missing, not JSON or not decodable.
@@ -216,7 +222,7 @@ std::vector<CleaningRecord> UserPreferences::cleaningHistory() const {
     auto history = decodedOrNone(defaults_, kCleaningHistory, [&damaged](const nlohmann::json& json) {
                        return decodeCleaningHistory(json, &damaged);
                    }).value_or(std::vector<CleaningRecord>{});
-    for (const auto& record : damaged) platform::notice("Skipped a damaged cleaning record: " + record.dump());
+    for (const auto& record : damaged) platform::notice("Skipped a damaged cleaning record: " + dumped(record));
     return history;
 }
 

@@ -147,6 +147,10 @@ TEST_F(UserPreferencesTest, ADamagedCleaningRecordIsSkippedAloneAndKeptAsideByTh
     EXPECT_EQ(prefs.unreadableCleaningRecords(), std::vector<nlohmann::json>{damaged});
     ASSERT_FALSE(prefs.recordCleaning(50));
     EXPECT_EQ(prefs.unreadableCleaningRecords(), std::vector<nlohmann::json>{damaged}) << "kept once";
+
+    standard.setData("cleaningHistory", platform::bytesOf("[{\"date\": \"\xfd\xff\"}]"));
+    ASSERT_FALSE(prefs.recordCleaning(60)) << "a record of bytes that are no UTF-8 is kept aside, not thrown on";
+    EXPECT_EQ(prefs.cleaningHistory().size(), 1u);
 }
 
 TEST_F(UserPreferencesTest, SweepLogNewestFirstTenAtMostPrunedAtExpiry) {
