@@ -29,8 +29,8 @@
 #include "typing/engine/VietIMESharedSettings.hpp"
 #include "typing/engine/VietTypingSession.hpp"
 #include "typing/integration/FocusedTextWriter.hpp"
+#include "typing/integration/IBusEngineSettings.hpp"
 #include "typing/integration/IMEEventBridge.hpp"
-#include "typing/integration/ZentrelIMEInstaller.hpp"
 
 #include "ime/ibus/TestWindowProcess.hpp"
 #include "ime/ibus/XTestInput.hpp"
@@ -276,15 +276,15 @@ bool runClient(const std::string& title, const char* program, int repeats) {
 // lists and is selected, or left for IBus's panel to pick. 0 once IBus uses it.
 int switchOn() {
     const platform::IBusInputMethodStatus status;
-    typing::ZentrelIMEInstaller installer(
-        typing::ZentrelIMEInstaller::programEnvironment(platform::HostLayout::fromEnvironment(), status));
-    for (int attempt = 0; attempt < 100 && !installer.isInstalled(); ++attempt) std::this_thread::sleep_for(100ms);
-    const auto on = installer.switchOn(std::nullopt);
-    for (int attempt = 0; attempt < 200 && !installer.isSelected(); ++attempt) {
-        if (on.awaitingPanel && attempt % 20 == 19 && status.currentEngine()) (void)installer.selectInputSource();
+    typing::IBusEngineSettings engineSettings(
+        typing::IBusEngineSettings::programEnvironment(platform::HostLayout::fromEnvironment(), status));
+    for (int attempt = 0; attempt < 100 && !engineSettings.isInstalled(); ++attempt) std::this_thread::sleep_for(100ms);
+    const auto on = engineSettings.switchOn(std::nullopt);
+    for (int attempt = 0; attempt < 200 && !engineSettings.isSelected(); ++attempt) {
+        if (on.awaitingPanel && attempt % 20 == 19 && status.currentEngine()) (void)engineSettings.selectInputSource();
         std::this_thread::sleep_for(100ms);
     }
-    return installer.isSelected() ? 0 : 1;
+    return engineSettings.isSelected() ? 0 : 1;
 }
 
 }  // namespace

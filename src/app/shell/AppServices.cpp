@@ -54,13 +54,14 @@ AppServices::AppServices(QObject& context, platform::HostLayout hostLayout, plat
       launchTiming(platform::SystemClock::shared(), standardDefaults, layout.ownDataFolder()),
       appGroupDefaults(layout.defaultsFile(platform::kAppGroupSuite)),
       sharedState(&appGroupDefaults, standardDefaults),
-      prefs(standardDefaults, platform::SystemClock::shared(), sharedState, platform::Localization::shared().language()),
+      prefs(standardDefaults, platform::SystemClock::shared(), sharedState,
+            platform::Localization::shared().language()),
       cleanLedger(engine::CleanLedger::fileBeside(layout.defaultsFile(platform::kStandardSuite))),
       engine(fileSystem, pool, main, platform::Localization::shared().language()),
       cookieStore(fileSystem, table),
       cleanServices{fileSystem, journal, cookieStore, clipboard, icloud, platform::SystemClock::shared(), table},
       notificationCenter(desktopCalls, std::make_shared<platform::DesktopNotificationCenter>(
-                                            platform::DesktopNotificationCenter::fromEnvironment())),
+                                           platform::DesktopNotificationCenter::fromEnvironment())),
       notifications(standardDefaults, notificationCenter, main),
       scanEngine(engine),
       restorer(journal, clipboard, pool, main),
@@ -71,8 +72,8 @@ AppServices::AppServices(QObject& context, platform::HostLayout hostLayout, plat
       desktopTyping(main, [bus = bus] { return bus.canReach("org.a11y.Bus"); }),
       typingBridge(desktopTyping.poster, clipboard, desktopTyping.accessibility),
       distributedNotifications(desktopCalls, std::make_shared<platform::SessionBusNotificationCenter>(
-                                                  platform::SessionBusNotificationCenter::fromEnvironment())),
-      imeInstaller(typing::ZentrelIMEInstaller::programEnvironment(layout, desktopTyping.inputMethodStatus)),
+                                                 platform::SessionBusNotificationCenter::fromEnvironment())),
+      ibusEngineSettings(typing::IBusEngineSettings::programEnvironment(layout, desktopTyping.inputMethodStatus)),
       activeProcess(activeProcessTracker(pool)),
       workspace({"/proc", services::LinuxWorkspace::applicationFoldersFor(layout.dataHome, layout.systemRoot),
                  ::getuid(), platform::Localization::shared().language(), &activeProcess,
@@ -107,9 +108,8 @@ AppServices::AppServices(QObject& context, platform::HostLayout hostLayout, plat
 
     typing = std::make_unique<typing::VietIMEManager>(typing::VietIMEManagerServices{
         prefs, ruleStore, typingBridge, desktopTyping.accessibility, desktopTyping.tap, desktopTyping.inputMethodStatus,
-        *permissions,
-        distributedNotifications, layout, main, main, applicationDidBecomeActive, applicationActivated,
-        platform::programNameOfProcess(::getpid()).value_or("zentrel"), &imeInstaller, inputMethodQueue});
+        *permissions, distributedNotifications, layout, main, main, applicationDidBecomeActive, applicationActivated,
+        platform::programNameOfProcess(::getpid()).value_or("zentrel"), &ibusEngineSettings, inputMethodQueue});
     typingRequests = std::make_unique<platform::SessionBusNotificationWatch>(
         [manager = typing.get()](const std::string& name) { manager->notificationReceived(name); });
     activeWindowWatch = std::make_unique<platform::x11::X11ActiveWindowWatch>(

@@ -53,9 +53,9 @@
 #include "services/updates/UpdaterManager.hpp"
 #include "typing/integration/DefaultsInjectionRuleStore.hpp"
 #include "typing/integration/DesktopTypingBackends.hpp"
+#include "typing/integration/IBusEngineSettings.hpp"
 #include "typing/integration/IMEEventBridge.hpp"
 #include "typing/integration/VietIMEManager.hpp"
-#include "typing/integration/ZentrelIMEInstaller.hpp"
 #include "viewmodels/CleanerEngineScanEngine.hpp"
 #include "viewmodels/IntentBridge.hpp"
 #include "viewmodels/ScanViewModel.hpp"
@@ -144,8 +144,8 @@ public:
     std::unique_ptr<platform::SessionBusNotificationWatch> typingRequests;
     // Another window came to the front: the typing manager reads its context at once.
     std::unique_ptr<platform::x11::X11ActiveWindowWatch> activeWindowWatch;
-    typing::ZentrelIMEInstaller imeInstaller;
-    // IBus's questions and the installer's steps, one at a time in order.
+    typing::IBusEngineSettings ibusEngineSettings;
+    // IBus's questions and the edits of its settings, one at a time in order.
     platform::SerialExecutor inputMethodQueue{pool};
 
     services::ProcfsSystemStatistics statistics;

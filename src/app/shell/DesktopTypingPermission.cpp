@@ -23,11 +23,11 @@ void DesktopTypingPermission::setUp() {
         permissions_.refreshAccessibility();
         return;
     }
-    typing_.installInputMethod([](std::optional<typing::ZentrelIMEInstaller::InstallResult> result) {
-        if (!result) {
+    typing_.setUpInputMethod([](std::optional<typing::IBusEngineSettings::Availability> availability) {
+        if (!availability) {
             platform::warn("IBus did not answer while the input method was installed");
-        } else if (const auto* error = std::get_if<typing::ZentrelIMEInstaller::InstallError>(&*result)) {
-            platform::warn(error->description());
+        } else if (const auto* unavailable = std::get_if<typing::IBusEngineSettings::Unavailable>(&*availability)) {
+            platform::warn(unavailable->description());
         }
     });
 }

@@ -1,8 +1,8 @@
 #include "typing/integration/InputMethodSwitchRecord.hpp"
 
 #include "model/UserPreferences.hpp"
+#include "typing/integration/IBusEngineSettings.hpp"
 #include "typing/integration/InputSourceChoice.hpp"
-#include "typing/integration/ZentrelIMEInstaller.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -39,7 +39,7 @@ std::optional<InputMethodSwitchRecord> fromJson(const nlohmann::json& json) {
 std::optional<InputMethodSwitchRecord> fromListsBefore(const nlohmann::json& json) {
     const auto lists = InputSourceChoice::fromJson(json);
     if (!lists) return std::nullopt;
-    const std::string engine(ZentrelIMEInstaller::kEngineName);
+    const std::string engine(IBusEngineSettings::kEngineName);
     return InputMethodSwitchRecord{InputSourceChoice::listsWithout(*lists, engine),
                                    InputSourceChoice::firstEngine(*lists, engine)};
 }

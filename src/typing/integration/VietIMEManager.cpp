@@ -31,10 +31,11 @@ std::vector<std::string> storedTexts(const platform::DefaultsStore& defaults, st
     return texts;
 }
 
-// IBus's status, and whether its lists hold the engine where the installer reads them.
-platform::InputMethodReading readStatus(const platform::InputMethodStatus& status, const ZentrelIMEInstaller* installer) {
+// IBus's status, and whether its lists hold the engine where the settings are read.
+platform::InputMethodReading readStatus(const platform::InputMethodStatus& status,
+                                        const IBusEngineSettings* engineSettings) {
     auto reading = status.reading();
-    reading.listed = installer != nullptr && installer->isListed();
+    reading.listed = engineSettings != nullptr && engineSettings->isListed();
     return reading;
 }
 
@@ -150,11 +151,11 @@ void VietIMEManager::loadSettings() {
     setExcludedApps(storedTexts(prefs.defaults(), kExcludedAppsKey));
     setRuleEngineEnabled(prefs.vietIMERuleEngineEnabled());
     const auto& status = services_.inputMethodStatus;
-    auto* installer = services_.installer;
+    auto* engineSettings = services_.engineSettings;
     // What an older version left for this user goes at the first start after the upgrade.
-    if (installer != nullptr) ibus_.tell([installer] { installer->removeOlderVersion(); });
+    if (engineSettings != nullptr) ibus_.tell([engineSettings] { engineSettings->removeOlderVersion(); });
     loading_ = true;
-    ibus_.ask<platform::InputMethodReading>([&status, installer] { return readStatus(status, installer); },
+    ibus_.ask<platform::InputMethodReading>([&status, engineSettings] { return readStatus(status, engineSettings); },
                                             [this](std::optional<platform::InputMethodReading> reading) {
                                                 applyIMKitStatus(reading);
                                                 finishLoading(reading && reading->running);
@@ -382,9 +383,9 @@ void VietIMEManager::removeExcludedApp(const std::string& bundleID) {
 
 void VietIMEManager::refreshIMKitStatus() {
     const auto& status = services_.inputMethodStatus;
-    const auto* installer = services_.installer;
+    const auto* engineSettings = services_.engineSettings;
     ibus_.ask<platform::InputMethodReading>(
-        [&status, installer] { return readStatus(status, installer); },
+        [&status, engineSettings] { return readStatus(status, engineSettings); },
         [this](std::optional<platform::InputMethodReading> reading) { applyIMKitStatus(reading); });
 }
 
@@ -402,12 +403,14 @@ void VietIMEManager::applyIMKitStatus(const std::optional<platform::InputMethodR
     if (!reading || imkitSelected()) selectingInputMethod_ = selectAfterPanelPick_ = false;
     if (switchOnUnanswered_ && reading && reading->running) {
         switchOnUnanswered_ = false;
-        if (reading->listed && !reading->selected) selectForTurn(std::string(ZentrelIMEInstaller::kEngineName), false, false);
+        if (reading->listed && !reading->selected)
+            selectForTurn(std::string(IBusEngineSettings::kEngineName), false, false);
     }
     // IBus's panel picked its engine at its start, from lists read before the switch-on wrote them.
     if (selectAfterPanelPick_ && reading && reading->otherEngine) {
         selectAfterPanelPick_ = false;
-        if (auto* installer = services_.installer) ibus_.tell([installer] { (void)installer->selectInputSource(); });
+        if (auto* engineSettings = services_.engineSettings)
+            ibus_.tell([engineSettings] { (void)engineSettings->selectInputSource(); });
     }
     applyTypingPath();
 }
@@ -446,13 +449,13 @@ struct InputMethodUse {
 
 // The switch's record is read and written here, on the worker, so that each
 // turn sees what the turns before it did.
-InputMethodUse useInputMethodNow(ZentrelIMEInstaller& installer, const platform::InputMethodStatus& status,
+InputMethodUse useInputMethodNow(IBusEngineSettings& engineSettings, const platform::InputMethodStatus& status,
                                  platform::DefaultsStore& defaults) {
     if (!status.isRunning()) return {};
-    const auto result = installer.install();
-    if (const auto* error = std::get_if<ZentrelIMEInstaller::InstallError>(&result))
+    const auto result = engineSettings.availability();
+    if (const auto* error = std::get_if<IBusEngineSettings::Unavailable>(&result))
         return {false, false, false, false, error->description()};
-    auto switched = installer.switchOn(InputMethodSwitchRecord::load(defaults));
+    auto switched = engineSettings.switchOn(InputMethodSwitchRecord::load(defaults));
     if (switched.record) {
         switched.record->settling = switched.selectOncePanelSettled;
         switched.record->store(defaults);
@@ -463,8 +466,8 @@ InputMethodUse useInputMethodNow(ZentrelIMEInstaller& installer, const platform:
 }  // namespace
 
 void VietIMEManager::useInputMethod(std::function<void(VietIMEManager&)> then) {
-    auto* installer = services_.installer;
-    if (installer == nullptr) {
+    auto* engineSettings = services_.engineSettings;
+    if (engineSettings == nullptr) {
         if (then) then(*this);
         return;
     }
@@ -475,14 +478,14 @@ void VietIMEManager::useInputMethod(std::function<void(VietIMEManager&)> then) {
     const auto& status = services_.inputMethodStatus;
     auto& defaults = services_.prefs.defaults();
     ibus_.ask<InputMethodUse>(
-        [installer, &status, &defaults] { return useInputMethodNow(*installer, status, defaults); },
+        [engineSettings, &status, &defaults] { return useInputMethodNow(*engineSettings, status, defaults); },
         [this, then, turn](std::optional<InputMethodUse> use) {
             // A later turn decides what the tap waits for.
             if (turn == inputMethodTurn_) {
                 selectingInputMethod_ = use && (use->selecting || use->awaitingPanel || use->selectOncePanelSettled);
                 selectAfterPanelPick_ = use && use->awaitingPanel;
                 if (use && use->selectOncePanelSettled)
-                    selectForTurn(std::string(ZentrelIMEInstaller::kEngineName), false, true);
+                    selectForTurn(std::string(IBusEngineSettings::kEngineName), false, true);
                 // An IBus that did not answer counts as not running until it does: the tap types.
                 if (!use) ibusRunning_ = false;
                 // Read again after the switch-on, whenever IBus gets to it.
@@ -503,15 +506,15 @@ void VietIMEManager::leaveInputMethod() { leaveInputMethod(false); }
 
 void VietIMEManager::leaveInputMethod(bool onlyAfterSwitchOn) {
     selectingInputMethod_ = selectAfterPanelPick_ = false;
-    auto* installer = services_.installer;
-    if (installer == nullptr) return;
+    auto* engineSettings = services_.engineSettings;
+    if (engineSettings == nullptr) return;
     const auto turn = beginInputMethodTurn();
     auto& defaults = services_.prefs.defaults();
-    ibus_.ask<ZentrelIMEInstaller::SwitchOff>(
-        [installer, &defaults, onlyAfterSwitchOn] {
+    ibus_.ask<IBusEngineSettings::SwitchOff>(
+        [engineSettings, &defaults, onlyAfterSwitchOn] {
             const auto record = InputMethodSwitchRecord::load(defaults);
-            if (!record && onlyAfterSwitchOn) return ZentrelIMEInstaller::SwitchOff{};
-            const auto off = installer->switchOff(record);
+            if (!record && onlyAfterSwitchOn) return IBusEngineSettings::SwitchOff{};
+            const auto off = engineSettings->switchOff(record);
             // Until the engine used before is back, a switch-on meanwhile still knows it.
             if (off.giveBack) {
                 InputMethodSwitchRecord{{}, record ? record->previousEngine : std::nullopt, true}.store(defaults);
@@ -520,7 +523,7 @@ void VietIMEManager::leaveInputMethod(bool onlyAfterSwitchOn) {
             }
             return off;
         },
-        [this, turn](std::optional<ZentrelIMEInstaller::SwitchOff> off) {
+        [this, turn](std::optional<IBusEngineSettings::SwitchOff> off) {
             if (!off || turn != inputMethodTurn_) return;
             if (off->giveBack) selectForTurn(*off->giveBack, true, off->listsChanged);
             if (off->giveBack || off->listsChanged) refreshIMKitStatusWithFollowUps();
@@ -555,10 +558,10 @@ void VietIMEManager::selectForTurn(std::string engine, bool givesBack, bool afte
 void VietIMEManager::selectPending() {
     if (!pendingSelection_ || pendingSelection_->turn != inputMethodTurn_) return;
     selectionTimer_.cancel();
-    auto* installer = services_.installer;
+    auto* engineSettings = services_.engineSettings;
     const auto engine = pendingSelection_->engine;
     // Selected again only where IBus no longer uses it by the check.
-    ibus_.tell([installer, engine] { (void)installer->selectEngine(engine); });
+    ibus_.tell([engineSettings, engine] { (void)engineSettings->selectEngine(engine); });
     if (std::exchange(pendingSelection_->selected, true)) {
         // Settled: a switch-off's record ends, a switch-on's holds on.
         ibus_.tell([&defaults = services_.prefs.defaults(), givesBack = pendingSelection_->givesBack] {
@@ -578,15 +581,14 @@ void VietIMEManager::selectPending() {
                                                     [this] { later([](VietIMEManager& m) { m.selectPending(); }); });
 }
 
-void VietIMEManager::installInputMethod(
-    std::function<void(std::optional<ZentrelIMEInstaller::InstallResult>)> done) {
-    auto* installer = services_.installer;
-    if (installer == nullptr) return;
-    ibus_.ask<ZentrelIMEInstaller::InstallResult>(
-        [installer] { return installer->install(); },
-        [this, done](std::optional<ZentrelIMEInstaller::InstallResult> result) {
+void VietIMEManager::setUpInputMethod(std::function<void(std::optional<IBusEngineSettings::Availability>)> done) {
+    auto* engineSettings = services_.engineSettings;
+    if (engineSettings == nullptr) return;
+    ibus_.ask<IBusEngineSettings::Availability>(
+        [engineSettings] { return engineSettings->availability(); },
+        [this, done](std::optional<IBusEngineSettings::Availability> result) {
             // IBus resolves the engine: typing goes to it as the switch does.
-            if (result && std::holds_alternative<ZentrelIMEInstaller::ProvidedBySystem>(*result)) useInputMethod();
+            if (result && std::holds_alternative<IBusEngineSettings::Available>(*result)) useInputMethod();
             refreshIMKitStatus();
             if (done) done(std::move(result));
         });
@@ -598,7 +600,8 @@ void VietIMEManager::selectInputMethod() {
 }
 
 void VietIMEManager::openInputSourcesSettings() {
-    if (auto* installer = services_.installer) ibus_.tell([installer] { installer->openInputSourcesSettings(); });
+    if (auto* engineSettings = services_.engineSettings)
+        ibus_.tell([engineSettings] { engineSettings->openInputSourcesSettings(); });
 }
 
 void VietIMEManager::accessibilityTrustChanged(bool trusted) {

@@ -4,7 +4,7 @@
 // events go to the event bridge, the focused context and the injection
 // profile resolved for it, the snapshot the input-method program reads, and
 // typing switched on and off with the Accessibility permission. Main thread.
-// Every question to IBus and every install, selection and give-back runs on
+// Every question to IBus and every switch, selection and give-back runs on
 // the input-method worker, in order and within `kInputMethodAnswerLimit`;
 // the manager's state changes when the answer is posted back.
 //
@@ -22,10 +22,10 @@
 #include "platform/settings/AnnouncedValue.hpp"
 #include "services/permissions/PermissionsManager.hpp"
 #include "typing/integration/FocusContextSource.hpp"
+#include "typing/integration/IBusEngineSettings.hpp"
 #include "typing/integration/IMEEventBridge.hpp"
 #include "typing/integration/InjectionRuleEngine.hpp"
 #include "typing/integration/InjectionRuleStore.hpp"
-#include "typing/integration/ZentrelIMEInstaller.hpp"
 
 #include <array>
 #include <memory>
@@ -55,11 +55,11 @@ struct VietIMEManagerServices {
     // This program's own application identifier: its windows are never the
     // application a rule is made for.
     std::string ownApplicationID = {};
-    // Installs and selects the input method when typing goes through it;
+    // Adds and selects the input method when typing goes through it;
     // none: the user selects it.
-    ZentrelIMEInstaller* installer = nullptr;
-    // Where IBus is asked and the installer runs: a serial executor, so
-    // that the calls stay in order.
+    IBusEngineSettings* engineSettings = nullptr;
+    // Where IBus is asked and its settings are written: a serial executor,
+    // so that the calls stay in order.
     platform::Executor& inputMethodWorker;
 };
 
@@ -70,7 +70,7 @@ public:
     static constexpr int kPermissionPollLimit = 30;
     // A focused context not read by then counts as none: keys are used as typed.
     static constexpr auto kContextAnswerLimit = std::chrono::seconds(1);
-    // After an install or a selection IBus changes without being awaited:
+    // After a switch-on or a selection IBus changes without being awaited:
     // its status is read again at once and after each of these waits.
     static constexpr std::array<platform::Duration, 2> kStatusFollowUps = {std::chrono::seconds(1),
                                                                            std::chrono::seconds(3)};
@@ -152,10 +152,10 @@ public:
     // out of IBus's lists where switching on added it, and while it is in
     // use, the engine used before is given back once IBus's panel settled.
     void leaveInputMethod();
-    // The installer's steps for the typing card and the permission
-    // checklist, on the same worker. `done` gets the install's result, or
+    // The typing card's and the permission checklist's step: whether IBus
+    // resolves the engine, which is then used. `done` gets the answer, or
     // none when IBus did not answer in time.
-    void installInputMethod(std::function<void(std::optional<ZentrelIMEInstaller::InstallResult>)> done);
+    void setUpInputMethod(std::function<void(std::optional<IBusEngineSettings::Availability>)> done);
     // Selects the engine where IBus lists it.
     void selectInputMethod();
     void openInputSourcesSettings();

@@ -227,16 +227,17 @@ void VietnameseIMECardPresenter::reEnable(const std::string& bundleID) {
 void VietnameseIMECardPresenter::install() {
     installError_.set(std::nullopt);
     installNote_.set(std::nullopt);
-    services_.manager.installInputMethod(
-        [this, alive = std::weak_ptr<const int>(alive_)](std::optional<typing::ZentrelIMEInstaller::InstallResult> result) {
+    services_.manager.setUpInputMethod(
+        [this,
+         alive = std::weak_ptr<const int>(alive_)](std::optional<typing::IBusEngineSettings::Availability> result) {
             if (!alive.lock()) return;
             if (!result) {
                 installError_.set(platform::localized("IBus did not answer: try again in a moment"));
                 return;
             }
-            if (const auto* error = std::get_if<typing::ZentrelIMEInstaller::InstallError>(&*result)) {
+            if (const auto* error = std::get_if<typing::IBusEngineSettings::Unavailable>(&*result)) {
                 installError_.set(platform::localized(error->description()));
-            } else if (std::holds_alternative<typing::ZentrelIMEInstaller::ProvidedBySystem>(*result)) {
+            } else if (std::holds_alternative<typing::IBusEngineSettings::Available>(*result)) {
                 installNote_.set(platform::localized(
                     "The installed Zentrel package already provides the input method: it is selected in IBus"));
             }

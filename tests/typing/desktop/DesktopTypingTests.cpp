@@ -14,17 +14,17 @@
 #include "platform/desktop/SessionBusNotificationWatch.hpp"
 #include "platform/input/InputSourceSettings.hpp"
 #include "platform/input/SpareCodeMarks.hpp"
-#include "platform/settings/JsonFileDefaultsStore.hpp"
 #include "platform/input/X11ActiveWindowWatch.hpp"
 #include "platform/input/X11FrontmostApplication.hpp"
 #include "platform/input/X11Session.hpp"
+#include "platform/settings/JsonFileDefaultsStore.hpp"
 #include "typing/engine/VietIMESharedSettings.hpp"
 #include "typing/engine/VietText.hpp"
 #include "typing/integration/DefaultsInjectionRuleStore.hpp"
 #include "typing/integration/DesktopTypingBackends.hpp"
+#include "typing/integration/IBusEngineSettings.hpp"
 #include "typing/integration/InputSourceChoice.hpp"
 #include "typing/integration/VietIMEManager.hpp"
-#include "typing/integration/ZentrelIMEInstaller.hpp"
 
 #include "doubles/InMemoryDefaultsStore.hpp"
 #include "doubles/PermissionsDoubles.hpp"
@@ -548,11 +548,15 @@ TEST_F(DesktopTypingTest, VietnameseLettersKeepTheirSpareCodesEachAloneAtBothLev
 // Selects the engine of the build, whose component the session's IBus read at its start.
 void installAndSelectInputMethod(platform::MainLoop& loop) {
     const platform::IBusInputMethodStatus status;
-    ZentrelIMEInstaller installer(ZentrelIMEInstaller::programEnvironment(platform::HostLayout::fromEnvironment(), status));
-    ASSERT_TRUE(runUntil(loop, [&] { return installer.isInstalled(); }, 30s)) << "IBus does not resolve the engine";
-    ASSERT_TRUE(std::holds_alternative<ZentrelIMEInstaller::ProvidedBySystem>(installer.install()));
-    installer.selectInputSource();
-    ASSERT_TRUE(runUntil(loop, [&] { return installer.isSelected(); }, 10s));
+    IBusEngineSettings engineSettings(
+        IBusEngineSettings::programEnvironment(platform::HostLayout::fromEnvironment(), status));
+    ASSERT_TRUE(runUntil(
+        loop, [&] { return engineSettings.isInstalled(); }, 30s))
+        << "IBus does not resolve the engine";
+    ASSERT_TRUE(std::holds_alternative<IBusEngineSettings::Available>(engineSettings.availability()));
+    engineSettings.selectInputSource();
+    ASSERT_TRUE(runUntil(
+        loop, [&] { return engineSettings.isSelected(); }, 10s));
 }
 
 TEST_F(DesktopTypingTest, TheInstalledInputMethodTypesIntoTheQtFieldButNotItsPasswordField) {
@@ -598,9 +602,22 @@ struct InputMethodTyping : testing::PermissionsDoubles {
         trust.trusted = byDefault;
         permissions = makePermissions();
         settle();
-        manager = std::make_unique<VietIMEManager>(VietIMEManagerServices{
-            prefs, ruleStore, bridge, desktop.accessibility, desktop.tap, inputMethod, *permissions, notifications,
-            layout, loop, loop, appBecameActive, appActivated, {}, byDefault ? &installer : nullptr, ibusQueue});
+        manager = std::make_unique<VietIMEManager>(VietIMEManagerServices{prefs,
+                                                                          ruleStore,
+                                                                          bridge,
+                                                                          desktop.accessibility,
+                                                                          desktop.tap,
+                                                                          inputMethod,
+                                                                          *permissions,
+                                                                          notifications,
+                                                                          layout,
+                                                                          loop,
+                                                                          loop,
+                                                                          appBecameActive,
+                                                                          appActivated,
+                                                                          {},
+                                                                          byDefault ? &engineSettings : nullptr,
+                                                                          ibusQueue});
         requests = std::make_unique<platform::SessionBusNotificationWatch>(
             [this](const std::string& name) { manager->notificationReceived(name); });
         manager->loadSettings();
@@ -624,7 +641,7 @@ struct InputMethodTyping : testing::PermissionsDoubles {
     platform::Signal<> appBecameActive;
     platform::Signal<> appActivated;
     platform::IBusInputMethodStatus inputMethod;
-    ZentrelIMEInstaller installer{ZentrelIMEInstaller::programEnvironment(layout, inputMethod)};
+    IBusEngineSettings engineSettings{IBusEngineSettings::programEnvironment(layout, inputMethod)};
     platform::TaskPool ibusWorkers{1};
     platform::SerialExecutor ibusQueue{ibusWorkers};
     platform::SessionBusNotificationCenter notifications = platform::SessionBusNotificationCenter::fromEnvironment();
@@ -765,7 +782,7 @@ TEST_F(DesktopTypingTest, TheEngineStaysIBusChoiceThroughRestartsAndAnEngineTheU
     // Only the engine goes: the engine order it was put first in stays the user's now.
     const auto after = sources.read().value();
     EXPECT_EQ(after.preloadEngines, before->preloadEngines);
-    EXPECT_FALSE(std::ranges::count(after.enginesOrder.entries, ZentrelIMEInstaller::kEngineName));
+    EXPECT_FALSE(std::ranges::count(after.enginesOrder.entries, IBusEngineSettings::kEngineName));
     EXPECT_EQ(typing.inputMethod.currentEngine(), "xkb:us::eng");
     stop(daemon);
 }
@@ -776,7 +793,7 @@ TEST_F(DesktopTypingTest, SwitchingOffGivesUnikeyBackEveryTimeAndQuickPressesOfT
     if (std::getenv("ZENTREL_IBUS_UNIKEY") == nullptr) GTEST_SKIP() << "No Unikey engine in the session's IBus";
     InputMethodTyping typing(true);
     platform::GSettingsInputSources sources;
-    const std::string ours(ZentrelIMEInstaller::kEngineName);
+    const std::string ours(IBusEngineSettings::kEngineName);
     ASSERT_TRUE(runUntil(typing.loop, [&] { return typing.inputMethod.isInstalled() && typing.inputMethod.currentEngine(); }, 30s));
     platform::InputSourceLists lists{{{"xkb:us::eng", "Unikey"}, true}, {{"xkb:us::eng", "Unikey"}, true}, {}};
     ASSERT_TRUE(sources.write(lists));

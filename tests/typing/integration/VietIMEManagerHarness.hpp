@@ -186,9 +186,10 @@ public:
     }
 
     void makeManager() {
-        manager = std::make_unique<typing::VietIMEManager>(typing::VietIMEManagerServices{
-            stored->prefs, stored->ruleStore, bridge, contextSource, tap, inputMethod, *permissions, notifications, layout,
-            clock, main, didBecomeActive, appActivated, std::string(kOwnApplication), &installer, ibusWorker});
+        manager = std::make_unique<typing::VietIMEManager>(
+            typing::VietIMEManagerServices{stored->prefs, stored->ruleStore, bridge, contextSource, tap, inputMethod,
+                                           *permissions, notifications, layout, clock, main, didBecomeActive,
+                                           appActivated, std::string(kOwnApplication), &engineSettings, ibusWorker});
         settle();
     }
     // A new run: the settings read again from the home's files, a new manager over them.
@@ -225,15 +226,15 @@ public:
     FakeKeyTap tap;
     ScriptedInputMethodStatus inputMethod;
     RecordingNotificationCenter notifications;
-    // Every command the installer started.
+    // Every command the engine settings started.
     std::vector<std::vector<std::string>> launched;
     MemoryInputSourceSettings sources;
-    typing::ZentrelIMEInstaller installer{{layout, inputMethod,
-                                           [this](const std::vector<std::string>& command) {
-                                               launched.push_back(command);
-                                               return true;
-                                           },
-                                           sources}};
+    typing::IBusEngineSettings engineSettings{{layout, inputMethod,
+                                               [this](const std::vector<std::string>& command) {
+                                                   launched.push_back(command);
+                                                   return true;
+                                               },
+                                               sources}};
     // The manager's IBus worker: its jobs run in order when the test runs them.
     ManualExecutor ibusWorker;
     bool ibusHangs = false;

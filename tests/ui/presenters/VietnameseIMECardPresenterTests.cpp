@@ -263,8 +263,9 @@ TEST_F(VietnameseIMECardTest, AFailedInstallShowsItsMessageAndTheNextAttemptClea
     settle();
     card->install();
     settle();
-    const std::optional<std::string> message = typing::ZentrelIMEInstaller::InstallError{
-        typing::ZentrelIMEInstaller::InstallError::Kind::unknownToIBus, {}}.description();
+    const std::optional<std::string> message = typing::IBusEngineSettings::Unavailable{
+        typing::IBusEngineSettings::Unavailable::Kind::unknownToIBus,
+        {}}.description();
     EXPECT_EQ(shownErrors, (std::vector<std::optional<std::string>>{std::nullopt, message, std::nullopt, message}));
 
     // Once IBus resolves the engine (the package installed, IBus restarted), it is selected.

@@ -1,4 +1,4 @@
-#include "typing/integration/ZentrelIMEInstaller.hpp"
+#include "typing/integration/IBusEngineSettings.hpp"
 
 #include "platform/desktop/XdgAutostartLoginItem.hpp"
 #include "platform/files/FileDescriptor.hpp"
@@ -12,35 +12,31 @@
 
 namespace zentrel::typing {
 
-std::string ZentrelIMEInstaller::InstallError::description() const {
+std::string IBusEngineSettings::Unavailable::description() const {
     switch (kind) {
-    case Kind::unknownToIBus:
-        return N_("IBus does not know the Zentrel input method: install the Zentrel package (or run scripts/setup run "
-                  "from the source folder), then restart IBus");
+        case Kind::unknownToIBus:
+            return N_(
+                "IBus does not know the Zentrel input method: install the Zentrel package (or run scripts/setup run "
+                "from the source folder), then restart IBus");
     }
     return detail;
 }
 
-ZentrelIMEInstaller::Environment ZentrelIMEInstaller::programEnvironment(platform::HostLayout layout,
-                                                                        const platform::InputMethodStatus& status) {
+IBusEngineSettings::Environment IBusEngineSettings::programEnvironment(platform::HostLayout layout,
+                                                                       const platform::InputMethodStatus& status) {
     static platform::GSettingsInputSources sources;
     return {std::move(layout), status, platform::launchDetached, sources};
 }
 
-ZentrelIMEInstaller::InstallResult ZentrelIMEInstaller::install() {
-    if (!env_.status.isInstalled()) return InstallError{InstallError::Kind::unknownToIBus, {}};
-    return ProvidedBySystem{};
+IBusEngineSettings::Availability IBusEngineSettings::availability() const {
+    if (!env_.status.isInstalled()) return Unavailable{.kind = Unavailable::Kind::unknownToIBus, .detail = {}};
+    return Available{};
 }
 
-std::optional<std::string> ZentrelIMEInstaller::findInputSource() const {
-    if (!env_.status.isInstalled()) return std::nullopt;
-    return std::string(kEngineName);
-}
-
-ZentrelIMEInstaller::SwitchOn ZentrelIMEInstaller::switchOn(std::optional<InputMethodSwitchRecord> record) {
+IBusEngineSettings::SwitchOn IBusEngineSettings::switchOn(std::optional<InputMethodSwitchRecord> record) {
     removeOlderVersion();
     // Only a name IBus resolves goes into its settings: its panel warns about any other.
-    if (!env_.status.isInstalled()) return {std::move(record), false};
+    if (!env_.status.isInstalled()) return {.record = std::move(record)};
     const std::string engine(kEngineName);
     const auto current = env_.status.currentEngine();
     const auto now = env_.sources.read();
@@ -49,27 +45,29 @@ ZentrelIMEInstaller::SwitchOn ZentrelIMEInstaller::switchOn(std::optional<InputM
     // in use stays the one to give back, whatever IBus's panel picked meanwhile.
     const auto adding = now ? InputSourceChoice::listsWithout(*now, engine) : InputSourceChoice::ListFlags{};
     const auto earlier = record ? record->previousEngine : std::nullopt;
-    record = InputMethodSwitchRecord{record ? record->added | adding : adding,
-                                     earlier ? earlier : current == engine ? std::nullopt : current};
+    record = InputMethodSwitchRecord{.added = record ? record->added | adding : adding,
+                                     .previousEngine = earlier             ? earlier
+                                                       : current == engine ? std::nullopt
+                                                                           : current};
     bool written = false;
     if (now) {
         const auto with = InputSourceChoice::withEngine(*now, engine);
         written = with != *now && env_.sources.write(with);
     }
-    if (!current) return {std::move(record), false, true};
-    if (*current == engine) return {std::move(record), false};
+    if (!current) return {.record = std::move(record), .awaitingPanel = true};
+    if (*current == engine) return {.record = std::move(record)};
     // IBus's panel picks from lists just written, maybe after a selection made now: the caller selects once it has.
-    if (written) return {std::move(record), false, false, true};
-    return {std::move(record), selectInputSource()};
+    if (written) return {.record = std::move(record), .selectOncePanelSettled = true};
+    return {.record = std::move(record), .selecting = selectInputSource()};
 }
 
-bool ZentrelIMEInstaller::selectInputSource() { return env_.status.selectEngine(std::string(kEngineName)); }
+bool IBusEngineSettings::selectInputSource() { return env_.status.selectEngine(std::string(kEngineName)); }
 
-bool ZentrelIMEInstaller::selectEngine(const std::string& engine) {
+bool IBusEngineSettings::selectEngine(const std::string& engine) {
     return env_.status.currentEngine() == engine || env_.status.selectEngine(engine);
 }
 
-ZentrelIMEInstaller::SwitchOff ZentrelIMEInstaller::switchOff(const std::optional<InputMethodSwitchRecord>& record) {
+IBusEngineSettings::SwitchOff IBusEngineSettings::switchOff(const std::optional<InputMethodSwitchRecord>& record) {
     removeOlderVersion();
     const std::string engine(kEngineName);
     // Asked first: once the lists are written, IBus's panel may already have
@@ -94,12 +92,12 @@ ZentrelIMEInstaller::SwitchOff ZentrelIMEInstaller::switchOff(const std::optiona
     return off;
 }
 
-bool ZentrelIMEInstaller::isListed() const {
+bool IBusEngineSettings::isListed() const {
     const auto lists = env_.sources.read();
     return lists && InputSourceChoice::holdsEngine(*lists, std::string(kEngineName));
 }
 
-void ZentrelIMEInstaller::removeOlderVersion() const {
+void IBusEngineSettings::removeOlderVersion() const {
     platform::XdgAutostartLoginItem autostart(env_.layout.configHome, {}, std::string(kEngineName));
     if (autostart.isRegistered()) (void)autostart.unregisterApp();
     // Through the folder, following no link: only a plain file of that name goes.
@@ -112,6 +110,6 @@ void ZentrelIMEInstaller::removeOlderVersion() const {
         (void)::unlinkat(folder.get(), name.c_str(), 0);
 }
 
-void ZentrelIMEInstaller::openInputSourcesSettings() { (void)env_.launch({"ibus-setup"}); }
+void IBusEngineSettings::openInputSourcesSettings() { (void)env_.launch({"ibus-setup"}); }
 
 }  // namespace zentrel::typing

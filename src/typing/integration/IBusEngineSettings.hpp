@@ -1,5 +1,5 @@
 #pragma once
-// Turns typing to the input method as IBus's own tools do. The engine is a
+// Our engine in IBus's settings, edited as IBus's own tools edit them. The engine is a
 // component IBus reads at its start (the package's, or the build's that
 // `scripts/setup run` installs); a name IBus cannot resolve is never written
 // into its settings, so that its panel never warns about it. Switching on
@@ -23,23 +23,23 @@
 
 namespace zentrel::typing {
 
-class ZentrelIMEInstaller final {
+class IBusEngineSettings final {
 public:
     static constexpr std::string_view kProgramName = "zentrel-ime";
     static constexpr std::string_view kEngineName = "com.torvane.zentrel.ime";
 
-    struct InstallError {
+    struct Unavailable {
         enum class Kind { unknownToIBus };
         Kind kind;
         std::string detail;
         [[nodiscard]] std::string description() const;
-        bool operator==(const InstallError&) const = default;
+        bool operator==(const Unavailable&) const = default;
     };
-    // IBus resolves the engine: nothing is copied, it is selected.
-    struct ProvidedBySystem {
-        bool operator==(const ProvidedBySystem&) const = default;
+    // IBus resolves the engine (the package's, or the build's): it can be selected.
+    struct Available {
+        bool operator==(const Available&) const = default;
     };
-    using InstallResult = std::variant<InstallError, ProvidedBySystem>;
+    using Availability = std::variant<Unavailable, Available>;
 
     // Starts a program that is never waited for; false when it could not start.
     using Launcher = std::function<bool(const std::vector<std::string>& command)>;
@@ -51,16 +51,14 @@ public:
         platform::InputSourceSettings& sources;
     };
 
-    explicit ZentrelIMEInstaller(Environment environment) : env_(std::move(environment)) {}
+    explicit IBusEngineSettings(Environment environment) : env_(std::move(environment)) {}
     // For the running program: programs started detached, GSettings.
     [[nodiscard]] static Environment programEnvironment(platform::HostLayout layout,
                                                         const platform::InputMethodStatus& status);
 
-    // Whether IBus resolves the engine: then nothing needs copying, and the caller switches to it.
-    [[nodiscard]] InstallResult install();
+    // Whether IBus resolves the engine: then the caller switches to it.
+    [[nodiscard]] Availability availability() const;
     [[nodiscard]] bool isInstalled() const { return env_.status.isInstalled(); }
-    // The engine's name when IBus resolves it.
-    [[nodiscard]] std::optional<std::string> findInputSource() const;
     [[nodiscard]] bool isSelected() const { return env_.status.isSelected(); }
 
     struct SwitchOn {
