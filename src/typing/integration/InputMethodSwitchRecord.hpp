@@ -27,8 +27,8 @@ struct InputMethodSwitchRecord {
     // The record of a switch-on not yet undone; none when typing was
     // switched off and the engine used before given back (or never on through IBus).
     [[nodiscard]] static std::optional<InputMethodSwitchRecord> load(platform::DefaultsStore& defaults);
-    void store(platform::DefaultsStore& defaults) const;
-    static void clear(platform::DefaultsStore& defaults);
+    // The one writer of the record: stores `record`, or clears the stored one (an older version's too) when none.
+    static void save(platform::DefaultsStore& defaults, const std::optional<InputMethodSwitchRecord>& record);
 };
 
 }  // namespace zentrel::typing

@@ -458,7 +458,7 @@ InputMethodUse useInputMethodNow(IBusEngineSettings& engineSettings, const platf
     auto switched = engineSettings.switchOn(InputMethodSwitchRecord::load(defaults));
     if (switched.record) {
         switched.record->settling = switched.selectOncePanelSettled;
-        switched.record->store(defaults);
+        InputMethodSwitchRecord::save(defaults, switched.record);
     }
     return {true, switched.selecting, switched.awaitingPanel, switched.selectOncePanelSettled, std::nullopt};
 }
@@ -516,11 +516,11 @@ void VietIMEManager::leaveInputMethod(bool onlyAfterSwitchOn) {
             if (!record && onlyAfterSwitchOn) return IBusEngineSettings::SwitchOff{};
             const auto off = engineSettings->switchOff(record);
             // Until the engine used before is back, a switch-on meanwhile still knows it.
-            if (off.giveBack) {
-                InputMethodSwitchRecord{{}, record ? record->previousEngine : std::nullopt, true}.store(defaults);
-            } else {
-                InputMethodSwitchRecord::clear(defaults);
-            }
+            std::optional<InputMethodSwitchRecord> giving;
+            if (off.giveBack)
+                giving = InputMethodSwitchRecord{
+                    .added = {}, .previousEngine = record ? record->previousEngine : std::nullopt, .settling = true};
+            InputMethodSwitchRecord::save(defaults, giving);
             return off;
         },
         [this, turn](std::optional<IBusEngineSettings::SwitchOff> off) {
@@ -566,12 +566,8 @@ void VietIMEManager::selectPending() {
         // Settled: a switch-off's record ends, a switch-on's holds on.
         ibus_.tell([&defaults = services_.prefs.defaults(), givesBack = pendingSelection_->givesBack] {
             auto record = InputMethodSwitchRecord::load(defaults);
-            if (givesBack || !record) {
-                InputMethodSwitchRecord::clear(defaults);
-            } else {
-                record->settling = false;
-                record->store(defaults);
-            }
+            if (record) record->settling = false;
+            InputMethodSwitchRecord::save(defaults, givesBack ? std::nullopt : record);
         });
         pendingSelection_.reset();
         refreshIMKitStatus();

@@ -185,7 +185,7 @@ TEST_F(IBusEngineSettingsTest, AnOlderVersionsListsAreReadOnceForTheEngineUsedAn
     EXPECT_EQ(InputMethodSwitchRecord::load(defaults), learnt);
     EXPECT_FALSE(defaults.contains("vietIMEInputSourcesBefore"));
     EXPECT_EQ(InputMethodSwitchRecord::load(defaults), learnt);
-    InputMethodSwitchRecord::clear(defaults);
+    InputMethodSwitchRecord::save(defaults, std::nullopt);
     EXPECT_EQ(InputMethodSwitchRecord::load(defaults), std::nullopt);
 
     // Without a record (an older version kept none), the engine is taken out.
