@@ -5,7 +5,6 @@
 #include "typing/engine/VietIMESharedSettings.hpp"
 #include "typing/integration/BuiltInInjectionRules.hpp"
 #include "typing/integration/InjectionRuleCatalog.hpp"
-#include "typing/integration/InputMethodSwitchRecord.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -31,20 +30,19 @@ std::vector<std::string> storedTexts(const platform::DefaultsStore& defaults, st
     return texts;
 }
 
-// IBus's status, and whether its lists hold the engine where the settings are read.
-platform::InputMethodReading readStatus(const platform::InputMethodStatus& status,
-                                        const IBusEngineSettings* engineSettings) {
-    auto reading = status.reading();
-    reading.listed = engineSettings != nullptr && engineSettings->isListed();
-    return reading;
-}
-
 }  // namespace
 
 VietIMEManager::VietIMEManager(VietIMEManagerServices services)
     : services_(services),
       ruleEngine_(BuiltInInjectionRules::all(), true),
-      ibus_(services_.inputMethodWorker, services_.main, services_.timers, kInputMethodAnswerLimit) {
+      engineSwitch_({.settings = services_.engineSettings,
+                     .status = services_.inputMethodStatus,
+                     .defaults = services_.prefs.defaults(),
+                     .timers = services_.timers,
+                     .main = services_.main,
+                     .worker = services_.inputMethodWorker},
+                    {.statusRead = [this](const auto& reading) { applyIMKitStatus(reading); },
+                     .pathChanged = [this] { applyTypingPath(); }}) {
     refreshIMKitStatus();
     customInjectionRules.set(services_.ruleStore.customRules());
     disabledBuiltInRuleIDs.set(services_.ruleStore.disabledBuiltInRuleIDs());
@@ -66,18 +64,7 @@ VietIMEManager::VietIMEManager(VietIMEManagerServices services)
     accessibilityTrustChanged(services_.permissions.accessibility());
     // An engine picked from outside (IBus's own menu, `ibus engine`) stops or starts the tap at once; one
     // picked before the watch listens (or while IBus restarts) is read once it does.
-    auto& main = services_.main;
-    const auto announced = [weak, &main] {
-        main.post([weak] {
-            if (auto self = weak.lock()) (*self)->engineAnnounced();
-        });
-    };
-    const auto refresh = [weak, &main] {
-        main.post([weak] {
-            if (auto self = weak.lock()) (*self)->refreshIMKitStatus();
-        });
-    };
-    engineChanges_ = services_.inputMethodStatus.observeEngineChanges(announced, refresh);
+    engineSwitch_.watchEngineChanges();
 }
 
 void VietIMEManager::later(std::function<void(VietIMEManager&)> action) {
@@ -150,16 +137,13 @@ void VietIMEManager::loadSettings() {
     setOptions(prefs.vietIMEOptions());
     setExcludedApps(storedTexts(prefs.defaults(), kExcludedAppsKey));
     setRuleEngineEnabled(prefs.vietIMERuleEngineEnabled());
-    const auto& status = services_.inputMethodStatus;
-    auto* engineSettings = services_.engineSettings;
     // What an older version left for this user goes at the first start after the upgrade.
-    if (engineSettings != nullptr) ibus_.tell([engineSettings] { engineSettings->removeOlderVersion(); });
+    engineSwitch_.removeOlderVersion();
     loading_ = true;
-    ibus_.ask<platform::InputMethodReading>([&status, engineSettings] { return readStatus(status, engineSettings); },
-                                            [this](std::optional<platform::InputMethodReading> reading) {
-                                                applyIMKitStatus(reading);
-                                                finishLoading(reading && reading->running);
-                                            });
+    engineSwitch_.readStatus([this](std::optional<platform::InputMethodReading> reading) {
+        applyIMKitStatus(reading);
+        finishLoading(reading && reading->running);
+    });
 }
 
 void VietIMEManager::finishLoading(bool ibusRunning) {
@@ -213,7 +197,8 @@ bool VietIMEManager::usesEventTap() const {
     case VietIMEIntegrationMode::cgEvent: return !imkitSelected();
     case VietIMEIntegrationMode::imkit: return false;
     // Where IBus resolves the engine and another one is in use, the user chose it: its keys stay plain.
-    case VietIMEIntegrationMode::hybrid: return !imkitSelected() && !selectingInputMethod_ && !otherEngineChosen();
+    case VietIMEIntegrationMode::hybrid:
+        return !imkitSelected() && !engineSwitch_.selecting() && !otherEngineChosen();
     }
     return true;
 }
@@ -264,7 +249,7 @@ void VietIMEManager::applyContext(const IMEContext& context) {
                                                         : context.focusedRole);
     // Such a program gets its keys back from IBus after the tap saw them: a
     // fix would land among keys still on their way, so they are left alone.
-    frontmostReadsKeysThroughInputMethod.set(context.readsKeysThroughInputMethod && ibusRunning_);
+    frontmostReadsKeysThroughInputMethod.set(context.readsKeysThroughInputMethod && engineSwitch_.ibusRunning());
     auto resolved = ruleEngine_.resolve(context);
     if (frontmostReadsKeysThroughInputMethod()) resolved.profile.policy = InputPolicy::disable;
     resolvedInjection.set(resolved);
@@ -381,37 +366,19 @@ void VietIMEManager::removeExcludedApp(const std::string& bundleID) {
 
 // ---- Input method and permission ----
 
-void VietIMEManager::refreshIMKitStatus() {
-    const auto& status = services_.inputMethodStatus;
-    const auto* engineSettings = services_.engineSettings;
-    ibus_.ask<platform::InputMethodReading>(
-        [&status, engineSettings] { return readStatus(status, engineSettings); },
-        [this](std::optional<platform::InputMethodReading> reading) { applyIMKitStatus(reading); });
-}
+void VietIMEManager::refreshIMKitStatus() { engineSwitch_.refreshStatus(); }
 
 void VietIMEManager::applyIMKitStatus(const std::optional<platform::InputMethodReading>& reading) {
     if (reading) {
         // Whether the program in front reads its keys through IBus depends on IBus running.
-        if (std::exchange(ibusRunning_, reading->running) != reading->running) applyContext(lastCapturedContext_);
+        if (engineSwitch_.noteRunning(reading->running)) applyContext(lastCapturedContext_);
         imkitInstalled.set(reading->installed);
         imkitSelected.set(reading->selected);
         desktopKeepsInputSources.set(reading->desktopKeepsInputSources);
         otherEngine.set(reading->otherEngine);
         inputMethodListed.set(reading->listed);
     }
-    // Selected, or IBus not answering: the tap no longer waits for it.
-    if (!reading || imkitSelected()) selectingInputMethod_ = selectAfterPanelPick_ = false;
-    if (switchOnUnanswered_ && reading && reading->running) {
-        switchOnUnanswered_ = false;
-        if (reading->listed && !reading->selected)
-            selectForTurn(std::string(IBusEngineSettings::kEngineName), false, false);
-    }
-    // IBus's panel picked its engine at its start, from lists read before the switch-on wrote them.
-    if (selectAfterPanelPick_ && reading && reading->otherEngine) {
-        selectAfterPanelPick_ = false;
-        if (auto* engineSettings = services_.engineSettings)
-            ibus_.tell([engineSettings] { (void)engineSettings->selectInputSource(); });
-    }
+    engineSwitch_.statusApplied(reading, imkitSelected());
     applyTypingPath();
 }
 
@@ -421,173 +388,18 @@ void VietIMEManager::applyTypingPath() {
     startEventTap();
 }
 
-void VietIMEManager::refreshIMKitStatusWithFollowUps() {
-    refreshIMKitStatus();
-    statusFollowUps_.clear();
-    for (const auto wait : kStatusFollowUps) {
-        const bool last = wait == kStatusFollowUps.back();
-        statusFollowUps_.push_back(services_.timers.scheduleOnce(wait, [this, last] {
-            later([last](VietIMEManager& m) {
-                // IBus did not select it by then: the tap types where it can.
-                if (last) m.selectingInputMethod_ = false;
-                m.refreshIMKitStatus();
-            });
-        }));
-    }
-}
-
-namespace {
-
-// What turning to the input method did on the worker.
-struct InputMethodUse {
-    bool used = false;
-    bool selecting = false;
-    bool awaitingPanel = false;
-    bool selectOncePanelSettled = false;
-    std::optional<std::string> error;
-};
-
-// The switch's record is read and written here, on the worker, so that each
-// turn sees what the turns before it did.
-InputMethodUse useInputMethodNow(IBusEngineSettings& engineSettings, const platform::InputMethodStatus& status,
-                                 platform::DefaultsStore& defaults) {
-    if (!status.isRunning()) return {};
-    const auto result = engineSettings.availability();
-    if (const auto* error = std::get_if<IBusEngineSettings::Unavailable>(&result))
-        return {false, false, false, false, error->description()};
-    auto switched = engineSettings.switchOn(InputMethodSwitchRecord::load(defaults));
-    if (switched.record) {
-        switched.record->settling = switched.selectOncePanelSettled;
-        InputMethodSwitchRecord::save(defaults, switched.record);
-    }
-    return {true, switched.selecting, switched.awaitingPanel, switched.selectOncePanelSettled, std::nullopt};
-}
-
-}  // namespace
+void VietIMEManager::refreshIMKitStatusWithFollowUps() { engineSwitch_.refreshStatusWithFollowUps(); }
 
 void VietIMEManager::useInputMethod(std::function<void(VietIMEManager&)> then) {
-    auto* engineSettings = services_.engineSettings;
-    if (engineSettings == nullptr) {
+    engineSwitch_.switchOn([this, then] {
         if (then) then(*this);
-        return;
-    }
-    const auto turn = beginInputMethodTurn();
-    // The tap waits while IBus is asked to switch.
-    selectingInputMethod_ = true;
-    applyTypingPath();
-    const auto& status = services_.inputMethodStatus;
-    auto& defaults = services_.prefs.defaults();
-    ibus_.ask<InputMethodUse>(
-        [engineSettings, &status, &defaults] { return useInputMethodNow(*engineSettings, status, defaults); },
-        [this, then, turn](std::optional<InputMethodUse> use) {
-            // A later turn decides what the tap waits for.
-            if (turn == inputMethodTurn_) {
-                selectingInputMethod_ = use && (use->selecting || use->awaitingPanel || use->selectOncePanelSettled);
-                selectAfterPanelPick_ = use && use->awaitingPanel;
-                if (use && use->selectOncePanelSettled)
-                    selectForTurn(std::string(IBusEngineSettings::kEngineName), false, true);
-                // An IBus that did not answer counts as not running until it does: the tap types.
-                if (!use) ibusRunning_ = false;
-                // Read again after the switch-on, whenever IBus gets to it.
-                switchOnUnanswered_ = !use;
-                if (!use) refreshIMKitStatus();
-                if (use && use->error) platform::warn(*use->error);
-                if (use && use->used) {
-                    refreshIMKitStatusWithFollowUps();
-                } else {
-                    applyTypingPath();
-                }
-            }
-            if (then) then(*this);
-        });
+    });
 }
 
-void VietIMEManager::leaveInputMethod() { leaveInputMethod(false); }
-
-void VietIMEManager::leaveInputMethod(bool onlyAfterSwitchOn) {
-    selectingInputMethod_ = selectAfterPanelPick_ = false;
-    auto* engineSettings = services_.engineSettings;
-    if (engineSettings == nullptr) return;
-    const auto turn = beginInputMethodTurn();
-    auto& defaults = services_.prefs.defaults();
-    ibus_.ask<IBusEngineSettings::SwitchOff>(
-        [engineSettings, &defaults, onlyAfterSwitchOn] {
-            const auto record = InputMethodSwitchRecord::load(defaults);
-            if (!record && onlyAfterSwitchOn) return IBusEngineSettings::SwitchOff{};
-            const auto off = engineSettings->switchOff(record);
-            // Until the engine used before is back, a switch-on meanwhile still knows it.
-            std::optional<InputMethodSwitchRecord> giving;
-            if (off.giveBack)
-                giving = InputMethodSwitchRecord{
-                    .added = {}, .previousEngine = record ? record->previousEngine : std::nullopt, .settling = true};
-            InputMethodSwitchRecord::save(defaults, giving);
-            return off;
-        },
-        [this, turn](std::optional<IBusEngineSettings::SwitchOff> off) {
-            if (!off || turn != inputMethodTurn_) return;
-            if (off->giveBack) selectForTurn(*off->giveBack, true, off->listsChanged);
-            if (off->giveBack || off->listsChanged) refreshIMKitStatusWithFollowUps();
-        });
-}
-
-void VietIMEManager::engineAnnounced() {
-    ++announcements_;
-    refreshIMKitStatus();
-    if (pendingSelection_ && !pendingSelection_->selected) selectPending();
-}
-
-std::uint64_t VietIMEManager::beginInputMethodTurn() {
-    pendingSelection_.reset();
-    selectionTimer_.cancel();
-    announcementsAtTurn_ = announcements_;
-    switchOnUnanswered_ = false;
-    return ++inputMethodTurn_;
-}
-
-void VietIMEManager::selectForTurn(std::string engine, bool givesBack, bool afterPanel) {
-    pendingSelection_ = PendingSelection{std::move(engine), inputMethodTurn_, givesBack};
-    // An announcement since the turn began: the panel has picked already.
-    if (!afterPanel || announcements_ > announcementsAtTurn_) {
-        selectPending();
-        return;
-    }
-    selectionTimer_ = services_.timers.scheduleOnce(kPanelSettle,
-                                                    [this] { later([](VietIMEManager& m) { m.selectPending(); }); });
-}
-
-void VietIMEManager::selectPending() {
-    if (!pendingSelection_ || pendingSelection_->turn != inputMethodTurn_) return;
-    selectionTimer_.cancel();
-    auto* engineSettings = services_.engineSettings;
-    const auto engine = pendingSelection_->engine;
-    // Selected again only where IBus no longer uses it by the check.
-    ibus_.tell([engineSettings, engine] { (void)engineSettings->selectEngine(engine); });
-    if (std::exchange(pendingSelection_->selected, true)) {
-        // Settled: a switch-off's record ends, a switch-on's holds on.
-        ibus_.tell([&defaults = services_.prefs.defaults(), givesBack = pendingSelection_->givesBack] {
-            auto record = InputMethodSwitchRecord::load(defaults);
-            if (record) record->settling = false;
-            InputMethodSwitchRecord::save(defaults, givesBack ? std::nullopt : record);
-        });
-        pendingSelection_.reset();
-        refreshIMKitStatus();
-        return;
-    }
-    selectionTimer_ = services_.timers.scheduleOnce(kSelectionCheck,
-                                                    [this] { later([](VietIMEManager& m) { m.selectPending(); }); });
-}
+void VietIMEManager::leaveInputMethod() { engineSwitch_.switchOff({}); }
 
 void VietIMEManager::setUpInputMethod(std::function<void(std::optional<IBusEngineSettings::Availability>)> done) {
-    auto* engineSettings = services_.engineSettings;
-    if (engineSettings == nullptr) return;
-    ibus_.ask<IBusEngineSettings::Availability>(
-        [engineSettings] { return engineSettings->availability(); },
-        [this, done](std::optional<IBusEngineSettings::Availability> result) {
-            // IBus resolves the engine: typing goes to it as the switch does.
-            if (result && std::holds_alternative<IBusEngineSettings::Available>(*result)) useInputMethod();
-            refreshIMKitStatus();
-            if (done) done(std::move(result));
-        });
+    engineSwitch_.setUp(std::move(done));
 }
 
 void VietIMEManager::selectInputMethod() {
@@ -595,10 +407,7 @@ void VietIMEManager::selectInputMethod() {
     useInputMethod();
 }
 
-void VietIMEManager::openInputSourcesSettings() {
-    if (auto* engineSettings = services_.engineSettings)
-        ibus_.tell([engineSettings] { engineSettings->openInputSourcesSettings(); });
-}
+void VietIMEManager::openInputSourcesSettings() { engineSwitch_.openInputSourcesSettings(); }
 
 void VietIMEManager::accessibilityTrustChanged(bool trusted) {
     if (trusted == lastKnownAccessibilityTrust_) return;
@@ -617,7 +426,7 @@ void VietIMEManager::setEnabled(bool enabled) {
     if (!enabled) {
         setIsEnabled(false);
         // The key tap's mode turns nothing to IBus: only what a switch-on there did is undone.
-        leaveInputMethod(integrationMode() == VietIMEIntegrationMode::cgEvent);
+        engineSwitch_.switchOff({.onlyAfterSwitchOn = integrationMode() == VietIMEIntegrationMode::cgEvent});
         return;
     }
     if (integrationMode() == VietIMEIntegrationMode::cgEvent) {

@@ -4,8 +4,8 @@
 // events go to the event bridge, the focused context and the injection
 // profile resolved for it, the snapshot the input-method program reads, and
 // typing switched on and off with the Accessibility permission. Main thread.
-// Every question to IBus and every switch, selection and give-back runs on
-// the input-method worker, in order and within `kInputMethodAnswerLimit`;
+// Every question to IBus, and every switch to or from the input method,
+// goes through `IBusEngineSwitch`, which asks on the input-method worker;
 // the manager's state changes when the answer is posted back.
 //
 // The settings' setters store the value and run its effects after every
@@ -14,7 +14,6 @@
 
 #include "model/UserPreferences.hpp"
 #include "platform/concurrency/Clock.hpp"
-#include "platform/concurrency/TimedAnswers.hpp"
 #include "platform/desktop/DistributedNotificationCenter.hpp"
 #include "platform/input/InputMethodStatus.hpp"
 #include "platform/input/KeyboardEventTap.hpp"
@@ -23,11 +22,11 @@
 #include "services/permissions/PermissionsManager.hpp"
 #include "typing/integration/FocusContextSource.hpp"
 #include "typing/integration/IBusEngineSettings.hpp"
+#include "typing/integration/IBusEngineSwitch.hpp"
 #include "typing/integration/IMEEventBridge.hpp"
 #include "typing/integration/InjectionRuleEngine.hpp"
 #include "typing/integration/InjectionRuleStore.hpp"
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <set>
@@ -70,19 +69,6 @@ public:
     static constexpr int kPermissionPollLimit = 30;
     // A focused context not read by then counts as none: keys are used as typed.
     static constexpr auto kContextAnswerLimit = std::chrono::seconds(1);
-    // After a switch-on or a selection IBus changes without being awaited:
-    // its status is read again at once and after each of these waits.
-    static constexpr std::array<platform::Duration, 2> kStatusFollowUps = {std::chrono::seconds(1),
-                                                                           std::chrono::seconds(3)};
-    // An IBus that has not answered by then counts as not answering: what
-    // was known stays, and the key tap no longer waits for a selection.
-    static constexpr auto kInputMethodAnswerLimit = std::chrono::seconds(3);
-    // Switching on or off writes IBus's lists, from which its panel picks
-    // an engine at once: the engine wanted (ours, or the one used before)
-    // is selected after the panel's announcement, or after this wait where
-    // none comes, and checked once after `kSelectionCheck`.
-    static constexpr auto kPanelSettle = std::chrono::milliseconds(500);
-    static constexpr auto kSelectionCheck = std::chrono::seconds(1);
 
     explicit VietIMEManager(VietIMEManagerServices services);
     VietIMEManager(const VietIMEManager&) = delete;
@@ -162,7 +148,9 @@ public:
     [[nodiscard]] bool usesEventTap() const;
     [[nodiscard]] bool shouldRunEventTap() const;
     // IBus resolves the engine, and another one is in use: the user picked it.
-    [[nodiscard]] bool otherEngineChosen() const { return ibusRunning_ && imkitInstalled() && !imkitSelected(); }
+    [[nodiscard]] bool otherEngineChosen() const {
+        return engineSwitch_.ibusRunning() && imkitInstalled() && !imkitSelected();
+    }
     void removeExcludedApp(const std::string& bundleID);
     void setBuiltInRule(const std::string& id, bool enabled);
     // After the rules sheet changed `customInjectionRules`.
@@ -193,8 +181,6 @@ private:
     void startContextPolling();
     void applyInjectionRules();
     void installObservers();
-    // `onlyAfterSwitchOn`: nothing where no switch-on through IBus is recorded.
-    void leaveInputMethod(bool onlyAfterSwitchOn);
     // The rest of `setEnabled(true)`, once the path is known.
     void continueEnabling();
     // `switchState` follows a switch-on's wait and `isEnabled`.
@@ -205,15 +191,6 @@ private:
     void applyIMKitStatus(const std::optional<platform::InputMethodReading>& reading);
     // The tap runs or stops as the typing path now says.
     void applyTypingPath();
-    // IBus announced another engine: a selection waiting for its panel goes.
-    void engineAnnounced();
-    // A new turn to or from the input method: what an earlier one waited for is dropped.
-    std::uint64_t beginInputMethodTurn();
-    // Selects `engine` for this turn; `afterPanel`: once IBus's panel has
-    // settled on the lists just written.
-    void selectForTurn(std::string engine, bool givesBack, bool afterPanel);
-    // Selects the engine waiting, and later checks once that IBus kept it.
-    void selectPending();
     // Runs `action` on the main thread later, while this manager exists.
     void later(std::function<void(VietIMEManager&)> action);
 
@@ -227,42 +204,16 @@ private:
     int aggressivePollCount_ = 0;
     bool lastKnownAccessibilityTrust_ = false;
     std::vector<platform::Subscription> subscriptions_;
-    std::vector<platform::Timer> statusFollowUps_;
-    // This manager asked IBus to select the input method and has not yet
-    // seen it selected: the key tap waits meanwhile.
-    bool selectingInputMethod_ = false;
-    // The switch-on found IBus starting: the engine is selected once its panel has picked one.
-    bool selectAfterPanelPick_ = false;
-    // IBus ran at its last answer.
-    bool ibusRunning_ = false;
     // Turning typing on that waits for IBus; a newer switch supersedes it.
     std::uint64_t enableRequest_ = 0;
     // The switch-on waiting for IBus (its request), none: 0.
     std::uint64_t enabling_ = 0;
-    // Each turn to or from the input method; a give-back belongs to the last.
-    std::uint64_t inputMethodTurn_ = 0;
-    struct PendingSelection {
-        std::string engine;
-        std::uint64_t turn = 0;
-        bool givesBack = false;  // the engine used before: the switch's record ends with it
-        bool selected = false;   // selected once, and waiting for the check
-    };
-    std::optional<PendingSelection> pendingSelection_;
-    // IBus's announcements so far, and when the last turn began: one since
-    // then may be its panel's pick, made before the turn's answer came back.
-    std::uint64_t announcements_ = 0;
-    std::uint64_t announcementsAtTurn_ = 0;
-    // The last switch-on's answer did not come in time: where IBus lists the
-    // engine but uses another at its next reading, the switch-on selects it then.
-    bool switchOnUnanswered_ = false;
-    platform::Timer selectionTimer_;
     // Loading asks IBus first: typing switched on meanwhile goes the way loading decides once it has.
     bool loading_ = false;
     bool enabledWhileLoading_ = false;
     std::shared_ptr<VietIMEManager*> self_ = std::make_shared<VietIMEManager*>(this);
-    platform::TimedAnswers ibus_;
-    // Last, so that it ends first: its thread posts to this manager.
-    platform::Subscription engineChanges_;
+    // Last, so that it ends first: its answers and events call into this manager.
+    IBusEngineSwitch engineSwitch_;
 };
 
 }  // namespace zentrel::typing

@@ -228,16 +228,16 @@ void VietnameseIMECardPresenter::install() {
     installError_.set(std::nullopt);
     installNote_.set(std::nullopt);
     services_.manager.setUpInputMethod(
-        [this,
-         alive = std::weak_ptr<const int>(alive_)](std::optional<typing::IBusEngineSettings::Availability> result) {
+        [this, alive = std::weak_ptr<const int>(alive_)](
+            std::optional<typing::IBusEngineSettings::Availability> availability) {
             if (!alive.lock()) return;
-            if (!result) {
+            if (!availability) {
                 installError_.set(platform::localized("IBus did not answer: try again in a moment"));
                 return;
             }
-            if (const auto* error = std::get_if<typing::IBusEngineSettings::Unavailable>(&*result)) {
-                installError_.set(platform::localized(error->description()));
-            } else if (std::holds_alternative<typing::IBusEngineSettings::Available>(*result)) {
+            if (const auto* unavailable = std::get_if<typing::IBusEngineSettings::Unavailable>(&*availability)) {
+                installError_.set(platform::localized(unavailable->description()));
+            } else if (std::holds_alternative<typing::IBusEngineSettings::Available>(*availability)) {
                 installNote_.set(platform::localized(
                     "The installed Zentrel package already provides the input method: it is selected in IBus"));
             }

@@ -12,6 +12,7 @@
 #include "platform/concurrency/Clock.hpp"
 #include "platform/settings/AnnouncedValue.hpp"
 #include "services/permissions/PermissionsManager.hpp"
+#include "typing/integration/IBusEngineSwitch.hpp"
 #include "typing/integration/VietIMEManager.hpp"
 
 #include <array>
@@ -97,7 +98,7 @@ struct TypingCardState {
 
 class VietnameseIMECardPresenter final {
 public:
-    static constexpr auto kStatusFollowUps = typing::VietIMEManager::kStatusFollowUps;
+    static constexpr auto kStatusFollowUps = typing::IBusEngineSwitch::kStatusFollowUps;
 
     explicit VietnameseIMECardPresenter(TypingCardServices services);
     VietnameseIMECardPresenter(const VietnameseIMECardPresenter&) = delete;

@@ -171,8 +171,8 @@ public:
     }
     // Also the waits of a selection after IBus's lists changed: its panel's settle, then the check.
     void settleSelection() {
-        for (const platform::Duration wait : {platform::Duration(typing::VietIMEManager::kPanelSettle),
-                                              platform::Duration(typing::VietIMEManager::kSelectionCheck)}) {
+        for (const platform::Duration wait : {platform::Duration(typing::IBusEngineSwitch::kPanelSettle),
+                                              platform::Duration(typing::IBusEngineSwitch::kSelectionCheck)}) {
             settle();
             clock.advance(wait);
         }
@@ -191,6 +191,14 @@ public:
                                            *permissions, notifications, layout, clock, main, didBecomeActive,
                                            appActivated, std::string(kOwnApplication), &engineSettings, ibusWorker});
         settle();
+    }
+    // Typing on through the key tap, with the permission it needs.
+    void typeThroughTheTap() {
+        trust.trusted = true;
+        permissions->accessibility.set(true);
+        makeManager();
+        manager->setIntegrationMode(typing::VietIMEIntegrationMode::cgEvent);
+        manager->setEnabled(true);
     }
     // A new run: the settings read again from the home's files, a new manager over them.
     void reopen() {

@@ -296,7 +296,7 @@ TEST_F(VietnameseIMECardTest, AnInstallIBusDoesNotAnswerInTimeSaysSoAndTheNextAt
     card->install();
     settle();
     EXPECT_EQ(card->state().installError, std::nullopt) << "still waiting";
-    clock.advance(typing::VietIMEManager::kInputMethodAnswerLimit);
+    clock.advance(typing::IBusEngineSwitch::kInputMethodAnswerLimit);
     settle();
     EXPECT_EQ(card->state().installError, "IBus did not answer: try again in a moment");
     ibusHangs = false;
