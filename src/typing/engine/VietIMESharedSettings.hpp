@@ -19,7 +19,6 @@ class DistributedNotificationCenter;
 namespace zentrel::typing::VietIMESharedSettings {
 
 inline constexpr std::string_view didChangeNotification = "com.torvane.zentrel.vietIME.settingsDidChange";
-inline constexpr std::string_view imeBundleID = "com.torvane.zentrel.ime";
 inline constexpr std::string_view connectionName = "ZentrelInputMethod_Connection";
 // The other way: the input method asks the main app to switch typing for one
 // program (the user pressed control+shift+V there). The program's name follows the prefix.

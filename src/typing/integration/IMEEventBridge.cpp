@@ -108,7 +108,7 @@ void IMEEventBridge::followDeliveredKey(std::optional<char32_t> typed) {
 
 bool IMEEventBridge::shouldHandleFrontmostApp() const {
     if (state_.resolvedInjection.profile.policy == InputPolicy::disable) return false;
-    const auto& app = state_.frontmostBundleID;
+    const auto& app = state_.frontmostProgram;
     return !(app && !app->empty() && state_.excludedApps.contains(*app));
 }
 

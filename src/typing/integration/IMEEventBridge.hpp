@@ -47,7 +47,7 @@ public:
         bool isEnabled = false;
         VietIMEOptions options = VietIMEOptions::defaultOptions;
         std::set<std::string> excludedApps;
-        std::optional<std::string> frontmostBundleID;
+        std::optional<std::string> frontmostProgram;
         ResolvedInjection resolvedInjection;
         std::function<void()> onToggleCurrentApp;
         std::function<void()> onContextMayHaveChanged;

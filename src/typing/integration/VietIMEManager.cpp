@@ -184,7 +184,7 @@ void VietIMEManager::applyStateToBridge() {
         state.isEnabled = shouldRunEventTap();
         state.options = options();
         state.excludedApps = std::set<std::string>(excludedApps().begin(), excludedApps().end());
-        state.frontmostBundleID = frontmostBundleID();
+        state.frontmostProgram = frontmostProgram();
         state.resolvedInjection = resolvedInjection();
         state.engine.inputMethod = inputMethod();
         state.engine.options = options();
@@ -242,7 +242,7 @@ void VietIMEManager::stopEventTap() {
 
 void VietIMEManager::applyContext(const IMEContext& context) {
     lastCapturedContext_ = context;
-    frontmostBundleID.set(context.bundleIdentifier);
+    frontmostProgram.set(context.bundleIdentifier);
     frontmostWindowTitle.set(context.windowTitle);
     focusedElementLabel.set(context.focusedDescription   ? context.focusedDescription
                             : context.focusedIdentifier ? context.focusedIdentifier
@@ -336,7 +336,7 @@ std::vector<InjectionRule> VietIMEManager::toggleableBuiltInRules() {
 // ---- Excluded applications ----
 
 void VietIMEManager::toggleExclusionForFrontmostApp() {
-    const auto& app = frontmostBundleID();
+    const auto& app = frontmostProgram();
     if (app && !app->empty()) toggleExclusion(*app);
 }
 
@@ -358,9 +358,9 @@ void VietIMEManager::notificationReceived(std::string_view name) {
     });
 }
 
-void VietIMEManager::removeExcludedApp(const std::string& bundleID) {
+void VietIMEManager::removeExcludedApp(const std::string& program) {
     auto apps = excludedApps();
-    std::erase(apps, bundleID);
+    std::erase(apps, program);
     setExcludedApps(std::move(apps));
 }
 

@@ -92,7 +92,7 @@ public:
     platform::AnnouncedValue<std::optional<std::string>> otherEngine;
     // The engine is in IBus's lists (the user did not remove it in IBus's preferences).
     platform::AnnouncedValue<bool> inputMethodListed{false};
-    platform::AnnouncedValue<std::optional<std::string>> frontmostBundleID;
+    platform::AnnouncedValue<std::optional<std::string>> frontmostProgram;
     platform::AnnouncedValue<std::optional<std::string>> frontmostWindowTitle;
     platform::AnnouncedValue<std::optional<std::string>> focusedElementLabel;
     platform::AnnouncedValue<ResolvedInjection> resolvedInjection;
@@ -151,7 +151,7 @@ public:
     [[nodiscard]] bool otherEngineChosen() const {
         return engineSwitch_.ibusRunning() && imkitInstalled() && !imkitSelected();
     }
-    void removeExcludedApp(const std::string& bundleID);
+    void removeExcludedApp(const std::string& program);
     void setBuiltInRule(const std::string& id, bool enabled);
     // After the rules sheet changed `customInjectionRules`.
     void persistInjectionRules();

@@ -138,7 +138,7 @@ TypingCardState VietnameseIMECardPresenter::state() const {
         if (hasText(m.frontmostWindowTitle())) s.contextLines.push_back(*m.frontmostWindowTitle());
         if (hasText(m.focusedElementLabel()))
             s.contextLines.push_back(platform::localizedFormat("Focus: %@", {*m.focusedElementLabel()}));
-        if (m.frontmostBundleID()) s.contextLines.push_back(*m.frontmostBundleID());
+        if (m.frontmostProgram()) s.contextLines.push_back(*m.frontmostProgram());
     }
 
     s.excludedApps = m.excludedApps();
@@ -161,7 +161,7 @@ platform::Subscription VietnameseIMECardPresenter::observe(std::function<void()>
     subscriptions->push_back(m.integrationMode.observe(any));
     subscriptions->push_back(m.imkitInstalled.observe(any));
     subscriptions->push_back(m.imkitSelected.observe(any));
-    subscriptions->push_back(m.frontmostBundleID.observe(any));
+    subscriptions->push_back(m.frontmostProgram.observe(any));
     subscriptions->push_back(m.frontmostWindowTitle.observe(any));
     subscriptions->push_back(m.focusedElementLabel.observe(any));
     subscriptions->push_back(m.resolvedInjection.observe(any));
@@ -218,9 +218,7 @@ void VietnameseIMECardPresenter::setRuleEngineEnabled(bool enabled) {
     services_.manager.setRuleEngineEnabled(enabled);
 }
 
-void VietnameseIMECardPresenter::reEnable(const std::string& bundleID) {
-    services_.manager.removeExcludedApp(bundleID);
-}
+void VietnameseIMECardPresenter::reEnable(const std::string& program) { services_.manager.removeExcludedApp(program); }
 
 // ---- Input method ----
 

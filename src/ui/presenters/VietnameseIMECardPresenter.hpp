@@ -120,7 +120,7 @@ public:
     // The automatic mode, which types through the input method where IBus runs.
     void typeThroughInputMethod();
     void setRuleEngineEnabled(bool enabled);
-    void reEnable(const std::string& bundleID);
+    void reEnable(const std::string& program);
 
     void install();
     void selectInputMethod();

@@ -170,14 +170,14 @@ TEST_F(TapTypingTest, TelexAndVniBecomeVietnameseAndTheChordTurnsTypingOffForThe
 
     ASSERT_TRUE(window->command("clear"));
     typing->manager->setInputMethod(VietInputMethod::telex);
-    ASSERT_TRUE(typing->manager->frontmostBundleID().has_value()) << "the window's program is known";
+    ASSERT_TRUE(typing->manager->frontmostProgram().has_value()) << "the window's program is known";
     typeAndExpect(
         [](auto& typist) {
             typist.pressWithControlShift("v");
             typist.type("Vieetj");
         },
         "plain", "Vieetj");
-    EXPECT_EQ(typing->manager->excludedApps(), std::vector<std::string>{*typing->manager->frontmostBundleID()});
+    EXPECT_EQ(typing->manager->excludedApps(), std::vector<std::string>{*typing->manager->frontmostProgram()});
 }
 
 // A window manager names the window it activates on the root window; the

@@ -108,7 +108,7 @@ TEST_F(IMEEventBridgeTest, AFixWaitingWhenTypingStopsForTheWindowIsNeverWritten)
     (void)bridge.handle(delivered(u'j', true));
     EXPECT_TRUE(poster.events.empty()) << "the fix waits for the key behind it";
     bridge.withLock([](IMEEventBridge::State& state) {
-        state.frontmostBundleID = "notes";
+        state.frontmostProgram = "notes";
         state.excludedApps = {"notes"};
     });
     EXPECT_EQ(bridge.handle(delivered(u' ', false)), Verdict::pass);
@@ -161,14 +161,14 @@ TEST_F(IMEEventBridgeTest, TheToggleChordWorksEvenInExcludedAppsAndDisabledProfi
     bridge.withLock([&](IMEEventBridge::State& state) {
         state.onToggleCurrentApp = [&] { ++toggles; };
         state.excludedApps = {"com.example.term"};
-        state.frontmostBundleID = "com.example.term";
+        state.frontmostProgram = "com.example.term";
     });
     EXPECT_EQ(type(u"aa"), (std::vector<Verdict>{Verdict::pass, Verdict::pass}));
     EXPECT_EQ(bridge.handle(keyDown(u'v', 9, platform::modifier::control | platform::modifier::shift)),
               Verdict::swallow);
     EXPECT_EQ(toggles, 1);
 
-    bridge.withLock([](IMEEventBridge::State& state) { state.frontmostBundleID.reset(); });
+    bridge.withLock([](IMEEventBridge::State& state) { state.frontmostProgram.reset(); });
     useProfile(InjectionProfile::passthrough);
     EXPECT_EQ(type(u"vieetj"), std::vector<Verdict>(6, Verdict::pass));
     EXPECT_TRUE(poster.events.empty());

@@ -160,7 +160,7 @@ TEST_F(VietIMEManagerTest, TheChordExcludesAndIncludesTheFrontmostApplication) {
     elements.bundle = "com.example.editor";
     appActivated.emit();
     settle();
-    EXPECT_EQ(manager->frontmostBundleID(), "com.example.editor");
+    EXPECT_EQ(manager->frontmostProgram(), "com.example.editor");
     bridge.withLock([](IMEEventBridge::State& state) { state.isEnabled = true; });
     (void)bridge.handle({platform::TapEventType::keyDown, platform::modifier::control | platform::modifier::shift, 9,
                          u"v", 0});
@@ -237,7 +237,7 @@ TEST_F(VietIMEManagerTest, TheLastContextOfAnotherApplicationOutlivesThisOneComi
     bringToFront(std::string(kOwnApplication));
     ASSERT_TRUE(manager->lastOtherAppContext().has_value());
     EXPECT_EQ(manager->lastOtherAppContext()->bundleIdentifier, "gedit");
-    EXPECT_EQ(manager->frontmostBundleID(), kOwnApplication);
+    EXPECT_EQ(manager->frontmostProgram(), kOwnApplication);
 }
 
 TEST_F(VietIMEManagerTest, ChangingTheMethodEndsTheWordInProgress) {
@@ -260,14 +260,14 @@ TEST_F(VietIMEManagerTest, ChangingTheMethodEndsTheWordInProgress) {
 TEST_F(VietIMEManagerTest, AContextNotAnsweredWithinASecondCountsAsNoneAndOnlyTheNewestAnswerIsApplied) {
     makeManager();
     bringToFront("gedit");
-    ASSERT_EQ(manager->frontmostBundleID(), "gedit");
+    ASSERT_EQ(manager->frontmostProgram(), "gedit");
 
     contextSource.holding = true;
     bringToFront("mousepad");
-    EXPECT_EQ(manager->frontmostBundleID(), "gedit") << "nothing is applied before the answer";
+    EXPECT_EQ(manager->frontmostProgram(), "gedit") << "nothing is applied before the answer";
     clock.advance(VietIMEManager::kContextAnswerLimit);
     settle();
-    EXPECT_EQ(manager->frontmostBundleID(), std::nullopt) << "a bus that does not answer means no context";
+    EXPECT_EQ(manager->frontmostProgram(), std::nullopt) << "a bus that does not answer means no context";
     EXPECT_EQ(manager->resolvedInjection().matchedRuleID, BuiltInInjectionRules::defaultID);
 
     bringToFront("xterm");
@@ -279,7 +279,7 @@ TEST_F(VietIMEManagerTest, AContextNotAnsweredWithinASecondCountsAsNoneAndOnlyTh
     stale.bundleIdentifier = "mousepad";
     contextSource.held[0](stale);
     settle();
-    EXPECT_EQ(manager->frontmostBundleID(), "xterm") << "an older answer never replaces a newer one";
+    EXPECT_EQ(manager->frontmostProgram(), "xterm") << "an older answer never replaces a newer one";
 }
 
 }  // namespace
