@@ -99,11 +99,6 @@ std::vector<LeftoverCandidate> LibraryUninstaller::leftoverCandidates(const std:
     return candidates;
 }
 
-std::vector<LeftoverCandidate> LibraryUninstaller::candidatesFor(const std::string& bundleID, const std::string& appName,
-                                                                 const std::string&) const {
-    return leftoverCandidates(bundleID, appName, table_.home);
-}
-
 AppLeftovers LibraryUninstaller::survey(const model::InstalledApp& app, bool measure) const {
     AppLeftovers leftovers;
     std::set<std::string> taken;
@@ -112,7 +107,8 @@ AppLeftovers LibraryUninstaller::survey(const model::InstalledApp& app, bool mea
         leftovers.items.push_back(uninstallItem(fileSystem_, kind, path, measure));
     };
     if (!app.package && isBundlePath(app.path)) add(UninstallItemKind::application, app.path);
-    for (const auto& candidate : candidatesFor(app.bundleID, app.name, {})) add(candidate.kind, candidate.path);
+    for (const auto& candidate : leftoverCandidates(app.bundleID, app.name, table_.home))
+        add(candidate.kind, candidate.path);
     if (isSafePathComponent(app.bundleID) && !table_.groupContainers.empty()) {
         const auto& folder = table_.groupContainers;
         for (const auto& entry : fileSystem_.contentsOfDirectory(folder).value_or(std::vector<std::string>{})) {

@@ -2,6 +2,8 @@
 
 #include "engine/StoredDuplicateGroups.hpp"
 #include "platform/files/PosixFileSystem.hpp"
+#include "services/apps/DesktopUninstaller.hpp"
+#include "services/apps/LibraryUninstaller.hpp"
 
 #include "doubles/PrivateMounts.hpp"
 #include "doubles/ScopedDesktopTexts.hpp"
@@ -49,7 +51,7 @@ protected:
     }
     std::vector<std::pair<UninstallItemKind, std::string>> kindsAndPaths(const model::InstalledApp& app) const {
         std::vector<std::pair<UninstallItemKind, std::string>> found;
-        for (const auto& item : uninstaller.findLeftovers(app)) {
+        for (const auto& item : uninstaller.surveyLeftovers(app).items) {
             EXPECT_TRUE(item.isSelected);
             found.emplace_back(item.kind, item.path);
         }
@@ -130,14 +132,14 @@ TEST_F(AppUninstallerTest, FindsTheBundleAndEveryLeftoverKindInTableOrder) {
 TEST_F(AppUninstallerTest, NamesAndIdentifiersThatCouldLeaveTheirFolderBuildNoPath) {
     addLeftover("Application Support/only-by-name/x");
     for (const std::string hostile : {"", "..", ".", "a/b", "../../etc", "com.x/..", "x..y"}) {
-        EXPECT_THAT(AppUninstaller::leftoverCandidates(hostile, hostile, home()), IsEmpty()) << hostile;
+        EXPECT_THAT(LibraryUninstaller::leftoverCandidates(hostile, hostile, home()), IsEmpty()) << hostile;
     }
     // Without an identifier only the three name folders are looked at; a name
     // equal to the identifier adds nothing twice.
-    auto byName = AppUninstaller::leftoverCandidates("", "only-by-name", home());
+    auto byName = LibraryUninstaller::leftoverCandidates("", "only-by-name", home());
     ASSERT_EQ(byName.size(), 3u);
     EXPECT_EQ(byName[0].path, library("Application Support/only-by-name"));
-    EXPECT_EQ(AppUninstaller::leftoverCandidates("same", "same", home()).size(), 12u);
+    EXPECT_EQ(LibraryUninstaller::leftoverCandidates("same", "same", home()).size(), 12u);
 
     // A bundle path that is not an application of a search root is never offered.
     auto elsewhere = dir.makeDirectory("home/Documents/Fake.app").string();
@@ -152,9 +154,9 @@ TEST_F(AppUninstallerTest, SizesCountWhatRemovingGivesBack) {
     dir.write("measure/.git/objects/big", std::string(50000, 'g'));
     auto single = dir.write("single", std::string(1234, 's'));
 
-    EXPECT_EQ(uninstaller.measureSize(folder.string()), fileSystem.diskUsage(folder.string())) << "hidden ones go too";
-    EXPECT_EQ(uninstaller.measureSize(single.string()), fileSystem.attributes(single.string())->allocatedSize);
-    EXPECT_EQ(uninstaller.measureSize((dir / "missing").string()), 0);
+    EXPECT_EQ(measuredSize(fileSystem, folder.string()), fileSystem.diskUsage(folder.string())) << "hidden ones go too";
+    EXPECT_EQ(measuredSize(fileSystem, single.string()), fileSystem.attributes(single.string())->allocatedSize);
+    EXPECT_EQ(measuredSize(fileSystem, (dir / "missing").string()), 0);
 }
 
 TEST_F(AppUninstallerTest, RemovesOnlySelectedItemsInsideTheLibraryAndLinksAsLinks) {
@@ -325,7 +327,8 @@ TEST(AppUninstallerLinuxTest, SharedPlacesAreNeverLeftovers) {
                                     "[Desktop Entry]\nType=Application\nName=" + c.name + "\nExec=" + c.exec + "\n")
                               .string();
         std::vector<std::string> found;
-        for (const auto& item : uninstaller.findLeftovers({.name = c.name, .bundleID = c.id, .path = path, .version = ""}))
+        for (const auto& item :
+             uninstaller.surveyLeftovers({.name = c.name, .bundleID = c.id, .path = path, .version = ""}).items)
             found.push_back(item.path);
         EXPECT_THAT(found, ElementsAre(path));
     }
@@ -382,7 +385,8 @@ TEST(AppUninstallerLinuxTest, APackagesFilesAreNeverOfferedOnlyTheUsersOwnLeftov
 
     const auto leftovers = [&](const std::string& id) {
         std::vector<std::pair<UninstallItemKind, std::string>> found;
-        for (const auto& item : uninstaller.findLeftovers(apps.at(id))) found.emplace_back(item.kind, item.path);
+        for (const auto& item : uninstaller.surveyLeftovers(apps.at(id)).items)
+            found.emplace_back(item.kind, item.path);
         return found;
     };
     EXPECT_THAT(leftovers("inkpad"),
@@ -411,10 +415,10 @@ TEST(AppUninstallerLinuxTest, APackagesFilesAreNeverOfferedOnlyTheUsersOwnLeftov
                             std::pair{UninstallItemKind::appSupport, home + "/.config/chromium"}));
     EXPECT_THAT(leftovers("inkpad"), ::testing::Not(::testing::Contains(
                                          std::pair{UninstallItemKind::appSupport, home + "/.mozilla"})));
-    EXPECT_TRUE(uninstaller.uninstallItems(uninstaller.findLeftovers(apps.at("firefox-esr"))).failures.empty());
+    EXPECT_TRUE(uninstaller.uninstallItems(uninstaller.surveyLeftovers(apps.at("firefox-esr")).items).failures.empty());
     EXPECT_FALSE(std::filesystem::exists(dir / "home/.mozilla"));
 
-    auto items = uninstaller.findLeftovers(apps.at("org.example.Draw"));
+    auto items = uninstaller.surveyLeftovers(apps.at("org.example.Draw")).items;
     EXPECT_TRUE(uninstaller.uninstallItems(items).failures.empty());
     EXPECT_FALSE(std::filesystem::exists(dir / "home/.var/app/org.example.Draw"));
     EXPECT_TRUE(std::filesystem::exists(inkpad));
@@ -601,7 +605,7 @@ TEST_F(LinuxUninstallerTest, AProgramNoEntryOffersIsRefusedWhoeverMadeTheItem) {
                                  "[Desktop Entry]\nType=Application\nName=Inkpad\nExec=" + home +
                                      "/.local/opt/inkpad/inkpad %F\n")
                            .string();
-    auto items = uninstaller.findLeftovers({.name = "Inkpad", .bundleID = "inkpad", .path = entry});
+    auto items = uninstaller.surveyLeftovers({.name = "Inkpad", .bundleID = "inkpad", .path = entry}).items;
     ASSERT_EQ(items.size(), 2u);
     EXPECT_GE(items[0].sizeBytes, 8192);
     items.push_back({.id = platform::Uuid::random(), .kind = UninstallItemKind::application,
@@ -634,7 +638,8 @@ TEST_F(LinuxUninstallerTest, AFolderHoldingTheLastCopyOfADuplicateGroupStays) {
         ASSERT_FALSE(engine::keepDuplicateGroups(stored, {group}) || engine::keepDuplicateGroups(stored, {{"2", group.kind, {}}}));
         const auto entry = dir.write("home/.local/share/applications/inkpad.desktop",
                                      "[Desktop Entry]\nType=Application\nName=Inkpad\nExec=" + home + "/.local/opt/inkpad-2.1/inkpad\n");
-        const auto items = uninstaller.findLeftovers({.name = "Inkpad", .bundleID = "inkpad", .path = entry.string()});
+        const auto items =
+            uninstaller.surveyLeftovers({.name = "Inkpad", .bundleID = "inkpad", .path = entry.string()}).items;
         const auto result = uninstaller.uninstallItems(items);
         EXPECT_EQ(std::filesystem::exists(manual), !otherCopyLeft);
         if (otherCopyLeft) continue;
@@ -657,7 +662,7 @@ TEST_F(LinuxUninstallerTest, AnEntrysNameIsInTheWindowsLanguageWhileItsFilesKeep
     ASSERT_EQ(apps.size(), 1u);
     EXPECT_EQ(apps[0].name, "M\u00e1y t\u00ednh");
     std::vector<std::string> found;
-    for (const auto& item : uninstaller.findLeftovers(apps[0])) found.push_back(item.path);
+    for (const auto& item : uninstaller.surveyLeftovers(apps[0]).items) found.push_back(item.path);
     EXPECT_THAT(found, ::testing::IsSupersetOf({home + "/.cache/calc", home + "/.config/autostart/calc.desktop"}));
 }
 
