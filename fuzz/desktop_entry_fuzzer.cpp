@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const services::AppUninstaller uninstaller(fileSystem, table);
     for (const auto& item :
-         uninstaller.surveyLeftovers({.name = entry->name, .bundleID = id, .path = path, .version = ""}).items) {
+         uninstaller.surveyLeftovers({.name = entry->name, .appID = id, .path = path, .version = ""}).items) {
         if (item.path == path) continue;
         if (!isLeftoverPlace(table, item.path) || services::isSharedDesktopPlace(table, item.path)) std::abort();
     }

@@ -1,6 +1,6 @@
 #pragma once
-// One thing the uninstaller can remove: the application bundle or one of its
-// leftovers in the Library, with its kind's label and symbol.
+// One thing the uninstaller can remove: the application (its bundle or its
+// desktop entry) or one of its leftovers, with its kind's label and symbol.
 
 #include "model/RawValueTable.hpp"
 #include "platform/text/Localization.hpp"

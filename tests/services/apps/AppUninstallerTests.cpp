@@ -74,7 +74,7 @@ TEST_F(AppUninstallerTest, ListsBundlesOfTheSearchRootsByNameWithTheirInfo) {
 
     std::vector<std::tuple<std::string, std::string, std::string, std::string>> listed;
     for (const auto& app : uninstaller.listInstalledApps())
-        listed.emplace_back(app.name, app.bundleID, app.path, app.version);
+        listed.emplace_back(app.name, app.appID, app.path, app.version);
     EXPECT_THAT(listed, ElementsAre(std::tuple{"Disk Tool", "com.example.disk", util, "77"},
                                     std::tuple{"mailbox", "com.example.mail", mail, "2.1"},
                                     std::tuple{"Twin", "a.twin", systemTwin, ""},
@@ -107,7 +107,7 @@ TEST_F(AppUninstallerTest, FindsTheBundleAndEveryLeftoverKindInTableOrder) {
     addLeftover("Group Containers/com.example.Edit/g");
 
     const auto L = [&](const std::string& r) { return library(r); };
-    EXPECT_THAT(kindsAndPaths({.name = "Editor", .bundleID = b, .path = bundle, .version = "1"}),
+    EXPECT_THAT(kindsAndPaths({.name = "Editor", .appID = b, .path = bundle, .version = "1"}),
                 ElementsAre(std::pair{UninstallItemKind::application, bundle},
                             std::pair{UninstallItemKind::appSupport, L("Application Support/" + b)},
                             std::pair{UninstallItemKind::caches, L("Caches/" + b)},
@@ -124,7 +124,8 @@ TEST_F(AppUninstallerTest, FindsTheBundleAndEveryLeftoverKindInTableOrder) {
                             std::pair{UninstallItemKind::appSupport, L("Application Support/Editor")},
                             std::pair{UninstallItemKind::caches, L("Caches/Editor")},
                             std::pair{UninstallItemKind::logs, L("Logs/Editor")},
-                            std::pair{UninstallItemKind::groupContainers, L("Group Containers/TEAM1.com.example.Editor.shared")},
+                            std::pair{UninstallItemKind::groupContainers,
+                                      L("Group Containers/TEAM1.com.example.Editor.shared")},
                             std::pair{UninstallItemKind::groupContainers, L("Group Containers/com.example.Editor")}));
     (void)support;
 }
@@ -143,7 +144,7 @@ TEST_F(AppUninstallerTest, NamesAndIdentifiersThatCouldLeaveTheirFolderBuildNoPa
 
     // A bundle path that is not an application of a search root is never offered.
     auto elsewhere = dir.makeDirectory("home/Documents/Fake.app").string();
-    EXPECT_THAT(kindsAndPaths({.name = "only-by-name", .bundleID = "", .path = elsewhere, .version = ""}),
+    EXPECT_THAT(kindsAndPaths({.name = "only-by-name", .appID = "", .path = elsewhere, .version = ""}),
                 ElementsAre(std::pair{UninstallItemKind::appSupport, library("Application Support/only-by-name")}));
 }
 
@@ -253,7 +254,7 @@ TEST(AppUninstallerLinuxTest, ListsDesktopEntriesAndFindsLeftoversInTheXdgFolder
     dir.write("sys/usr/share/applications/readme.txt", "x");
 
     std::vector<std::pair<std::string, std::string>> listed;
-    for (const auto& app : uninstaller.listInstalledApps()) listed.emplace_back(app.bundleID, app.path);
+    for (const auto& app : uninstaller.listInstalledApps()) listed.emplace_back(app.appID, app.path);
     EXPECT_THAT(listed, ElementsAre(std::pair{"org.example.Notes", mine}, std::pair{"viewer", shared}));
 
     const std::string id = "org.example.Notes";
@@ -262,7 +263,7 @@ TEST(AppUninstallerLinuxTest, ListsDesktopEntriesAndFindsLeftoversInTheXdgFolder
                                  ".config/autostart/org.example.Notes.desktop", ".config/org.example.NotesPro/e"})
         dir.write(std::filesystem::path("home") / relative, "x");
     std::vector<std::pair<UninstallItemKind, std::string>> found;
-    const model::InstalledApp notes{.name = "Notes", .bundleID = id, .path = mine, .version = ""};
+    const model::InstalledApp notes{.name = "Notes", .appID = id, .path = mine, .version = ""};
     const auto survey = uninstaller.surveyLeftovers(notes);
     for (const auto& item : survey.items) found.emplace_back(item.kind, item.path);
     EXPECT_THAT(found, ElementsAre(std::pair{UninstallItemKind::application, mine},
@@ -328,7 +329,7 @@ TEST(AppUninstallerLinuxTest, SharedPlacesAreNeverLeftovers) {
                               .string();
         std::vector<std::string> found;
         for (const auto& item :
-             uninstaller.surveyLeftovers({.name = c.name, .bundleID = c.id, .path = path, .version = ""}).items)
+             uninstaller.surveyLeftovers({.name = c.name, .appID = c.id, .path = path, .version = ""}).items)
             found.push_back(item.path);
         EXPECT_THAT(found, ElementsAre(path));
     }
@@ -374,7 +375,7 @@ TEST(AppUninstallerLinuxTest, APackagesFilesAreNeverOfferedOnlyTheUsersOwnLeftov
     dir.write("home/snap/notes/1/n", "n");
 
     std::map<std::string, model::InstalledApp> apps;
-    for (auto& app : uninstaller.listInstalledApps()) apps[app.bundleID] = app;
+    for (auto& app : uninstaller.listInstalledApps()) apps[app.appID] = app;
     using Manager = model::PackageOwner::Manager;
     ASSERT_TRUE(apps.at("inkpad").package);
     EXPECT_EQ(*apps.at("inkpad").package, (model::PackageOwner{Manager::dpkg, "inkpad"}));
@@ -406,7 +407,7 @@ TEST(AppUninstallerLinuxTest, APackagesFilesAreNeverOfferedOnlyTheUsersOwnLeftov
     for (const auto* relative : {".mozilla/firefox/abc.default/cookies.sqlite", ".cache/mozilla/firefox/c",
                                  ".config/chromium/Default/Cookies", ".cache/chromium/Default/c"})
         dir.write(std::filesystem::path("home") / relative, "x");
-    for (auto& app : uninstaller.listInstalledApps()) apps[app.bundleID] = app;
+    for (auto& app : uninstaller.listInstalledApps()) apps[app.appID] = app;
     EXPECT_THAT(leftovers("firefox-esr"),
                 ElementsAre(std::pair{UninstallItemKind::appSupport, home + "/.mozilla"},
                             std::pair{UninstallItemKind::caches, home + "/.cache/mozilla"}));
@@ -564,7 +565,7 @@ TEST(UserProgramUninstallTest, OnlyTheApplicationsOwnProgramIsOfferedAndWhatStay
         AppUninstaller uninstaller{fileSystem, platform::HostTable::linuxDesktop(
                                                    platform::HostLayout::forHome(dir / "home", dir / "sys"), fileSystem, 1000)};
         const auto& [id, keys] = c.entries.front();
-        const auto found = uninstaller.surveyLeftovers({.name = id, .bundleID = id, .path = entryPaths.front()});
+        const auto found = uninstaller.surveyLeftovers({.name = id, .appID = id, .path = entryPaths.front()});
 
         std::vector<std::pair<UninstallItemKind, std::string>> items;
         for (const auto& item : found.items) items.emplace_back(item.kind, item.path);
@@ -605,7 +606,7 @@ TEST_F(LinuxUninstallerTest, AProgramNoEntryOffersIsRefusedWhoeverMadeTheItem) {
                                  "[Desktop Entry]\nType=Application\nName=Inkpad\nExec=" + home +
                                      "/.local/opt/inkpad/inkpad %F\n")
                            .string();
-    auto items = uninstaller.surveyLeftovers({.name = "Inkpad", .bundleID = "inkpad", .path = entry}).items;
+    auto items = uninstaller.surveyLeftovers({.name = "Inkpad", .appID = "inkpad", .path = entry}).items;
     ASSERT_EQ(items.size(), 2u);
     EXPECT_GE(items[0].sizeBytes, 8192);
     items.push_back({.id = platform::Uuid::random(), .kind = UninstallItemKind::application,
@@ -639,7 +640,7 @@ TEST_F(LinuxUninstallerTest, AFolderHoldingTheLastCopyOfADuplicateGroupStays) {
         const auto entry = dir.write("home/.local/share/applications/inkpad.desktop",
                                      "[Desktop Entry]\nType=Application\nName=Inkpad\nExec=" + home + "/.local/opt/inkpad-2.1/inkpad\n");
         const auto items =
-            uninstaller.surveyLeftovers({.name = "Inkpad", .bundleID = "inkpad", .path = entry.string()}).items;
+            uninstaller.surveyLeftovers({.name = "Inkpad", .appID = "inkpad", .path = entry.string()}).items;
         const auto result = uninstaller.uninstallItems(items);
         EXPECT_EQ(std::filesystem::exists(manual), !otherCopyLeft);
         if (otherCopyLeft) continue;
