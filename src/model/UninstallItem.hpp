@@ -23,7 +23,7 @@ enum class UninstallItemKind {
     cookies,
     webData,
     appScripts,
-    launchAgents,
+    autostartEntries,
 };
 
 struct UninstallItemKindInfo {
@@ -45,7 +45,7 @@ inline constexpr std::array<UninstallItemKindInfo, 12> kUninstallItemKinds = {{
     {UninstallItemKind::cookies, "cookies", N_("Cookie"), "circle.grid.cross.fill"},
     {UninstallItemKind::webData, "webData", N_("Dữ liệu web"), "globe"},
     {UninstallItemKind::appScripts, "appScripts", N_("App Scripts"), "applescript.fill"},
-    {UninstallItemKind::launchAgents, "launchAgents", N_("Launch Agent"), "bolt.badge.clock.fill"},
+    {UninstallItemKind::autostartEntries, "launchAgents", N_("Launch Agent"), "bolt.badge.clock.fill"},
 }};
 
 [[nodiscard]] constexpr const UninstallItemKindInfo& info(UninstallItemKind kind) {

@@ -94,7 +94,8 @@ std::vector<LeftoverCandidate> DesktopUninstaller::candidatesFor(const std::stri
             if (!folder->empty()) add(kind, *folder + "/" + name);
         }
         if (name == id && !table_.autostartFolder.empty())
-            add(UninstallItemKind::launchAgents, table_.autostartFolder + "/" + id + std::string(kDesktopEntrySuffix));
+            add(UninstallItemKind::autostartEntries,
+                table_.autostartFolder + "/" + id + std::string(kDesktopEntrySuffix));
     }
     return candidates;
 }
@@ -203,7 +204,7 @@ AppLeftovers DesktopUninstaller::survey(const ClaimIndex& index, const model::In
     if (app.package && app.package->manager == model::PackageOwner::Manager::dpkg) {
         for (const auto& [kind, path] : knownAppFolders(table_, {app.appID, app.package->package})) add(kind, path);
     }
-    for (const auto& path : mine.autostart) add(UninstallItemKind::launchAgents, path, LeftoverMatch::name);
+    for (const auto& path : mine.autostart) add(UninstallItemKind::autostartEntries, path, LeftoverMatch::name);
     if (app.package && isSafePathComponent(app.package->package)) {
         // The user's data of a Flatpak or a snap.
         using Manager = model::PackageOwner::Manager;

@@ -88,7 +88,7 @@ std::vector<LeftoverCandidate> LibraryUninstaller::leftoverCandidates(const std:
             {UninstallItemKind::preferences, base + "/Preferences/" + b + ".plist"},
             {UninstallItemKind::cookies, base + "/Cookies/" + b + ".binarycookies"},
             {UninstallItemKind::cookies, base + "/HTTPStorages/" + b + ".binarycookies"},
-            {UninstallItemKind::launchAgents, base + "/LaunchAgents/" + b + ".plist"},
+            {UninstallItemKind::autostartEntries, base + "/LaunchAgents/" + b + ".plist"},
         };
     }
     if (isSafePathComponent(appName) && appName != bundleID) {

@@ -120,7 +120,7 @@ TEST_F(AppUninstallerTest, FindsTheBundleAndEveryLeftoverKindInTableOrder) {
                             std::pair{UninstallItemKind::preferences, L("Preferences/" + b + ".plist")},
                             std::pair{UninstallItemKind::cookies, L("Cookies/" + b + ".binarycookies")},
                             std::pair{UninstallItemKind::cookies, L("HTTPStorages/" + b + ".binarycookies")},
-                            std::pair{UninstallItemKind::launchAgents, launch},
+                            std::pair{UninstallItemKind::autostartEntries, launch},
                             std::pair{UninstallItemKind::appSupport, L("Application Support/Editor")},
                             std::pair{UninstallItemKind::caches, L("Caches/Editor")},
                             std::pair{UninstallItemKind::logs, L("Logs/Editor")},
@@ -390,10 +390,11 @@ TEST(AppUninstallerLinuxTest, APackagesFilesAreNeverOfferedOnlyTheUsersOwnLeftov
             found.emplace_back(item.kind, item.path);
         return found;
     };
-    EXPECT_THAT(leftovers("inkpad"),
-                ElementsAre(std::pair{UninstallItemKind::preferences, home + "/.config/inkpad"},
-                            std::pair{UninstallItemKind::launchAgents, home + "/.config/autostart/inkpad-helper.desktop"},
-                            std::pair{UninstallItemKind::launchAgents, home + "/.config/autostart/tray.desktop"}));
+    EXPECT_THAT(
+        leftovers("inkpad"),
+        ElementsAre(std::pair{UninstallItemKind::preferences, home + "/.config/inkpad"},
+                    std::pair{UninstallItemKind::autostartEntries, home + "/.config/autostart/inkpad-helper.desktop"},
+                    std::pair{UninstallItemKind::autostartEntries, home + "/.config/autostart/tray.desktop"}));
     EXPECT_THAT(leftovers("org.example.Draw"),
                 ElementsAre(std::pair{UninstallItemKind::appSupport, home + "/.var/app/org.example.Draw"}));
     EXPECT_THAT(leftovers("notes_notes"), ElementsAre(std::pair{UninstallItemKind::appSupport, home + "/snap/notes"}));
