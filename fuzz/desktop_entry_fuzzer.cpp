@@ -6,6 +6,7 @@
 #include "doubles/FakeFileSystem.hpp"
 #include "services/apps/AppUninstaller.hpp"
 #include "services/apps/DesktopEntry.hpp"
+#include "services/apps/DesktopUninstaller.hpp"
 #include "services/apps/SharedDesktopPlaces.hpp"
 
 #include <cstdint>
@@ -51,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const services::AppUninstaller uninstaller(fileSystem, table);
-    for (const auto& item : uninstaller.findLeftovers({.name = entry->name, .bundleID = id, .path = path, .version = ""})) {
+    for (const auto& item :
+         uninstaller.surveyLeftovers({.name = entry->name, .appID = id, .path = path, .version = ""}).items) {
         if (item.path == path) continue;
         if (!isLeftoverPlace(table, item.path) || services::isSharedDesktopPlace(table, item.path)) std::abort();
     }

@@ -1,6 +1,7 @@
 #pragma once
-// The launch agents of the user and of the computer, and the largest old
-// iCloud Drive files whose local copy could be freed.
+// The startup entries of the user and of the computer (a Mac's launch
+// agents; a Linux desktop's autostart entries and enabled user units), and
+// the largest old iCloud Drive files whose local copy could be freed.
 
 #include "engine/CleanerEngine.hpp"
 #include "platform/concurrency/Clock.hpp"

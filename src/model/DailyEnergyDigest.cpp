@@ -12,6 +12,13 @@ namespace zentrel::model {
 
 namespace fields = json_fields;
 
+namespace {
+
+// The stored key of an offender's application id, as first written.
+constexpr const char* kOffenderAppIDKey = "bundleID";
+
+}  // namespace
+
 std::string DailyEnergyDigest::dayKey(platform::Date date, std::string_view timeZone, std::string_view calendarLocale) {
     std::unique_ptr<icu::TimeZone> zone(
         timeZone.empty() ? icu::TimeZone::createDefault()
@@ -42,7 +49,7 @@ nlohmann::json toJson(const DailyEnergyDigest& digest) {
     nlohmann::json offenders = nlohmann::json::array();
     for (const auto& offender : digest.topOffenders) {
         nlohmann::json object = {{"name", offender.name}, {"accumulatedScore", offender.accumulatedScore}};
-        if (offender.bundleID) object["bundleID"] = *offender.bundleID;
+        if (offender.appID) object[kOffenderAppIDKey] = *offender.appID;
         offenders.push_back(std::move(object));
     }
     return {{"day", digest.day},
@@ -62,7 +69,8 @@ std::optional<DailyEnergyDigest> dailyEnergyDigestFromJson(std::string_view text
         if (!offenders.is_array()) return std::nullopt;
         for (const auto& offender : offenders) {
             fields::expectObject(offender, "EnergyOffenderRecord");
-            digest.topOffenders.push_back({fields::optionalText(offender, "bundleID"), fields::text(offender, "name"),
+            digest.topOffenders.push_back({fields::optionalText(offender, kOffenderAppIDKey),
+                                           fields::text(offender, "name"),
                                            fields::number(offender, "accumulatedScore")});
         }
         digest.totalPackageJoules = fields::number(json, "totalPackageJoules");

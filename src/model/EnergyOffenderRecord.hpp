@@ -7,12 +7,12 @@
 namespace zentrel::model {
 
 struct EnergyOffenderRecord {
-    std::optional<std::string> bundleID;
+    std::optional<std::string> appID;
     std::string name;
     double accumulatedScore = 0.0;  // score times seconds, over the day
 
-    // The bundle identifier, else the name.
-    [[nodiscard]] const std::string& id() const { return bundleID ? *bundleID : name; }
+    // The application id, else the name.
+    [[nodiscard]] const std::string& id() const { return appID ? *appID : name; }
 
     bool operator==(const EnergyOffenderRecord&) const = default;
 };

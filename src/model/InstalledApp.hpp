@@ -22,15 +22,17 @@ struct PackageOwner {
 
 struct InstalledApp {
     std::string name;
-    std::string bundleID;  // empty when the bundle has none
+    // The desktop id on Linux, the bundle identifier on a Mac; empty when
+    // the bundle has none.
+    std::string appID;
     std::string path;
     std::string version;
     // Set when a package manager installed it: only the user's own leftovers
     // are offered then, never the package's files.
     std::optional<PackageOwner> package;
 
-    // The bundle identifier, or the path for a bundle without one.
-    [[nodiscard]] const std::string& id() const { return bundleID.empty() ? path : bundleID; }
+    // The application id, or the path for a bundle without one.
+    [[nodiscard]] const std::string& id() const { return appID.empty() ? path : appID; }
 
     bool operator==(const InstalledApp&) const = default;
 };

@@ -10,7 +10,7 @@ namespace zentrel::model {
 struct ProcessEnergyReading {
     std::int32_t pid = 0;
     std::string name;
-    std::optional<std::string> bundleID;
+    std::optional<std::string> appID;
     double energyScore = 0.0;  // unitless: CPU percent plus a memory-share term
     double cpuPercent = 0.0;   // of one core
     std::int64_t residentBytes = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// One thing the uninstaller can remove: the application bundle or one of its
-// leftovers in the Library, with its kind's label and symbol.
+// One thing the uninstaller can remove: the application (its bundle or its
+// desktop entry) or one of its leftovers, with its kind's label and symbol.
 
 #include "model/RawValueTable.hpp"
 #include "platform/text/Localization.hpp"
@@ -23,7 +23,7 @@ enum class UninstallItemKind {
     cookies,
     webData,
     appScripts,
-    launchAgents,
+    autostartEntries,
 };
 
 struct UninstallItemKindInfo {
@@ -45,7 +45,7 @@ inline constexpr std::array<UninstallItemKindInfo, 12> kUninstallItemKinds = {{
     {UninstallItemKind::cookies, "cookies", N_("Cookie"), "circle.grid.cross.fill"},
     {UninstallItemKind::webData, "webData", N_("Dữ liệu web"), "globe"},
     {UninstallItemKind::appScripts, "appScripts", N_("App Scripts"), "applescript.fill"},
-    {UninstallItemKind::launchAgents, "launchAgents", N_("Launch Agent"), "bolt.badge.clock.fill"},
+    {UninstallItemKind::autostartEntries, "launchAgents", N_("Launch Agent"), "bolt.badge.clock.fill"},
 }};
 
 [[nodiscard]] constexpr const UninstallItemKindInfo& info(UninstallItemKind kind) {

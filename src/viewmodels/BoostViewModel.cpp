@@ -63,7 +63,7 @@ void BoostViewModel::refresh() {
         if (auto application = applications.find(pid); application != applications.end()) {
             // A name that stays empty here is looked up below, once the row is known to be shown.
             row.name = application->second.localizedName.value_or("");
-            row.bundleID = application->second.bundleIdentifier;
+            row.appID = application->second.appID;
             row.isApp = true;
             row.isActive = application->second.isActive;
             row.isOfThisSession = application->second.isOfThisSession;

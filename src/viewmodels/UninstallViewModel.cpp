@@ -40,7 +40,7 @@ std::vector<model::InstalledApp> UninstallViewModel::filteredApps() const {
     std::vector<model::InstalledApp> matching;
     for (const auto& app : apps.get()) {
         if (platform::localizedCaseInsensitiveContains(app.name, q) ||
-            platform::localizedCaseInsensitiveContains(app.bundleID, q)) {
+            platform::localizedCaseInsensitiveContains(app.appID, q)) {
             matching.push_back(app);
         }
     }

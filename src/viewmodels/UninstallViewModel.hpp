@@ -41,7 +41,7 @@ public:
     // Selected items the removal kept because another entry claimed them meanwhile.
     platform::Published<int> keptCount{0};
 
-    // `apps` whose name or bundle id contains the trimmed query, ignoring case.
+    // `apps` whose name or application id contains the trimmed query, ignoring case.
     [[nodiscard]] std::vector<model::InstalledApp> filteredApps() const;
     [[nodiscard]] std::vector<model::UninstallItem> selectedItems() const;
     // The selected items' total size, in file style.

@@ -23,11 +23,11 @@ public:
         return true;
     }
 
-    void add(std::int32_t pid, std::string name, std::string bundleID, bool isActive = false, bool ofThisSession = true) {
+    void add(std::int32_t pid, std::string name, std::string appID, bool isActive = false, bool ofThisSession = true) {
         services::RunningApplication application;
         application.processIdentifier = pid;
         application.localizedName = std::move(name);
-        application.bundleIdentifier = std::move(bundleID);
+        application.appID = std::move(appID);
         application.icon = "icon-" + std::to_string(pid);
         application.isActive = isActive;
         application.isOfThisSession = ofThisSession;

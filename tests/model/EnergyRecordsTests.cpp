@@ -43,7 +43,7 @@ TEST(DailyEnergyDigestTest, JsonFormAndStrictReading) {
     auto nullID = json;
     nullID["topOffenders"][0]["bundleID"] = nullptr;
     ASSERT_TRUE(dailyEnergyDigestFromJson(nullID.dump()));
-    EXPECT_EQ(dailyEnergyDigestFromJson(nullID.dump())->topOffenders[0].bundleID, std::nullopt);
+    EXPECT_EQ(dailyEnergyDigestFromJson(nullID.dump())->topOffenders[0].appID, std::nullopt);
 
     auto noCount = json;
     noCount.erase("sampleCount");
@@ -59,7 +59,7 @@ TEST(EnergyReadingsTest, ZeroReadingAndEquality) {
     EXPECT_NE(SystemPowerReading::zero(), (SystemPowerReading{0, 0, 0, 0, utc(2026, 1, 1)}));
     ProcessEnergyReading a{42, "App", std::nullopt, 1.0, 1.0, 10, false, true};
     auto b = a;
-    b.bundleID = "";
+    b.appID = "";
     EXPECT_NE(a, b);
     EXPECT_EQ(a.id(), 42);
 }

@@ -56,7 +56,7 @@ TEST(UninstallRecordsTest, KindLabelsIdentityAndEquality) {
     EXPECT_EQ(displayName(UninstallItemKind::preferences), "Tuỳ chọn");
     // Precomposed: "ộ" is one code point (three bytes in UTF-8).
     EXPECT_EQ(displayName(UninstallItemKind::caches).size(), std::string_view("B\u1ED9 nh\u1EDB \u0111\u1EC7m").size());
-    EXPECT_EQ(icon(UninstallItemKind::launchAgents), "bolt.badge.clock.fill");
+    EXPECT_EQ(icon(UninstallItemKind::autostartEntries), "bolt.badge.clock.fill");
     EXPECT_EQ(uninstallItemKindFromRaw("Caches"), std::nullopt);
 
     InstalledApp noID{"Tool", "", "/Applications/Tool.app", "1"};

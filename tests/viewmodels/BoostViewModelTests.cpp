@@ -140,9 +140,9 @@ TEST_F(BoostViewModelTest, BackgroundProcessesOnlyWhenAskedAndNamedByTheKernel) 
     EXPECT_EQ(shownPids(), (std::vector<std::int32_t>{20, 10}));
     EXPECT_EQ(row(20)->name, "indexer");
     EXPECT_FALSE(row(20)->isApp);
-    EXPECT_EQ(row(20)->bundleID, std::nullopt);
+    EXPECT_EQ(row(20)->appID, std::nullopt);
     EXPECT_EQ(row(10)->name, "Editor");
-    EXPECT_EQ(row(10)->bundleID, "org.Editor");
+    EXPECT_EQ(row(10)->appID, "org.Editor");
 }
 
 TEST_F(BoostViewModelTest, SortsByMemoryOrCpu) {

@@ -28,8 +28,10 @@ protected:
         dir.write("sys/Applications/" + entry + "/Contents/Info.plist",
                   R"(<?xml version="1.0"?><plist version="1.0"><dict><key>CFBundleIdentifier</key><string>)" +
                       bundleID + "</string></dict></plist>");
-        return {.name = entry.substr(0, entry.size() - 4), .bundleID = bundleID,
-                .path = (dir / "sys/Applications" / entry).string(), .version = ""};
+        return {.name = entry.substr(0, entry.size() - 4),
+                .appID = bundleID,
+                .path = (dir / "sys/Applications" / entry).string(),
+                .version = ""};
     }
     void settle() {
         while (background.runAll() + main.drain() > 0) {
@@ -192,7 +194,8 @@ TEST_F(UninstallViewModelTest, TheSheetKeepsWhatAnotherEntryRunsThroughEnv) {
     for (const auto* keys : {"Name=Sketchbox\nExec=sketchbox", "Name=Board\nExec=env GDK_SCALE=2 sketchbox --board"})
         dir.write(std::string("home/.local/share/applications/") + (keys[5] == 'S' ? "sketchbox" : "board") + ".desktop",
                   std::string("[Desktop Entry]\nType=Application\n") + keys + "\n");
-    sheet.selectApp({.name = "Sketchbox", .bundleID = "sketchbox", .path = home + "/.local/share/applications/sketchbox.desktop"});
+    sheet.selectApp(
+        {.name = "Sketchbox", .appID = "sketchbox", .path = home + "/.local/share/applications/sketchbox.desktop"});
     settle();
     ASSERT_EQ(sheet.keptBack().size(), 1u);
     EXPECT_EQ(model::keptBackReasonText(sheet.keptBack()[0]), "also used by Board");

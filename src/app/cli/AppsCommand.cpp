@@ -19,7 +19,7 @@ int runApps(const Arguments& arguments) {
     for (const auto& app : apps) {
         // The package as its manager names it ("apt: inkpad"); "-" for one no package manager installed.
         const auto package = app.package ? app.package->managerName() + ": " + terminalText(app.package->package) : "-";
-        std::cout << terminalText(app.name) << "\t" << (app.bundleID.empty() ? "-" : terminalText(app.bundleID)) << "\t"
+        std::cout << terminalText(app.name) << "\t" << (app.appID.empty() ? "-" : terminalText(app.appID)) << "\t"
                   << (app.version.empty() ? "-" : terminalText(app.version)) << "\t" << package << "\t"
                   << terminalText(app.path) << "\n";
     }

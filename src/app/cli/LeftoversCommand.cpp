@@ -35,7 +35,7 @@ int runLeftovers(const Arguments& arguments) {
     platform::PosixFileSystem fileSystem;
     services::AppUninstaller uninstaller(fileSystem, hostTable(arguments, fileSystem));
     const auto apps = uninstaller.listInstalledApps();
-    auto app = std::find_if(apps.begin(), apps.end(), [&](const auto& a) { return a.bundleID == ids[0]; });
+    auto app = std::find_if(apps.begin(), apps.end(), [&](const auto& a) { return a.appID == ids[0]; });
     if (app == apps.end()) {
         std::cerr << "zentrel-cli: " << localizedFormat("no installed application has the app id %@", {terminalText(ids[0], Stream::error)})
                   << "\n";

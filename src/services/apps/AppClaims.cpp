@@ -1,6 +1,7 @@
 #include "services/apps/AppClaims.hpp"
 
 #include "services/apps/CommandForms.hpp"
+#include "services/apps/DBusServiceFile.hpp"
 #include "services/apps/DesktopEntryKeys.hpp"
 #include "services/apps/EntryCommandClaimer.hpp"
 #include "services/apps/LauncherTexts.hpp"
@@ -55,16 +56,13 @@ AppClaims serviceClaims(const std::string& path, const platform::HostTable& tabl
         claimer.unknownAnything();
         return claims;
     }
-    constexpr const char* kGroup = "D-BUS Service";
-    const auto keys = DesktopEntryKeys::parse(*text, kGroup);
-    const auto exec = keys ? keys->value("Exec", kGroup) : std::string();
-    auto words = exec.empty() ? std::nullopt : shellWords(exec);
-    if (!words) {
+    auto service = DBusServiceFile::parse(*text);
+    if (!service) {
         claimer.unknown(*text);
         return claims;
     }
-    claimer.addName(keys->value("Name", kGroup));
-    claimer.command(std::move(*words), true);
+    claimer.addName(service->name);
+    claimer.command(std::move(service->command), true);
     return claims;
 }
 

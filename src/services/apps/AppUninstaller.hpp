@@ -14,9 +14,7 @@
 #include "platform/files/FileSystem.hpp"
 #include "platform/places/HostLayout.hpp"
 #include "platform/places/HostTable.hpp"
-#include "services/apps/DesktopUninstaller.hpp"
 #include "services/apps/LayoutUninstaller.hpp"
-#include "services/apps/LibraryUninstaller.hpp"
 
 #include <memory>
 #include <optional>
@@ -42,12 +40,9 @@ public:
     // installed names its package.
     [[nodiscard]] std::vector<model::InstalledApp> listInstalledApps() const { return layout_->listInstalledApps(); }
     // The application and its leftovers that exist, each measured and
-    // selected. On Linux a program the user's desktop entry runs from inside
+    // selected, with what is not offered and why ("also used by Inkpad
+    // Viewer"). On Linux a program the user's desktop entry runs from inside
     // the home comes first, as the application itself.
-    [[nodiscard]] std::vector<model::UninstallItem> findLeftovers(const model::InstalledApp& app) const {
-        return surveyLeftovers(app).items;
-    }
-    // The same, with what is not offered and why ("also used by Inkpad Viewer").
     [[nodiscard]] AppLeftovers surveyLeftovers(const model::InstalledApp& app) const { return layout_->survey(app, true); }
     // Removes the selected items for good, going on after a failure. Given
     // the application they were found for, what its survey would now keep
@@ -57,22 +52,7 @@ public:
         return layout_->uninstallItems(items, app);
     }
 
-    // Where an application's leftovers may lie under `home`/Library.
-    [[nodiscard]] static std::vector<LeftoverCandidate> leftoverCandidates(const std::string& bundleID,
-                                                                           const std::string& appName,
-                                                                           const std::string& home) {
-        return LibraryUninstaller::leftoverCandidates(bundleID, appName, home);
-    }
-    // The same on this uninstaller's layout.
-    [[nodiscard]] std::vector<LeftoverCandidate> candidatesFor(const std::string& bundleID, const std::string& appName,
-                                                               const std::string& executable = {}) const {
-        return layout_->candidatesFor(bundleID, appName, executable);
-    }
-    // Bytes on disk of a file, or of the visible files inside a folder.
-    [[nodiscard]] std::int64_t measureSize(const std::string& path) const { return measuredSize(fileSystem_, path); }
-
 private:
-    platform::FileSystem& fileSystem_;
     // Held apart so that the layout's reference to it stays put when this moves.
     std::unique_ptr<const platform::HostTable> table_;
     std::unique_ptr<LayoutUninstaller> layout_;

@@ -64,14 +64,18 @@ std::vector<model::InstalledApp> DesktopUninstaller::listInstalledApps() const {
         const auto text = fileSystem_.readFile(file.path);
         const auto desktop = text ? DesktopEntry::parse(*text, file.id, language) : std::nullopt;
         if (desktop)
-            apps.push_back({.name = desktop->name, .bundleID = desktop->id, .path = file.path, .version = "",
+            apps.push_back({.name = desktop->name,
+                            .appID = desktop->id,
+                            .path = file.path,
+                            .version = "",
                             .package = packages.ownerOf(file.path, file.id)});
     }
     sortByName(apps);
     return apps;
 }
 
-std::vector<LeftoverCandidate> DesktopUninstaller::candidatesFor(const std::string& bundleID, const std::string& appName,
+std::vector<LeftoverCandidate> DesktopUninstaller::candidatesFor(const std::string& desktopID,
+                                                                 const std::string& appName,
                                                                  const std::string& executable) const {
     // The XDG folders hold an application's files under its desktop id or its executable's name.
     const std::pair<UninstallItemKind, const std::string*> folders[] = {
@@ -84,13 +88,14 @@ std::vector<LeftoverCandidate> DesktopUninstaller::candidatesFor(const std::stri
     auto add = [&](UninstallItemKind kind, const std::string& path) {
         if (!isSharedDesktopPlace(table_, path)) candidates.push_back({kind, path});
     };
-    const auto id = trimmedName(bundleID);
-    for (const auto& name : leftoverNames(bundleID, executable, appName)) {
+    const auto id = trimmedName(desktopID);
+    for (const auto& name : leftoverNames(desktopID, executable, appName)) {
         for (const auto& [kind, folder] : folders) {
             if (!folder->empty()) add(kind, *folder + "/" + name);
         }
         if (name == id && !table_.autostartFolder.empty())
-            add(UninstallItemKind::launchAgents, table_.autostartFolder + "/" + id + std::string(kDesktopEntrySuffix));
+            add(UninstallItemKind::autostartEntries,
+                table_.autostartFolder + "/" + id + std::string(kDesktopEntrySuffix));
     }
     return candidates;
 }
@@ -102,7 +107,7 @@ DesktopUninstaller::Own DesktopUninstaller::ownClaimants(const ClaimIndex& index
     if (own) mine.claimants.push_back(*own);
     const auto& folder = table_.autostartFolder;
     if (folder.empty()) return mine;
-    const auto names = leftoverNames(app.bundleID, executable, name);
+    const auto names = leftoverNames(app.appID, executable, name);
     auto entries = fileSystem_.contentsOfDirectory(folder).value_or(std::vector<std::string>{});
     std::sort(entries.begin(), entries.end());
     std::vector<std::pair<std::string, std::size_t>> unnamed;
@@ -184,21 +189,22 @@ AppLeftovers DesktopUninstaller::survey(const ClaimIndex& index, const model::In
     // The program the user installed into the home is the application itself.
     if (!app.package && claims && isEntryPath(app.path)) {
         if (const auto program = userProgramOf(*claims, fileSystem_, table_)) {
-            auto offer = offerUserProgram(*program, leftoverNames(app.bundleID, executable, name), others, table_, fileSystem_);
+            auto offer =
+                offerUserProgram(*program, leftoverNames(app.appID, executable, name), others, table_, fileSystem_);
             if (offer.item) add(UninstallItemKind::application, *offer.item);
             leftovers.keptBack = std::move(offer.keptBack);
         }
     }
     // A package's files are its package manager's to remove.
     if (!app.package && isEntryPath(app.path)) add(UninstallItemKind::application, app.path);
-    for (const auto& candidate : candidatesFor(app.bundleID, name, executable))
+    for (const auto& candidate : candidatesFor(app.appID, name, executable))
         add(candidate.kind, candidate.path, LeftoverMatch::name);
     // Known by its desktop id or package, never by the program it runs: a
     // web-app shortcut runs the browser, and owns none of its data.
     if (app.package && app.package->manager == model::PackageOwner::Manager::dpkg) {
-        for (const auto& [kind, path] : knownAppFolders(table_, {app.bundleID, app.package->package})) add(kind, path);
+        for (const auto& [kind, path] : knownAppFolders(table_, {app.appID, app.package->package})) add(kind, path);
     }
-    for (const auto& path : mine.autostart) add(UninstallItemKind::launchAgents, path, LeftoverMatch::name);
+    for (const auto& path : mine.autostart) add(UninstallItemKind::autostartEntries, path, LeftoverMatch::name);
     if (app.package && isSafePathComponent(app.package->package)) {
         // The user's data of a Flatpak or a snap.
         using Manager = model::PackageOwner::Manager;
@@ -229,7 +235,7 @@ std::set<std::string> DesktopUninstaller::userPrograms(const ClaimIndex& index) 
         const auto& own = index.claims()[i];
         const auto program = isEntryPath(own.entryPath) ? userProgramOf(own, fileSystem_, table_) : std::nullopt;
         if (!program || own.opensUrl || packages.ownerOf(own.entryPath, own.id)) continue;
-        const model::InstalledApp app{.name = own.name, .bundleID = own.id, .path = own.entryPath};
+        const model::InstalledApp app{.name = own.name, .appID = own.id, .path = own.entryPath};
         const auto name = own.untranslatedName;
         const OtherClaimants others{index, ownClaimants(index, app, name, own.executable).claimants};
         const auto offer = offerUserProgram(*program, leftoverNames(own.id, own.executable, name), others, table_, fileSystem_);

@@ -27,13 +27,13 @@ public:
     [[nodiscard]] AppLeftovers survey(const model::InstalledApp& app, bool measure) const override;
     [[nodiscard]] UninstallResult uninstallItems(const std::vector<model::UninstallItem>& items,
                                                  const std::optional<model::InstalledApp>& app) override;
-    // The names are the desktop id, the executable's name and the display
-    // name where it is one of those (see leftoverNames); the desktop's shared
-    // places are never candidates.
-    [[nodiscard]] std::vector<LeftoverCandidate> candidatesFor(const std::string& bundleID, const std::string& appName,
-                                                               const std::string& executable) const override;
 
 private:
+    // Where an application's leftovers may lie, under the desktop id, the
+    // executable's name and the display name where it is one of those (see
+    // leftoverNames); the desktop's shared places are never candidates.
+    [[nodiscard]] std::vector<LeftoverCandidate> candidatesFor(const std::string& desktopID, const std::string& appName,
+                                                               const std::string& executable) const;
     [[nodiscard]] AppLeftovers survey(const ClaimIndex& index, const model::InstalledApp& app, bool measure) const;
     // The application's own claimants: its entry, and its autostart entries
     // (named by one of its leftover names, alone or followed by "-...", or

@@ -1,6 +1,7 @@
 #include "services/apps/EntryCommandClaimer.hpp"
 
 #include "services/apps/CommandForms.hpp"
+#include "services/apps/DBusServiceFile.hpp"
 #include "services/apps/KnownAppFolders.hpp"
 #include "services/apps/ShellText.hpp"
 
@@ -364,11 +365,11 @@ bool EntryCommandClaimer::service(const std::string& id, bool main, int depth) {
         const auto text = fileSystem_.readFile(path);
         if (!text) continue;
         claims_.companions.push_back(path);
-        const auto keys = DesktopEntryKeys::parse(*text, "D-BUS Service");
-        const auto exec = keys ? keys->value("Exec", "D-BUS Service") : std::string();
-        auto words = exec.empty() ? std::nullopt : shellWords(exec);
-        if (!words) unknown(*text);
-        else command(std::move(*words), main, depth + 1);
+        if (auto service = DBusServiceFile::parse(*text)) {
+            command(std::move(service->command), main, depth + 1);
+        } else {
+            unknown(*text);
+        }
         return true;
     }
     return false;

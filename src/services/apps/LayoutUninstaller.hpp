@@ -48,9 +48,6 @@ public:
     [[nodiscard]] virtual AppLeftovers survey(const model::InstalledApp& app, bool measure) const = 0;
     [[nodiscard]] virtual UninstallResult uninstallItems(const std::vector<model::UninstallItem>& items,
                                                          const std::optional<model::InstalledApp>& app) = 0;
-    [[nodiscard]] virtual std::vector<LeftoverCandidate> candidatesFor(const std::string& bundleID,
-                                                                       const std::string& appName,
-                                                                       const std::string& executable) const = 0;
 };
 
 // Whether `text` can name one entry of a folder: not empty, no "/", no "..".

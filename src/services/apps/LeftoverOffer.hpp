@@ -1,58 +1,18 @@
 #pragma once
 // What the uninstaller may offer with an application X: X's own leftovers
-// minus everything any other claimant claims (see AppClaims). A path stays
-// when another claimant claims it or something inside it; an XDG folder, or
-// an autostart entry, also when another claimant's folders take its name,
-// however its letters are cased. A claimant that could not be told keeps
-// whatever it might reach: the paths its text names, the names in it, or,
-// unread, everything. A wrong keep costs space; a wrong removal costs an
+// minus everything any other claimant claims (see AppClaims), as the
+// ClaimIndex answers it. A wrong keep costs space; a wrong removal costs an
 // application and its data.
-//
-// The claims of all claimants are indexed once (by path, prefixes included,
-// and by name), and each leftover is answered against the index.
 
 #include "model/KeptBackItem.hpp"
-#include "services/apps/AppClaims.hpp"
+#include "services/apps/ClaimIndex.hpp"
 
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace zentrel::services {
-
-enum class LeftoverMatch {
-    path,  // by path alone: a program, its folder, a package's data
-    name,  // by path and by name: a folder named after the application
-};
-
-class ClaimIndex final {
-public:
-    explicit ClaimIndex(std::vector<AppClaims> claims);
-
-    [[nodiscard]] const std::vector<AppClaims>& claims() const { return claims_; }
-    // The claimant whose file is at `path`.
-    [[nodiscard]] std::optional<std::size_t> claimantAt(const std::string& path) const;
-    // Why `path` stays with the claimants other than `mine` (indexes into
-    // claims()); nullopt when no other claims it.
-    [[nodiscard]] std::optional<model::KeptBackItem> keptBack(const std::string& path, LeftoverMatch match,
-                                                              const std::vector<std::size_t>& mine) const;
-
-private:
-    using Paths = std::vector<std::pair<std::string, std::size_t>>;  // lower-case path, claimant; sorted
-    // The first claimant but `mine` that claims `lowerPath` or something in it.
-    [[nodiscard]] std::optional<std::size_t> claimantOf(const Paths& paths, const std::string& lowerPath,
-                                                        const std::vector<std::size_t>& mine) const;
-
-    std::vector<AppClaims> claims_;
-    Paths known_;
-    Paths reachable_;
-    std::unordered_map<std::string, std::vector<std::size_t>> names_;  // lower-case
-    std::unordered_map<std::string, std::size_t> byFile_;
-    std::vector<std::pair<std::size_t, std::optional<std::string>>> unknowns_;  // lower-case text; none: anything
-};
 
 // The other claimants of one application: all but its own.
 struct OtherClaimants {

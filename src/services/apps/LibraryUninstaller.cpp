@@ -18,7 +18,7 @@ std::string withoutExtension(const std::string& name) {
 
 model::InstalledApp readApplication(const platform::FileSystem& fileSystem, const std::string& path,
                                     const std::string& entryName) {
-    model::InstalledApp app{.name = withoutExtension(entryName), .bundleID = "", .path = path, .version = ""};
+    model::InstalledApp app{.name = withoutExtension(entryName), .appID = "", .path = path, .version = ""};
     auto info = engine::readPropertyListStrings(
         fileSystem, path + "/Contents/Info.plist",
         {"CFBundleIdentifier", "CFBundleName", "CFBundleShortVersionString", "CFBundleVersion"});
@@ -27,7 +27,7 @@ model::InstalledApp readApplication(const platform::FileSystem& fileSystem, cons
         auto found = info->find(key);
         return found == info->end() ? nullptr : &found->second;
     };
-    if (const auto* id = text("CFBundleIdentifier")) app.bundleID = *id;
+    if (const auto* id = text("CFBundleIdentifier")) app.appID = *id;
     if (const auto* name = text("CFBundleName")) app.name = *name;
     if (const auto* version = text("CFBundleShortVersionString")) {
         app.version = *version;
@@ -88,7 +88,7 @@ std::vector<LeftoverCandidate> LibraryUninstaller::leftoverCandidates(const std:
             {UninstallItemKind::preferences, base + "/Preferences/" + b + ".plist"},
             {UninstallItemKind::cookies, base + "/Cookies/" + b + ".binarycookies"},
             {UninstallItemKind::cookies, base + "/HTTPStorages/" + b + ".binarycookies"},
-            {UninstallItemKind::launchAgents, base + "/LaunchAgents/" + b + ".plist"},
+            {UninstallItemKind::autostartEntries, base + "/LaunchAgents/" + b + ".plist"},
         };
     }
     if (isSafePathComponent(appName) && appName != bundleID) {
@@ -99,11 +99,6 @@ std::vector<LeftoverCandidate> LibraryUninstaller::leftoverCandidates(const std:
     return candidates;
 }
 
-std::vector<LeftoverCandidate> LibraryUninstaller::candidatesFor(const std::string& bundleID, const std::string& appName,
-                                                                 const std::string&) const {
-    return leftoverCandidates(bundleID, appName, table_.home);
-}
-
 AppLeftovers LibraryUninstaller::survey(const model::InstalledApp& app, bool measure) const {
     AppLeftovers leftovers;
     std::set<std::string> taken;
@@ -112,11 +107,12 @@ AppLeftovers LibraryUninstaller::survey(const model::InstalledApp& app, bool mea
         leftovers.items.push_back(uninstallItem(fileSystem_, kind, path, measure));
     };
     if (!app.package && isBundlePath(app.path)) add(UninstallItemKind::application, app.path);
-    for (const auto& candidate : candidatesFor(app.bundleID, app.name, {})) add(candidate.kind, candidate.path);
-    if (isSafePathComponent(app.bundleID) && !table_.groupContainers.empty()) {
+    for (const auto& candidate : leftoverCandidates(app.appID, app.name, table_.home))
+        add(candidate.kind, candidate.path);
+    if (isSafePathComponent(app.appID) && !table_.groupContainers.empty()) {
         const auto& folder = table_.groupContainers;
         for (const auto& entry : fileSystem_.contentsOfDirectory(folder).value_or(std::vector<std::string>{})) {
-            if (groupContainerMatches(entry, app.bundleID)) add(UninstallItemKind::groupContainers, folder + "/" + entry);
+            if (groupContainerMatches(entry, app.appID)) add(UninstallItemKind::groupContainers, folder + "/" + entry);
         }
     }
     return leftovers;

@@ -17,8 +17,6 @@ public:
     [[nodiscard]] AppLeftovers survey(const model::InstalledApp& app, bool measure) const override;
     [[nodiscard]] UninstallResult uninstallItems(const std::vector<model::UninstallItem>& items,
                                                  const std::optional<model::InstalledApp>& app) override;
-    [[nodiscard]] std::vector<LeftoverCandidate> candidatesFor(const std::string& bundleID, const std::string& appName,
-                                                               const std::string& executable) const override;
 
     // Where an application's leftovers may lie under `home`/Library. An
     // identifier or name that is empty or could leave its folder gives none.

@@ -29,7 +29,7 @@ std::vector<model::ProcessEnergyReading> topEnergyProcesses(const ProcessSampler
         model::ProcessEnergyReading reading;
         reading.pid = pid;
         reading.name = application.localizedName ? *application.localizedName : sampler.processName(pid);
-        reading.bundleID = application.bundleIdentifier;
+        reading.appID = application.appID;
         reading.energyScore = cpu + memoryTerm;
         reading.cpuPercent = cpu;
         reading.residentBytes = sample->second.residentBytes;

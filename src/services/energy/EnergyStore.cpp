@@ -95,7 +95,7 @@ std::vector<model::EnergyOffenderRecord> EnergyStore::topOffendersLocked(std::si
     std::vector<model::EnergyOffenderRecord> records;
     for (const auto& [key, offender] : offenderScores_) {
         model::EnergyOffenderRecord record;
-        record.bundleID = key;
+        record.appID = key;
         record.name = offender.name;
         record.accumulatedScore = offender.score;
         records.push_back(std::move(record));
@@ -112,7 +112,7 @@ void EnergyStore::record(const std::vector<model::ProcessEnergyReading>& reading
     resetIfNewDayLocked();
     for (const auto& reading : readings) {
         if (reading.energyScore <= kScoreFloor) continue;
-        auto& offender = offenderScores_[reading.bundleID.value_or(reading.name)];
+        auto& offender = offenderScores_[reading.appID.value_or(reading.name)];
         offender.score += reading.energyScore * interval;
         offender.name = reading.name;
     }

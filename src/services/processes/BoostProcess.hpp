@@ -10,7 +10,7 @@ namespace zentrel::services {
 struct BoostProcess {
     std::int32_t pid = 0;
     std::string name;
-    std::optional<std::string> bundleID;
+    std::optional<std::string> appID;
     std::int64_t residentBytes = 0;
     double cpuPercent = 0;  // of one core, so it may exceed 100
     bool isApp = false;     // a running application known to the workspace

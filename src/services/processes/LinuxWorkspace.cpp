@@ -96,7 +96,7 @@ std::vector<RunningApplication> LinuxWorkspace::runningApplications() const {
         RunningApplication application;
         application.processIdentifier = pid;
         application.localizedName = candidate.entry->name;
-        application.bundleIdentifier = candidate.entry->id;
+        application.appID = candidate.entry->id;
         application.icon = candidate.entry->icon;
         application.isTerminated = candidate.isTerminated;
         application.startTime = candidate.startTime;

@@ -76,7 +76,7 @@ std::vector<BoostProcess> ProcessSampler::listBoostProcesses(std::size_t limit) 
         BoostProcess row;
         row.pid = pid;
         row.name = application.localizedName ? *application.localizedName : processName(pid);
-        row.bundleID = application.bundleIdentifier;
+        row.appID = application.appID;
         row.residentBytes = sample->second.residentBytes;
         row.isApp = true;
         row.isActive = application.isActive;
@@ -105,7 +105,7 @@ std::vector<BoostProcess> ProcessSampler::quitProcesses(const std::vector<BoostP
         if (application == applications.end()) continue;
         // A pid that now belongs to another process is left alone.
         const auto& current = application->second;
-        if (row.bundleID && current.bundleIdentifier != row.bundleID) continue;
+        if (row.appID && current.appID != row.appID) continue;
         if (current.localizedName.value_or(processName(row.pid)) != row.name) continue;
         if (row.startTime != 0 && current.startTime != 0 && current.startTime != row.startTime) continue;
         // One that ended by itself was not quit by this request.

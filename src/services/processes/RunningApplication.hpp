@@ -10,7 +10,7 @@ namespace zentrel::services {
 struct RunningApplication {
     std::int32_t processIdentifier = 0;
     std::optional<std::string> localizedName;
-    std::optional<std::string> bundleIdentifier;
+    std::optional<std::string> appID;  // the desktop id of its entry
     // An icon name of the desktop's icon theme, or the path of an icon file.
     std::optional<std::string> icon;
     bool isActive = false;  // the frontmost application

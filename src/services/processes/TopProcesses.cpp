@@ -17,7 +17,7 @@ std::vector<BoostProcess> topProcesses(const ProcessSampler& sampler, const Proc
         BoostProcess row;
         row.pid = reading.pid;
         row.name = reading.name;
-        row.bundleID = reading.bundleID;
+        row.appID = reading.appID;
         row.residentBytes = reading.residentBytes;
         row.cpuPercent = reading.cpuPercent;
         row.isApp = true;

@@ -40,7 +40,7 @@ std::string uninstallCountText(const viewmodels::UninstallViewModel& vm) {
 bool loadsOnAppearance(const viewmodels::UninstallViewModel& vm) { return vm.apps().empty(); }
 
 AppRowContent appRow(const model::InstalledApp& app) {
-    return {app.name, app.bundleID.empty() ? app.path : app.bundleID, app.version};
+    return {app.name, app.appID.empty() ? app.path : app.appID, app.version};
 }
 
 std::optional<std::string> applicationIconSource(const std::string& appPath) {

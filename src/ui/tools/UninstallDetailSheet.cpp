@@ -78,7 +78,7 @@ UninstallDetailSheet::UninstallDetailSheet(viewmodels::UninstallViewModel& model
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(tokenLabel(text(app_.name), DesignTokens::titleFont(), DesignTokens::textPrimary(), this));
-    titles->addWidget(tokenLabel(text(app_.bundleID), DesignTokens::codeSmallFont(), DesignTokens::textTertiary(), this));
+    titles->addWidget(tokenLabel(text(app_.appID), DesignTokens::codeSmallFont(), DesignTokens::textTertiary(), this));
     header->addLayout(titles, 1);
     auto* close = new QPushButton(localizedText(UninstallDetailTexts::close), this);
     close->setAutoDefault(false);

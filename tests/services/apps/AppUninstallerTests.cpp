@@ -2,6 +2,8 @@
 
 #include "engine/StoredDuplicateGroups.hpp"
 #include "platform/files/PosixFileSystem.hpp"
+#include "services/apps/DesktopUninstaller.hpp"
+#include "services/apps/LibraryUninstaller.hpp"
 
 #include "doubles/PrivateMounts.hpp"
 #include "doubles/ScopedDesktopTexts.hpp"
@@ -49,7 +51,7 @@ protected:
     }
     std::vector<std::pair<UninstallItemKind, std::string>> kindsAndPaths(const model::InstalledApp& app) const {
         std::vector<std::pair<UninstallItemKind, std::string>> found;
-        for (const auto& item : uninstaller.findLeftovers(app)) {
+        for (const auto& item : uninstaller.surveyLeftovers(app).items) {
             EXPECT_TRUE(item.isSelected);
             found.emplace_back(item.kind, item.path);
         }
@@ -72,7 +74,7 @@ TEST_F(AppUninstallerTest, ListsBundlesOfTheSearchRootsByNameWithTheirInfo) {
 
     std::vector<std::tuple<std::string, std::string, std::string, std::string>> listed;
     for (const auto& app : uninstaller.listInstalledApps())
-        listed.emplace_back(app.name, app.bundleID, app.path, app.version);
+        listed.emplace_back(app.name, app.appID, app.path, app.version);
     EXPECT_THAT(listed, ElementsAre(std::tuple{"Disk Tool", "com.example.disk", util, "77"},
                                     std::tuple{"mailbox", "com.example.mail", mail, "2.1"},
                                     std::tuple{"Twin", "a.twin", systemTwin, ""},
@@ -105,7 +107,7 @@ TEST_F(AppUninstallerTest, FindsTheBundleAndEveryLeftoverKindInTableOrder) {
     addLeftover("Group Containers/com.example.Edit/g");
 
     const auto L = [&](const std::string& r) { return library(r); };
-    EXPECT_THAT(kindsAndPaths({.name = "Editor", .bundleID = b, .path = bundle, .version = "1"}),
+    EXPECT_THAT(kindsAndPaths({.name = "Editor", .appID = b, .path = bundle, .version = "1"}),
                 ElementsAre(std::pair{UninstallItemKind::application, bundle},
                             std::pair{UninstallItemKind::appSupport, L("Application Support/" + b)},
                             std::pair{UninstallItemKind::caches, L("Caches/" + b)},
@@ -118,11 +120,12 @@ TEST_F(AppUninstallerTest, FindsTheBundleAndEveryLeftoverKindInTableOrder) {
                             std::pair{UninstallItemKind::preferences, L("Preferences/" + b + ".plist")},
                             std::pair{UninstallItemKind::cookies, L("Cookies/" + b + ".binarycookies")},
                             std::pair{UninstallItemKind::cookies, L("HTTPStorages/" + b + ".binarycookies")},
-                            std::pair{UninstallItemKind::launchAgents, launch},
+                            std::pair{UninstallItemKind::autostartEntries, launch},
                             std::pair{UninstallItemKind::appSupport, L("Application Support/Editor")},
                             std::pair{UninstallItemKind::caches, L("Caches/Editor")},
                             std::pair{UninstallItemKind::logs, L("Logs/Editor")},
-                            std::pair{UninstallItemKind::groupContainers, L("Group Containers/TEAM1.com.example.Editor.shared")},
+                            std::pair{UninstallItemKind::groupContainers,
+                                      L("Group Containers/TEAM1.com.example.Editor.shared")},
                             std::pair{UninstallItemKind::groupContainers, L("Group Containers/com.example.Editor")}));
     (void)support;
 }
@@ -130,18 +133,18 @@ TEST_F(AppUninstallerTest, FindsTheBundleAndEveryLeftoverKindInTableOrder) {
 TEST_F(AppUninstallerTest, NamesAndIdentifiersThatCouldLeaveTheirFolderBuildNoPath) {
     addLeftover("Application Support/only-by-name/x");
     for (const std::string hostile : {"", "..", ".", "a/b", "../../etc", "com.x/..", "x..y"}) {
-        EXPECT_THAT(AppUninstaller::leftoverCandidates(hostile, hostile, home()), IsEmpty()) << hostile;
+        EXPECT_THAT(LibraryUninstaller::leftoverCandidates(hostile, hostile, home()), IsEmpty()) << hostile;
     }
     // Without an identifier only the three name folders are looked at; a name
     // equal to the identifier adds nothing twice.
-    auto byName = AppUninstaller::leftoverCandidates("", "only-by-name", home());
+    auto byName = LibraryUninstaller::leftoverCandidates("", "only-by-name", home());
     ASSERT_EQ(byName.size(), 3u);
     EXPECT_EQ(byName[0].path, library("Application Support/only-by-name"));
-    EXPECT_EQ(AppUninstaller::leftoverCandidates("same", "same", home()).size(), 12u);
+    EXPECT_EQ(LibraryUninstaller::leftoverCandidates("same", "same", home()).size(), 12u);
 
     // A bundle path that is not an application of a search root is never offered.
     auto elsewhere = dir.makeDirectory("home/Documents/Fake.app").string();
-    EXPECT_THAT(kindsAndPaths({.name = "only-by-name", .bundleID = "", .path = elsewhere, .version = ""}),
+    EXPECT_THAT(kindsAndPaths({.name = "only-by-name", .appID = "", .path = elsewhere, .version = ""}),
                 ElementsAre(std::pair{UninstallItemKind::appSupport, library("Application Support/only-by-name")}));
 }
 
@@ -152,9 +155,9 @@ TEST_F(AppUninstallerTest, SizesCountWhatRemovingGivesBack) {
     dir.write("measure/.git/objects/big", std::string(50000, 'g'));
     auto single = dir.write("single", std::string(1234, 's'));
 
-    EXPECT_EQ(uninstaller.measureSize(folder.string()), fileSystem.diskUsage(folder.string())) << "hidden ones go too";
-    EXPECT_EQ(uninstaller.measureSize(single.string()), fileSystem.attributes(single.string())->allocatedSize);
-    EXPECT_EQ(uninstaller.measureSize((dir / "missing").string()), 0);
+    EXPECT_EQ(measuredSize(fileSystem, folder.string()), fileSystem.diskUsage(folder.string())) << "hidden ones go too";
+    EXPECT_EQ(measuredSize(fileSystem, single.string()), fileSystem.attributes(single.string())->allocatedSize);
+    EXPECT_EQ(measuredSize(fileSystem, (dir / "missing").string()), 0);
 }
 
 TEST_F(AppUninstallerTest, RemovesOnlySelectedItemsInsideTheLibraryAndLinksAsLinks) {
@@ -251,7 +254,7 @@ TEST(AppUninstallerLinuxTest, ListsDesktopEntriesAndFindsLeftoversInTheXdgFolder
     dir.write("sys/usr/share/applications/readme.txt", "x");
 
     std::vector<std::pair<std::string, std::string>> listed;
-    for (const auto& app : uninstaller.listInstalledApps()) listed.emplace_back(app.bundleID, app.path);
+    for (const auto& app : uninstaller.listInstalledApps()) listed.emplace_back(app.appID, app.path);
     EXPECT_THAT(listed, ElementsAre(std::pair{"org.example.Notes", mine}, std::pair{"viewer", shared}));
 
     const std::string id = "org.example.Notes";
@@ -260,7 +263,7 @@ TEST(AppUninstallerLinuxTest, ListsDesktopEntriesAndFindsLeftoversInTheXdgFolder
                                  ".config/autostart/org.example.Notes.desktop", ".config/org.example.NotesPro/e"})
         dir.write(std::filesystem::path("home") / relative, "x");
     std::vector<std::pair<UninstallItemKind, std::string>> found;
-    const model::InstalledApp notes{.name = "Notes", .bundleID = id, .path = mine, .version = ""};
+    const model::InstalledApp notes{.name = "Notes", .appID = id, .path = mine, .version = ""};
     const auto survey = uninstaller.surveyLeftovers(notes);
     for (const auto& item : survey.items) found.emplace_back(item.kind, item.path);
     EXPECT_THAT(found, ElementsAre(std::pair{UninstallItemKind::application, mine},
@@ -325,7 +328,8 @@ TEST(AppUninstallerLinuxTest, SharedPlacesAreNeverLeftovers) {
                                     "[Desktop Entry]\nType=Application\nName=" + c.name + "\nExec=" + c.exec + "\n")
                               .string();
         std::vector<std::string> found;
-        for (const auto& item : uninstaller.findLeftovers({.name = c.name, .bundleID = c.id, .path = path, .version = ""}))
+        for (const auto& item :
+             uninstaller.surveyLeftovers({.name = c.name, .appID = c.id, .path = path, .version = ""}).items)
             found.push_back(item.path);
         EXPECT_THAT(found, ElementsAre(path));
     }
@@ -371,7 +375,7 @@ TEST(AppUninstallerLinuxTest, APackagesFilesAreNeverOfferedOnlyTheUsersOwnLeftov
     dir.write("home/snap/notes/1/n", "n");
 
     std::map<std::string, model::InstalledApp> apps;
-    for (auto& app : uninstaller.listInstalledApps()) apps[app.bundleID] = app;
+    for (auto& app : uninstaller.listInstalledApps()) apps[app.appID] = app;
     using Manager = model::PackageOwner::Manager;
     ASSERT_TRUE(apps.at("inkpad").package);
     EXPECT_EQ(*apps.at("inkpad").package, (model::PackageOwner{Manager::dpkg, "inkpad"}));
@@ -382,13 +386,15 @@ TEST(AppUninstallerLinuxTest, APackagesFilesAreNeverOfferedOnlyTheUsersOwnLeftov
 
     const auto leftovers = [&](const std::string& id) {
         std::vector<std::pair<UninstallItemKind, std::string>> found;
-        for (const auto& item : uninstaller.findLeftovers(apps.at(id))) found.emplace_back(item.kind, item.path);
+        for (const auto& item : uninstaller.surveyLeftovers(apps.at(id)).items)
+            found.emplace_back(item.kind, item.path);
         return found;
     };
-    EXPECT_THAT(leftovers("inkpad"),
-                ElementsAre(std::pair{UninstallItemKind::preferences, home + "/.config/inkpad"},
-                            std::pair{UninstallItemKind::launchAgents, home + "/.config/autostart/inkpad-helper.desktop"},
-                            std::pair{UninstallItemKind::launchAgents, home + "/.config/autostart/tray.desktop"}));
+    EXPECT_THAT(
+        leftovers("inkpad"),
+        ElementsAre(std::pair{UninstallItemKind::preferences, home + "/.config/inkpad"},
+                    std::pair{UninstallItemKind::autostartEntries, home + "/.config/autostart/inkpad-helper.desktop"},
+                    std::pair{UninstallItemKind::autostartEntries, home + "/.config/autostart/tray.desktop"}));
     EXPECT_THAT(leftovers("org.example.Draw"),
                 ElementsAre(std::pair{UninstallItemKind::appSupport, home + "/.var/app/org.example.Draw"}));
     EXPECT_THAT(leftovers("notes_notes"), ElementsAre(std::pair{UninstallItemKind::appSupport, home + "/snap/notes"}));
@@ -402,7 +408,7 @@ TEST(AppUninstallerLinuxTest, APackagesFilesAreNeverOfferedOnlyTheUsersOwnLeftov
     for (const auto* relative : {".mozilla/firefox/abc.default/cookies.sqlite", ".cache/mozilla/firefox/c",
                                  ".config/chromium/Default/Cookies", ".cache/chromium/Default/c"})
         dir.write(std::filesystem::path("home") / relative, "x");
-    for (auto& app : uninstaller.listInstalledApps()) apps[app.bundleID] = app;
+    for (auto& app : uninstaller.listInstalledApps()) apps[app.appID] = app;
     EXPECT_THAT(leftovers("firefox-esr"),
                 ElementsAre(std::pair{UninstallItemKind::appSupport, home + "/.mozilla"},
                             std::pair{UninstallItemKind::caches, home + "/.cache/mozilla"}));
@@ -411,10 +417,10 @@ TEST(AppUninstallerLinuxTest, APackagesFilesAreNeverOfferedOnlyTheUsersOwnLeftov
                             std::pair{UninstallItemKind::appSupport, home + "/.config/chromium"}));
     EXPECT_THAT(leftovers("inkpad"), ::testing::Not(::testing::Contains(
                                          std::pair{UninstallItemKind::appSupport, home + "/.mozilla"})));
-    EXPECT_TRUE(uninstaller.uninstallItems(uninstaller.findLeftovers(apps.at("firefox-esr"))).failures.empty());
+    EXPECT_TRUE(uninstaller.uninstallItems(uninstaller.surveyLeftovers(apps.at("firefox-esr")).items).failures.empty());
     EXPECT_FALSE(std::filesystem::exists(dir / "home/.mozilla"));
 
-    auto items = uninstaller.findLeftovers(apps.at("org.example.Draw"));
+    auto items = uninstaller.surveyLeftovers(apps.at("org.example.Draw")).items;
     EXPECT_TRUE(uninstaller.uninstallItems(items).failures.empty());
     EXPECT_FALSE(std::filesystem::exists(dir / "home/.var/app/org.example.Draw"));
     EXPECT_TRUE(std::filesystem::exists(inkpad));
@@ -560,7 +566,7 @@ TEST(UserProgramUninstallTest, OnlyTheApplicationsOwnProgramIsOfferedAndWhatStay
         AppUninstaller uninstaller{fileSystem, platform::HostTable::linuxDesktop(
                                                    platform::HostLayout::forHome(dir / "home", dir / "sys"), fileSystem, 1000)};
         const auto& [id, keys] = c.entries.front();
-        const auto found = uninstaller.surveyLeftovers({.name = id, .bundleID = id, .path = entryPaths.front()});
+        const auto found = uninstaller.surveyLeftovers({.name = id, .appID = id, .path = entryPaths.front()});
 
         std::vector<std::pair<UninstallItemKind, std::string>> items;
         for (const auto& item : found.items) items.emplace_back(item.kind, item.path);
@@ -601,7 +607,7 @@ TEST_F(LinuxUninstallerTest, AProgramNoEntryOffersIsRefusedWhoeverMadeTheItem) {
                                  "[Desktop Entry]\nType=Application\nName=Inkpad\nExec=" + home +
                                      "/.local/opt/inkpad/inkpad %F\n")
                            .string();
-    auto items = uninstaller.findLeftovers({.name = "Inkpad", .bundleID = "inkpad", .path = entry});
+    auto items = uninstaller.surveyLeftovers({.name = "Inkpad", .appID = "inkpad", .path = entry}).items;
     ASSERT_EQ(items.size(), 2u);
     EXPECT_GE(items[0].sizeBytes, 8192);
     items.push_back({.id = platform::Uuid::random(), .kind = UninstallItemKind::application,
@@ -634,7 +640,8 @@ TEST_F(LinuxUninstallerTest, AFolderHoldingTheLastCopyOfADuplicateGroupStays) {
         ASSERT_FALSE(engine::keepDuplicateGroups(stored, {group}) || engine::keepDuplicateGroups(stored, {{"2", group.kind, {}}}));
         const auto entry = dir.write("home/.local/share/applications/inkpad.desktop",
                                      "[Desktop Entry]\nType=Application\nName=Inkpad\nExec=" + home + "/.local/opt/inkpad-2.1/inkpad\n");
-        const auto items = uninstaller.findLeftovers({.name = "Inkpad", .bundleID = "inkpad", .path = entry.string()});
+        const auto items =
+            uninstaller.surveyLeftovers({.name = "Inkpad", .appID = "inkpad", .path = entry.string()}).items;
         const auto result = uninstaller.uninstallItems(items);
         EXPECT_EQ(std::filesystem::exists(manual), !otherCopyLeft);
         if (otherCopyLeft) continue;
@@ -657,7 +664,7 @@ TEST_F(LinuxUninstallerTest, AnEntrysNameIsInTheWindowsLanguageWhileItsFilesKeep
     ASSERT_EQ(apps.size(), 1u);
     EXPECT_EQ(apps[0].name, "M\u00e1y t\u00ednh");
     std::vector<std::string> found;
-    for (const auto& item : uninstaller.findLeftovers(apps[0])) found.push_back(item.path);
+    for (const auto& item : uninstaller.surveyLeftovers(apps[0]).items) found.push_back(item.path);
     EXPECT_THAT(found, ::testing::IsSupersetOf({home + "/.cache/calc", home + "/.config/autostart/calc.desktop"}));
 }
 

@@ -260,7 +260,8 @@ TEST(LeftoverOfferTest, AnUnreadableEntryKeepsEverythingAndSaysSo) {
     fileSystem.makeUnreadable(apps + "other.desktop");
     fileSystem.addTextFile("/home/an/.config/sketchbox/s", "s");
     AppUninstaller uninstaller{fileSystem, platform::HostTable::linuxDesktop(platform::HostLayout::forHome("/home/an", ""), fileSystem, 1000)};
-    const auto found = uninstaller.surveyLeftovers({.name = "Sketchbox", .bundleID = "sketchbox", .path = apps + "sketchbox.desktop"});
+    const auto found =
+        uninstaller.surveyLeftovers({.name = "Sketchbox", .appID = "sketchbox", .path = apps + "sketchbox.desktop"});
     ASSERT_EQ(found.items.size(), 1u);
     EXPECT_EQ(found.items[0].path, apps + "sketchbox.desktop");
     ASSERT_EQ(found.keptBack.size(), 1u);

@@ -10,9 +10,15 @@
 namespace zentrel::services {
 namespace {
 
-model::ProcessEnergyReading app(std::string name, double score, std::optional<std::string> bundle = std::nullopt) {
-    return {.pid = 1, .name = std::move(name), .bundleID = std::move(bundle), .energyScore = score,
-            .cpuPercent = score, .residentBytes = 0, .isActive = false, .isApp = true};
+model::ProcessEnergyReading app(std::string name, double score, std::optional<std::string> appID = std::nullopt) {
+    return {.pid = 1,
+            .name = std::move(name),
+            .appID = std::move(appID),
+            .energyScore = score,
+            .cpuPercent = score,
+            .residentBytes = 0,
+            .isActive = false,
+            .isApp = true};
 }
 
 class EnergyStoreTest : public ::testing::Test {

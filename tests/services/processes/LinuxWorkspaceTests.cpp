@@ -49,7 +49,7 @@ TEST_F(LinuxWorkspaceTest, ListsProcessesThatRunADesktopEntrysProgram) {
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].processIdentifier, 10);
     EXPECT_EQ(listed[0].localizedName, "Editor");
-    EXPECT_EQ(listed[0].bundleIdentifier, "org.example.Editor");
+    EXPECT_EQ(listed[0].appID, "org.example.Editor");
     EXPECT_EQ(listed[0].icon, "accessories-text-editor");
     EXPECT_FALSE(listed[0].isActive);
     EXPECT_FALSE(listed[0].isTerminated);
@@ -148,7 +148,7 @@ TEST_F(LinuxWorkspaceTest, RecognisesProcessesTheDesktopLaunchedFromAnEntry) {
     const auto listed = applications();
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].processIdentifier, 30);
-    EXPECT_EQ(listed[0].bundleIdentifier, "browser");
+    EXPECT_EQ(listed[0].appID, "browser");
 }
 
 TEST_F(LinuxWorkspaceTest, AnEndedProcessIsTerminated) {

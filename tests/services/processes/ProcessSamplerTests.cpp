@@ -99,7 +99,7 @@ TEST_F(ProcessSamplerTest, BoostListHoldsRunningAppsOtherThanThisProgramByMemory
         EXPECT_EQ(row.cpuPercent, 0.0);
     }
     EXPECT_EQ(rows[0].name, "Large");
-    EXPECT_EQ(rows[0].bundleID, "org.large");
+    EXPECT_EQ(rows[0].appID, "org.large");
     EXPECT_EQ(rows[0].residentBytes, 900'000);
     EXPECT_TRUE(rows[0].isActive);
     EXPECT_EQ(pidsOf(sampler.listBoostProcesses(2)), (std::vector<std::int32_t>{11, 14}));
@@ -135,18 +135,18 @@ TEST_F(ProcessSamplerTest, QuittingConfirmedRowsAsksExactlyThoseApplications) {
     workspace.refusing.insert(31);
 
     const std::vector<BoostProcess> confirmed = {
-        {.pid = 30, .name = "Mail", .bundleID = "org.mail", .isApp = true},
-        {.pid = 31, .name = "Notes", .bundleID = "org.notes", .isApp = true},
+        {.pid = 30, .name = "Mail", .appID = "org.mail", .isApp = true},
+        {.pid = 31, .name = "Notes", .appID = "org.notes", .isApp = true},
         // Chat ended and its pid went to Photos since the user confirmed.
-        {.pid = 33, .name = "Chat", .bundleID = "org.chat", .isApp = true},
-        {.pid = 34, .name = "Gone", .bundleID = "org.gone", .isApp = true},
+        {.pid = 33, .name = "Chat", .appID = "org.chat", .isApp = true},
+        {.pid = 34, .name = "Gone", .appID = "org.gone", .isApp = true},
         // The same application started again under the old pid.
-        {.pid = 35, .name = "Viewer", .bundleID = "org.viewer", .isApp = true, .startTime = 800},
+        {.pid = 35, .name = "Viewer", .appID = "org.viewer", .isApp = true, .startTime = 800},
         // A row without an identifier is checked by its name.
         {.pid = 32, .name = "Mail", .isApp = true},
         {.pid = 36, .name = "Player", .isApp = true, .startTime = 700},
         // Checked again at quit time: it is not this session's.
-        {.pid = 37, .name = "Shell", .bundleID = "org.shell", .isApp = true, .isOfThisSession = true},
+        {.pid = 37, .name = "Shell", .appID = "org.shell", .isApp = true, .isOfThisSession = true},
     };
     EXPECT_EQ(sampler.quitProcesses(confirmed), (std::vector<BoostProcess>{confirmed[0], confirmed[6]}));
     EXPECT_EQ(workspace.requests,

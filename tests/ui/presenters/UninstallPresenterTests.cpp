@@ -181,7 +181,7 @@ TEST_F(UninstallPresenterTest, ClosingTheSheetClearsTheApplicationAndItsItems) {
 
 TEST(UninstallTexts, APackagesSheetNamesItsManagerAndTheRemovalCommand) {
     using Manager = model::PackageOwner::Manager;
-    model::InstalledApp app{.name = "Inkpad", .bundleID = "inkpad", .path = "/usr/share/applications/inkpad.desktop"};
+    model::InstalledApp app{.name = "Inkpad", .appID = "inkpad", .path = "/usr/share/applications/inkpad.desktop"};
     EXPECT_EQ(packageNotice(app), std::nullopt);
     app.package = model::PackageOwner{Manager::dpkg, "inkpad"};
     const auto notice = packageNotice(app).value_or("");
