@@ -14,10 +14,10 @@ namespace zentrel::typing {
 
 std::string IBusEngineSettings::Unavailable::description() const {
     switch (kind) {
-        case Kind::unknownToIBus:
-            return N_(
-                "IBus does not know the Zentrel input method: install the Zentrel package (or run scripts/setup run "
-                "from the source folder), then restart IBus");
+    case Kind::unknownToIBus:
+        return N_(
+            "IBus does not know the Zentrel input method: install the Zentrel package (or run scripts/setup run "
+            "from the source folder), then restart IBus");
     }
     return detail;
 }

@@ -197,8 +197,7 @@ bool VietIMEManager::usesEventTap() const {
     case VietIMEIntegrationMode::cgEvent: return !imkitSelected();
     case VietIMEIntegrationMode::imkit: return false;
     // Where IBus resolves the engine and another one is in use, the user chose it: its keys stay plain.
-    case VietIMEIntegrationMode::hybrid:
-        return !imkitSelected() && !engineSwitch_.selecting() && !otherEngineChosen();
+    case VietIMEIntegrationMode::hybrid: return !imkitSelected() && !engineSwitch_.selecting() && !otherEngineChosen();
     }
     return true;
 }
