@@ -59,7 +59,7 @@ TEST_F(SweepLogViewTest, EachActionOffersWhatItCan) {
                     .match(view.footer()->text())
                     .hasMatch())
         << view.footer()->text().toStdString();
-    EXPECT_EQ(SweepActionRow::symbolName(SweepActionKind::pasteboardCleared), "doc.on.clipboard");
+    EXPECT_EQ(SweepActionRow::symbolName(SweepActionKind::clipboardCleared), "doc.on.clipboard");
 }
 
 TEST_F(SweepLogViewTest, UndoMarksTheRowRestoredThroughTheViewModel) {
