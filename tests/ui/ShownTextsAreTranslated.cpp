@@ -88,7 +88,7 @@ TEST(VietnameseWindow, TheSweepLogShowsRecordedTitlesInTheReadersLanguage) {
     testing::ScopedDesktopTexts vietnamese("vi");
     testing::ScanViewModelHarness h;
     auto vm = h.make();
-    vm->startScan(false, true, false, false);
+    vm->startScan({.quick = true});
     h.engine.fullScans.back().done({testing::scannedItem("/h/.zsh_history", model::CategoryType::privacy, 10)});
     vm->startClean(std::nullopt, false);
     using Kind = model::SweepActionKind;
