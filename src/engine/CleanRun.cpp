@@ -123,7 +123,7 @@ private:
                 fail(*sweep_.refusal(), "Could not delete ");
                 continue;
             }
-            if (item().deletionMethod.kind() == Kind::clearPasteboard && sweep_.isStarted()) {
+            if (item().deletionMethod.kind() == Kind::clearClipboard && sweep_.isStarted()) {
                 clearClipboard();
                 return;
             }
@@ -215,7 +215,7 @@ private:
                     return;
                 }
                 try {
-                    self->sweep_.record(newAction(SweepActionKind::pasteboardCleared,
+                    self->sweep_.record(newAction(SweepActionKind::clipboardCleared,
                                                   std::string(model::kClipboardClearedLabel), std::nullopt, backup,
                                                   "pasteboard"));
                 } catch (const std::exception& error) {
@@ -320,7 +320,7 @@ private:
             }
             return keptForUndo(bytes);
         }
-        case Kind::clearPasteboard:
+        case Kind::clearClipboard:
             return 0;  // only without a sweep; with one it waits for the main thread
         case Kind::emptyTrash:
             return clearDirectoryContents(item, true,

@@ -34,7 +34,8 @@ std::string privacySubcategory(const model::PrivacyGroup& group) {
         return "priv:cookie:" + (group.browser ? std::string(model::rawValue(*group.browser)) : std::string("unknown"));
     case model::PrivacyKind::browsingHistory: return "priv:history";
     case model::PrivacyKind::recentsList: return "priv:recents";
-    case model::PrivacyKind::pasteboardInsight: return "priv:pasteboard";
+    case model::PrivacyKind::clipboardInsight:
+        return "priv:pasteboard";
     }
     return "priv:recents";
 }
@@ -113,8 +114,8 @@ std::vector<model::CleanItem> privacyItems(const std::vector<model::PrivacyGroup
             } else {
                 item.warningMessage = platform::localized("Review before clearing \u2014 you can undo within 24 hours");
                 item.safetyLevel = model::SafetyLevel::review;
-                if (group.kind == model::PrivacyKind::pasteboardInsight) {
-                    item.deletionMethod = model::DeletionMethod::clearPasteboard();
+                if (group.kind == model::PrivacyKind::clipboardInsight) {
+                    item.deletionMethod = model::DeletionMethod::clearClipboard();
                     item.sizeBytes = 0;  // the clipboard's text takes no room on the disk
                 } else if (group.id == "recents:terminal_history") {
                     item.deletionMethod = model::DeletionMethod::truncateFile();

@@ -60,7 +60,8 @@ void DuplicateGroupGuard::recordScannedContents(std::vector<model::DuplicateGrou
 void DuplicateGroupGuard::planRemovals(const std::vector<model::CleanItem>& items) {
     for (const auto& item : items) {
         const auto kind = item.deletionMethod.kind();
-        if (!item.path.empty() && kind != Kind::clearTrackerCookies && kind != Kind::clearPasteboard) going_.insert(item.path);
+        if (!item.path.empty() && kind != Kind::clearTrackerCookies && kind != Kind::clearClipboard)
+            going_.insert(item.path);
     }
 }
 
@@ -101,7 +102,7 @@ bool DuplicateGroupGuard::hasOtherHolder(const model::DuplicateGroup& group, con
 
 std::optional<std::string> DuplicateGroupGuard::refusal(const model::CleanItem& item) const {
     const auto kind = item.deletionMethod.kind();
-    if (item.path.empty() || kind == Kind::clearTrackerCookies || kind == Kind::clearPasteboard) return std::nullopt;
+    if (item.path.empty() || kind == Kind::clearTrackerCookies || kind == Kind::clearClipboard) return std::nullopt;
     if (item.duplicateGroupId) {
         const auto found = members_.find(item.path);
         // Nothing tells what an unknown member held, so it is not taken for a copy.

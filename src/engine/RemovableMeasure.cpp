@@ -10,7 +10,7 @@ std::optional<DeletionGuard::Use> removalUse(const model::DeletionMethod& method
     case Kind::evictICloud:
     case Kind::emptyTrash:
     case Kind::clearDirectoryContents: return DeletionGuard::Use::changeInPlace;
-    case Kind::clearPasteboard:
+    case Kind::clearClipboard:
     case Kind::clearTrackerCookies: return std::nullopt;
     }
     return std::nullopt;

@@ -20,12 +20,20 @@ struct TrackerCookieClearing {
 
 class DeletionMethod {
 public:
-    enum class Kind { remove, evictICloud, truncateFile, clearPasteboard, emptyTrash, clearDirectoryContents, clearTrackerCookies };
+    enum class Kind {
+        remove,
+        evictICloud,
+        truncateFile,
+        clearClipboard,
+        emptyTrash,
+        clearDirectoryContents,
+        clearTrackerCookies
+    };
 
     [[nodiscard]] static DeletionMethod remove() { return DeletionMethod(Kind::remove); }
     [[nodiscard]] static DeletionMethod evictICloud() { return DeletionMethod(Kind::evictICloud); }
     [[nodiscard]] static DeletionMethod truncateFile() { return DeletionMethod(Kind::truncateFile); }
-    [[nodiscard]] static DeletionMethod clearPasteboard() { return DeletionMethod(Kind::clearPasteboard); }
+    [[nodiscard]] static DeletionMethod clearClipboard() { return DeletionMethod(Kind::clearClipboard); }
     [[nodiscard]] static DeletionMethod emptyTrash() { return DeletionMethod(Kind::emptyTrash); }
     [[nodiscard]] static DeletionMethod clearDirectoryContents() { return DeletionMethod(Kind::clearDirectoryContents); }
     [[nodiscard]] static DeletionMethod clearTrackerCookies(std::string storePath, std::vector<std::string> domains,

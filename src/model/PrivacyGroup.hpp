@@ -12,12 +12,13 @@
 
 namespace zentrel::model {
 
-enum class PrivacyKind { trackerCookie, browsingHistory, recentsList, pasteboardInsight };
+enum class PrivacyKind { trackerCookie, browsingHistory, recentsList, clipboardInsight };
 
+// The clipboard's kind keeps the name it was first stored under.
 inline constexpr RawValueTable<PrivacyKind, 4> kPrivacyKinds = {{{PrivacyKind::trackerCookie, "trackerCookie"},
-                                                                  {PrivacyKind::browsingHistory, "browsingHistory"},
-                                                                  {PrivacyKind::recentsList, "recentsList"},
-                                                                  {PrivacyKind::pasteboardInsight, "pasteboardInsight"}}};
+                                                                 {PrivacyKind::browsingHistory, "browsingHistory"},
+                                                                 {PrivacyKind::recentsList, "recentsList"},
+                                                                 {PrivacyKind::clipboardInsight, "pasteboardInsight"}}};
 
 [[nodiscard]] constexpr std::string_view rawValue(PrivacyKind kind) { return rawValueIn(kPrivacyKinds, kind); }
 [[nodiscard]] constexpr std::optional<PrivacyKind> privacyKindFromRaw(std::string_view raw) {

@@ -16,14 +16,15 @@
 
 namespace zentrel::model {
 
-enum class SweepActionKind { cookieDomain, fileRemoved, fileTruncated, recentsCleared, pasteboardCleared };
+enum class SweepActionKind { cookieDomain, fileRemoved, fileTruncated, recentsCleared, clipboardCleared };
 
+// Stored records name the clipboard's action by its first name.
 inline constexpr RawValueTable<SweepActionKind, 5> kSweepActionKinds = {
     {{SweepActionKind::cookieDomain, "cookieDomain"},
      {SweepActionKind::fileRemoved, "fileRemoved"},
      {SweepActionKind::fileTruncated, "fileTruncated"},
      {SweepActionKind::recentsCleared, "recentsCleared"},
-     {SweepActionKind::pasteboardCleared, "pasteboardCleared"}}};
+     {SweepActionKind::clipboardCleared, "pasteboardCleared"}}};
 
 [[nodiscard]] constexpr std::string_view rawValue(SweepActionKind kind) { return rawValueIn(kSweepActionKinds, kind); }
 [[nodiscard]] constexpr std::optional<SweepActionKind> sweepActionKindFromRaw(std::string_view raw) {

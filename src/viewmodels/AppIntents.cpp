@@ -63,7 +63,7 @@ void FreeUpSpaceIntent::perform(IntentBridge& bridge) const {
         } else if (viewModel.safeCleanableBytes() >= 1 &&
                    viewModel.prefs().defaults().integer("lastScanItemCount") >= 1) {
             viewModel.resetScan(true);
-            viewModel.startScan(false, true, true, false);
+            viewModel.startScan({.quick = true, .then = AfterScan::cleanRecommended});
         }
     });
 }

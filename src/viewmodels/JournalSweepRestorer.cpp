@@ -25,7 +25,7 @@ void JournalSweepRestorer::restore(const model::SweepRecord& record, const model
                 auto restored = journal.restoreAction(action, held, actions);
                 outcome.undone = std::move(restored.undone);
                 outcome.alreadyBack = restored.alreadyBack;
-                if (action.kind == model::SweepActionKind::pasteboardCleared) {
+                if (action.kind == model::SweepActionKind::clipboardCleared) {
                     outcome.clipboardText = held.contents.value_or("");
                 }
             } catch (const std::exception& error) {

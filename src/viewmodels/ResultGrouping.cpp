@@ -30,7 +30,7 @@ model::DuplicateKind duplicateKind(const std::string& subcategory) {
 model::PrivacyKind privacyKind(const std::string& subcategory) {
     if (subcategory.starts_with("priv:cookie")) return model::PrivacyKind::trackerCookie;
     if (subcategory == "priv:history") return model::PrivacyKind::browsingHistory;
-    if (subcategory == "priv:pasteboard") return model::PrivacyKind::pasteboardInsight;
+    if (subcategory == "priv:pasteboard") return model::PrivacyKind::clipboardInsight;
     return model::PrivacyKind::recentsList;
 }
 

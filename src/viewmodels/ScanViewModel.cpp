@@ -74,8 +74,9 @@ void ScanViewModel::restoreLastScanSummary() {
     scannedCategories.set(std::move(scanned));
 }
 
-void ScanViewModel::startScan(bool background, bool quick, bool cleanAfterScan, bool smartCleanupAfterScan) {
+void ScanViewModel::startScan(ScanOptions options) {
     if (scanTask_ || !holds<state::Idle>(scanState())) return;
+    const bool background = options.background;
     isBackgroundScanning.set(background);
     scannedCategories.set({});
     lazyScanningCategory.set(std::nullopt);
@@ -87,12 +88,11 @@ void ScanViewModel::startScan(bool background, bool quick, bool cleanAfterScan, 
     const auto generation = ++scanGeneration_;
     scanTask_ = generation;
 
-    const ScanFlags flags{background, quick, cleanAfterScan, smartCleanupAfterScan};
     std::weak_ptr<ScanViewModel*> weak = self_;
     // Quick scans add the projects and large files; all but the background
     // scan add the extended categories.
     services_.engine.scanCategories(
-        quick, !background,
+        options.quick, !background,
         [weak, generation, background](double fraction, const std::string& message) {
             auto self = weak.lock();
             if (!self) return;
@@ -100,17 +100,17 @@ void ScanViewModel::startScan(bool background, bool quick, bool cleanAfterScan, 
             if (!model.isCurrent(generation) || (background && !model.isBackgroundScanning())) return;
             model.scanState.set(state::Scanning{fraction, message});
         },
-        [weak, generation, flags](std::vector<CleanItem> items) {
-            if (auto self = weak.lock()) (*self)->finishFullScan(generation, flags, std::move(items));
+        [weak, generation, options](std::vector<CleanItem> items) {
+            if (auto self = weak.lock()) (*self)->finishFullScan(generation, options, std::move(items));
         });
 }
 
-void ScanViewModel::finishFullScan(std::uint64_t generation, const ScanFlags& flags, std::vector<CleanItem> items) {
-    const bool dropped = !isCurrent(generation) || (flags.background && !isBackgroundScanning());
+void ScanViewModel::finishFullScan(std::uint64_t generation, const ScanOptions& options, std::vector<CleanItem> items) {
+    const bool dropped = !isCurrent(generation) || (options.background && !isBackgroundScanning());
     if (!dropped) {
-        finishScan(std::move(items), flags.background, flags.quick);
-        if (flags.cleanAfterScan || flags.smartCleanupAfterScan) {
-            if (flags.cleanAfterScan) {
+        finishScan(std::move(items), options.background, options.quick);
+        if (options.then != AfterScan::nothing) {
+            if (options.then == AfterScan::cleanRecommended) {
                 selectRecommended();
             } else {
                 selectSmartCleanupItems();
@@ -234,7 +234,7 @@ void ScanViewModel::runSmartCleanup() {
         if (!selectedItems().empty()) startClean(std::nullopt, false);
     } else if (services_.prefs.hasSmartCleanupPlan()) {
         resetScan(true);
-        startScan(false, true, false, true);
+        startScan({.quick = true, .then = AfterScan::cleanSmartCleanupItems});
     }
 }
 

@@ -27,6 +27,7 @@
 #include "services/desktop/NotificationManager.hpp"
 #include "viewmodels/RemovedTrackerCookies.hpp"
 #include "viewmodels/ScanEngine.hpp"
+#include "viewmodels/ScanOptions.hpp"
 #include "viewmodels/SmartCleanupPlan.hpp"
 #include "viewmodels/SweepRestorer.hpp"
 
@@ -122,7 +123,7 @@ public:
 
     // Scans.
     void restoreLastScanSummary();
-    void startScan(bool background, bool quick, bool cleanAfterScan, bool smartCleanupAfterScan);
+    void startScan(ScanOptions options);
     void resetScan(bool clearFailures);
     void cancelScan();
     void scanCategory(model::CategoryType category, bool force);
@@ -202,13 +203,7 @@ public:
     [[nodiscard]] static std::string deletionKey(const model::CleanItem& item);
 
 private:
-    struct ScanFlags {
-        bool background = false;
-        bool quick = false;
-        bool cleanAfterScan = false;
-        bool smartCleanupAfterScan = false;
-    };
-    void finishFullScan(std::uint64_t generation, const ScanFlags& flags, std::vector<model::CleanItem> items);
+    void finishFullScan(std::uint64_t generation, const ScanOptions& options, std::vector<model::CleanItem> items);
     void finishScan(std::vector<model::CleanItem> items, bool background, bool quick);
     void finishCategoryScan(std::uint64_t generation, model::CategoryType category,
                             std::vector<model::CleanItem> items);

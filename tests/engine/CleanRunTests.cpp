@@ -371,7 +371,7 @@ TEST_F(CleanRunOnDiskTest, APrivacyRunBacksUpEveryChangeAndRecordsItsActions) {
     auto cookieItem = itemAt(store.string(), CategoryType::privacy, 2048,
                              DeletionMethod::clearTrackerCookies(store.string(), {"track.example", "ads.example"},
                                                                  model::BrowserKind::chrome));
-    auto clipboardItem = itemAt("", CategoryType::privacy, 19, DeletionMethod::clearPasteboard());
+    auto clipboardItem = itemAt("", CategoryType::privacy, 19, DeletionMethod::clearClipboard());
     const auto result = harness->clean({itemAt(recents.string(), CategoryType::privacy, 321),
                                         itemAt(history.string(), CategoryType::privacy, 1, DeletionMethod::truncateFile()),
                                         cookieItem, clipboardItem,
@@ -393,7 +393,7 @@ TEST_F(CleanRunOnDiskTest, APrivacyRunBacksUpEveryChangeAndRecordsItsActions) {
         {SweepActionKind::fileTruncated, ".zsh_history"},
         {SweepActionKind::cookieDomain, "Chrome: track.example"},
         {SweepActionKind::cookieDomain, "Chrome: ads.example"},
-        {SweepActionKind::pasteboardCleared, "Clipboard cleared"},
+        {SweepActionKind::clipboardCleared, "Clipboard cleared"},
     };
     EXPECT_EQ(actions, expected) << "the cache item records nothing";
     EXPECT_EQ(record.actions[4].originalPath, "pasteboard");
@@ -467,7 +467,7 @@ TEST_F(CleanRunOnDiskTest, ARunCutShortLeavesItsRecordWithEveryChangeMadeSoFar) 
     const auto recents = dir.write("home/Library/Application Support/com.apple.sharedfilelist/recent.sfl", "r");
     harness->clipboard.setText("secret");
     harness->engine.cleanItems({itemAt(history.string(), CategoryType::privacy, 1, DeletionMethod::truncateFile()),
-                                itemAt("", CategoryType::privacy, 6, DeletionMethod::clearPasteboard()),
+                                itemAt("", CategoryType::privacy, 6, DeletionMethod::clearClipboard()),
                                 itemAt(recents.string(), CategoryType::privacy, 1)},
                                nullptr, [](DeleteResult) { ADD_FAILURE() << "the run was cut short"; });
     harness->pool.runAll();  // the run now waits for the main thread, where it dies

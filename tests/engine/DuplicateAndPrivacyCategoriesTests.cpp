@@ -70,9 +70,13 @@ TEST(PrivacyItemsTest, EachKindGetsItsDeletionAndSubcategory) {
                                 "d", {{"terminal:Zsh History", "Zsh History", "/h/.zsh_history", {}, 5, false}}, 0};
     model::PrivacyGroup finder{"recents:finder_recents", model::PrivacyKind::recentsList, std::nullopt, "Finder Recents",
                                "d", {{"f", "Finder Recents", "/h/x", {}, 5, false}}, 0};
-    model::PrivacyGroup clipboard{"pasteboard:insight", model::PrivacyKind::pasteboardInsight, std::nullopt,
-                                  "Clipboard Insights", "Detected: Email address",
-                                  {{"pasteboard:current", "Clipboard content", "", {}, 19, false}}, 0};
+    model::PrivacyGroup clipboard{"pasteboard:insight",
+                                  model::PrivacyKind::clipboardInsight,
+                                  std::nullopt,
+                                  "Clipboard Insights",
+                                  "Detected: Email address",
+                                  {{"pasteboard:current", "Clipboard content", "", {}, 19, false}},
+                                  0};
 
     auto items = privacyItems({cookies, orphan, history, finder, clipboard});
     ASSERT_EQ(items.size(), 4u);  // the cookie group of no browser builds nothing
@@ -85,7 +89,7 @@ TEST(PrivacyItemsTest, EachKindGetsItsDeletionAndSubcategory) {
     EXPECT_FALSE(items[1].isSelected);
     EXPECT_EQ(items[1].warningMessage, "Review before clearing \u2014 you can undo within 24 hours");
     EXPECT_EQ(items[2].deletionMethod, model::DeletionMethod::remove());
-    EXPECT_EQ(items[3].deletionMethod, model::DeletionMethod::clearPasteboard());
+    EXPECT_EQ(items[3].deletionMethod, model::DeletionMethod::clearClipboard());
     EXPECT_EQ(items[3].subcategory, "priv:pasteboard");
     EXPECT_EQ(items[3].privacyGroupId, "pasteboard:insight");
     EXPECT_EQ(items[3].sizeBytes, 0) << "its 19 characters free nothing on the disk";

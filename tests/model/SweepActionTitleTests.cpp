@@ -20,11 +20,12 @@ TEST(SweepActionTitleTest, RecordedLabelsAreShownInTheReadersLanguage) {
         {SweepActionKind::cookieDomain, trackerCookiesLabel("Chrome"), "Chrome tracker cookies",
          "Cookie theo d\u00F5i c\u1EE7a Chrome"},
         {SweepActionKind::cookieDomain, "Firefox: ads.example", "Firefox: ads.example", "Firefox: ads.example"},
-        {SweepActionKind::pasteboardCleared, std::string(kClipboardClearedLabel), "Clipboard cleared",
+        {SweepActionKind::clipboardCleared, std::string(kClipboardClearedLabel), "Clipboard cleared",
          "\u0110\u00E3 xo\u00E1 b\u1EA3ng nh\u1EDB t\u1EA1m"},
-        {SweepActionKind::pasteboardCleared, "\u0110\u00E3 xo\u00E1 b\u1EA3ng nh\u1EDB t\u1EA1m", "Clipboard cleared",
+        {SweepActionKind::clipboardCleared, "\u0110\u00E3 xo\u00E1 b\u1EA3ng nh\u1EDB t\u1EA1m", "Clipboard cleared",
          "\u0110\u00E3 xo\u00E1 b\u1EA3ng nh\u1EDB t\u1EA1m"},
-        {SweepActionKind::recentsCleared, "Quick Look Cache", "Thumbnail Cache", "B\u1ED9 \u0111\u1EC7m \u1EA3nh thu nh\u1ECF"},
+        {SweepActionKind::recentsCleared, "Quick Look Cache", "Thumbnail Cache",
+         "B\u1ED9 \u0111\u1EC7m \u1EA3nh thu nh\u1ECF"},
         {SweepActionKind::fileRemoved, "notes.txt", "notes.txt", "notes.txt"},
     };
     for (const char* language : {"en", "vi"}) {

@@ -53,7 +53,7 @@ TEST(SmartCleanupPlanTest, JsonRoundTripAndStrictReading) {
 }
 
 TEST(SweepRecordTest, OptionalTextsAreLeftOutAndReadBackAbsent) {
-    SweepAction bare{platform::Uuid::random(), SweepActionKind::pasteboardCleared, "Clipboard", {}, {}, {}, false};
+    SweepAction bare{platform::Uuid::random(), SweepActionKind::clipboardCleared, "Clipboard", {}, {}, {}, false};
     auto json = encodeSweepAction(bare);
     EXPECT_FALSE(json.contains("detail"));
     EXPECT_FALSE(json.contains("backupPath"));

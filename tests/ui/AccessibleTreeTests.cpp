@@ -277,7 +277,7 @@ TEST_F(WindowPanesTest, SmartCleanupsResultIsWhereTheFocusLands) {
 }
 
 TEST_F(ScanScreensTest, TheSweepLogNamesWhatEachUndoUndoes) {
-    vm->startScan(false, true, false, false);
+    vm->startScan({.quick = true});
     h.engine.fullScans.back().done({scannedItem("/h/.zsh_history", CategoryType::privacy, 10)});
     vm->startClean(std::nullopt, false);
     using Kind = model::SweepActionKind;

@@ -88,7 +88,7 @@ TEST(VietnameseWindow, TheSweepLogShowsRecordedTitlesInTheReadersLanguage) {
     testing::ScopedDesktopTexts vietnamese("vi");
     testing::ScanViewModelHarness h;
     auto vm = h.make();
-    vm->startScan(false, true, false, false);
+    vm->startScan({.quick = true});
     h.engine.fullScans.back().done({testing::scannedItem("/h/.zsh_history", model::CategoryType::privacy, 10)});
     vm->startClean(std::nullopt, false);
     using Kind = model::SweepActionKind;
@@ -96,11 +96,13 @@ TEST(VietnameseWindow, TheSweepLogShowsRecordedTitlesInTheReadersLanguage) {
         return model::SweepAction{platform::Uuid::random(), kind, std::move(label), std::move(detail), "/backup", "/h/x",
                                   false};
     };
-    const model::SweepRecord record{platform::Uuid::random(), h.clock.now(), h.clock.now().addingTimeInterval(86400),
+    const model::SweepRecord record{platform::Uuid::random(),
+                                    h.clock.now(),
+                                    h.clock.now().addingTimeInterval(86400),
                                     {action(Kind::cookieDomain, "Chrome tracker cookies", "ad.doubleclick.net"),
                                      action(Kind::cookieDomain, "Chrome: ad.doubleclick.net", "ad.doubleclick.net"),
-                                     action(Kind::pasteboardCleared, "Clipboard cleared", std::nullopt),
-                                     action(Kind::pasteboardCleared, "Đã xoá bảng nhớ tạm", std::nullopt),
+                                     action(Kind::clipboardCleared, "Clipboard cleared", std::nullopt),
+                                     action(Kind::clipboardCleared, "Đã xoá bảng nhớ tạm", std::nullopt),
                                      action(Kind::recentsCleared, "Quick Look Cache", "/h/.cache/thumbnails"),
                                      action(Kind::fileTruncated, "Zsh History", "/h/.zsh_history")},
                                     10};

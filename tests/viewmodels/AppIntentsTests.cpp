@@ -18,7 +18,7 @@ protected:
 
 TEST_F(AppIntentsTest, FreeUpSpaceHeldUntilRegistrationCleansOnlyTheRecommendedItems) {
     auto vm = h.make();
-    vm->startScan(false, true, false, false);
+    vm->startScan({.quick = true});
     auto review = scannedItem("/h/Downloads/big.iso", CategoryType::largeFiles, 9000, false);
     review.isSelected = true;
     h.engine.fullScans.back().done({scannedItem("/h/Library/Caches/a", CategoryType::systemCaches, 3000), review});

@@ -31,8 +31,13 @@ TEST(JournalSweepRestorerTest, SavedClipboardTextGoesBackAndAnEmptyOneLeavesTheC
         const auto backup = journal.backupClipboard(saved, platform::Uuid::random());
         clipboard.setText("copied since the sweep");
         std::optional<std::optional<std::string>> answer;
-        const model::SweepAction action{platform::Uuid::random(), model::SweepActionKind::pasteboardCleared,
-                                        "Clipboard cleared", std::nullopt, backup, "pasteboard", false};
+        const model::SweepAction action{platform::Uuid::random(),
+                                        model::SweepActionKind::clipboardCleared,
+                                        "Clipboard cleared",
+                                        std::nullopt,
+                                        backup,
+                                        "pasteboard",
+                                        false};
         restorer.restore({platform::Uuid::random(), {}, {}, {action}, 0}, action,
                          [&](std::optional<std::string> error, std::vector<platform::Uuid>, bool) { answer = error; });
         pool.runAll();

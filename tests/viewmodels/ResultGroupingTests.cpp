@@ -143,7 +143,7 @@ TEST(ResultGroupingTest, PrivacyGroupsCarryTheirTargets) {
     EXPECT_TRUE(groups[1].targets[0].isTrackerOnly);
     EXPECT_EQ(groups[1].targets[0].cookieCount, 5) << "cookies, not hosts";
     EXPECT_EQ(groups[1].title, "Group Cookies");
-    EXPECT_EQ(groups[2].kind, model::PrivacyKind::pasteboardInsight);
+    EXPECT_EQ(groups[2].kind, model::PrivacyKind::clipboardInsight);
     EXPECT_EQ(groups[2].targets[0].id, clipboard.id.string()) << "a target without a path is known by its id";
 }
 

@@ -123,7 +123,7 @@ struct ScanViewModelHarness {
 
     // A full foreground scan of `viewModel` answered with `items`.
     void scanTo(viewmodels::ScanViewModel& viewModel, std::vector<model::CleanItem> items) {
-        viewModel.startScan(false, true, false, false);
+        viewModel.startScan({.quick = true});
         engine.fullScans.back().done(std::move(items));
     }
 

@@ -23,13 +23,13 @@ protected:
     }
     // A full foreground scan answered with `items`.
     void scanTo(std::vector<model::CleanItem> items) {
-        vm->startScan(false, true, false, false);
+        vm->startScan({.quick = true});
         h.engine.fullScans.back().done(std::move(items));
     }
 };
 
 TEST_F(ScanViewModelTest, AFullScanStoresEveryStatistic) {
-    vm->startScan(false, true, false, false);
+    vm->startScan({.quick = true});
     ASSERT_EQ(h.engine.fullScans.size(), 1u);
     EXPECT_TRUE(h.engine.fullScans[0].includeUserContent);
     EXPECT_TRUE(h.engine.fullScans[0].includeExtended);
@@ -63,11 +63,11 @@ TEST_F(ScanViewModelTest, AFullScanStoresEveryStatistic) {
 }
 
 TEST_F(ScanViewModelTest, ASupersededScanIsDroppedWithItsProgress) {
-    vm->startScan(false, true, false, false);
+    vm->startScan({.quick = true});
     auto old = h.engine.fullScans.front();
     vm->resetScan(true);
     EXPECT_EQ(vm->scanState(), model::ScanState(state::Idle{}));
-    vm->startScan(false, true, false, false);
+    vm->startScan({.quick = true});
     ASSERT_EQ(h.engine.fullScans.size(), 2u);
 
     old.progress(0.9, "old");
@@ -78,7 +78,7 @@ TEST_F(ScanViewModelTest, ASupersededScanIsDroppedWithItsProgress) {
 
     h.engine.fullScans.back().done({scannedItem("/h/x", CategoryType::trash, 10)});
     EXPECT_EQ(vm->result().items.size(), 1u);
-    vm->startScan(false, true, false, false);
+    vm->startScan({.quick = true});
     EXPECT_EQ(h.engine.fullScans.size(), 2u) << "no new scan from the done state";
 }
 
@@ -87,7 +87,7 @@ TEST_F(ScanViewModelTest, ABackgroundScanKeepsTheOldItemsAndCoversTheBaseCategor
     vm->resetScan(false);
     EXPECT_EQ(vm->scanState(), model::ScanState(state::Done{})) << "items are on screen";
     vm->resetScan(true);
-    vm->startScan(true, false, false, false);
+    vm->startScan({.background = true});
     EXPECT_FALSE(h.engine.fullScans.back().includeUserContent);
     EXPECT_FALSE(h.engine.fullScans.back().includeExtended);
     EXPECT_EQ(vm->result().items.size(), 3u);
@@ -98,7 +98,7 @@ TEST_F(ScanViewModelTest, ABackgroundScanKeepsTheOldItemsAndCoversTheBaseCategor
 }
 
 TEST_F(ScanViewModelTest, CancellingFallsBackToWhatIsKnown) {
-    vm->startScan(false, true, false, false);
+    vm->startScan({.quick = true});
     vm->cancelScan();
     EXPECT_EQ(vm->scanState(), model::ScanState(state::Idle{}));
 
@@ -111,7 +111,7 @@ TEST_F(ScanViewModelTest, CancellingFallsBackToWhatIsKnown) {
     EXPECT_EQ(h.prefs.lastScanCategoryTotals().at(CategoryType::trash), 700);
     EXPECT_EQ(restored->safeCleanableBytes(), 0) << "a stored total that is not a number reads as 0";
     restored->resetScan(true);
-    restored->startScan(false, true, false, false);
+    restored->startScan({.quick = true});
     restored->cancelScan();
     EXPECT_EQ(restored->scanState(), model::ScanState(state::Done{}));
 }
@@ -263,7 +263,7 @@ TEST_F(ScanViewModelTest, BackupsNoSweepNeedsArePurgedAtStartAndAfterEachCleanAn
     ASSERT_FALSE(h.restorer.purges.empty());
     EXPECT_EQ(h.restorer.purges.back(), (std::set<platform::Uuid>{live.id, damagedID}));
 
-    started->startScan(false, true, false, false);
+    started->startScan({.quick = true});
     h.engine.fullScans.back().done({scannedItem("/h/.zsh_history", CategoryType::privacy, 50)});
     started->startClean(std::nullopt, false);
     const auto made = sweep(86400, false);
@@ -352,7 +352,7 @@ TEST_F(ScanViewModelTest, ASweepRecordCanBeUndoneActionByAction) {
 
 TEST_F(ScanViewModelTest, OnlyOneCleanRunsAtATime) {
     h.standard.setBool("autoCleanEnabled", true);
-    vm->startScan(false, true, true, false);
+    vm->startScan({.quick = true, .then = AfterScan::cleanRecommended});
     h.engine.fullScans.back().done(twoCategories());
     EXPECT_EQ(h.engine.cleans.size(), 1u) << "the automatic clean and the clean after the scan do not both run";
     vm->startClean(std::nullopt, false);

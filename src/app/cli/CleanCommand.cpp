@@ -89,7 +89,7 @@ int runClean(const Arguments& arguments) {
     ScanViewModelSetup screen(setup, layout, true);
     auto& viewModel = screen.viewModel();
     viewModel.resetScan(true);
-    viewModel.startScan(false, true, false, false);
+    viewModel.startScan({.quick = true});
     screen.waitUntilIdle();
     auto selected = select(viewModel.result().items, selections, categoriesOf(arguments));
     if (const auto* error = std::get_if<std::string>(&selected)) {

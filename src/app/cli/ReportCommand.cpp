@@ -38,7 +38,7 @@ int runReport(const Arguments& arguments) {
     ScanViewModelSetup screen(setup, layout, arguments.option("--home").has_value());
     auto& viewModel = screen.viewModel();
     viewModel.resetScan(true);
-    viewModel.startScan(false, true, false, false);
+    viewModel.startScan({.quick = true});
     screen.waitUntilIdle();
 
     // The file keeps the names as they are, as the window's export does.

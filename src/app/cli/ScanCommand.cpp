@@ -185,7 +185,7 @@ int runScan(const Arguments& arguments) {
         });
     }
     viewModel.resetScan(true);  // the last scan's summary leaves it done
-    viewModel.startScan(false, true, false, false);
+    viewModel.startScan({.quick = true});
     screen.waitUntilIdle();
     printItems(viewModel.result().items, json, {viewModel.duplicateWalkStop(), viewModel.duplicateCappedSizes(),
                                                   viewModel.duplicateMediaSkipped()});

@@ -19,8 +19,9 @@ ScanSetup::ScanSetup(const platform::HostLayout& layout, const platform::HostTab
       cleanServices{fileSystem, journal, cookieStore, clipboard, icloud, platform::SystemClock::shared(), table} {
     engine.setCleanServices(cleanServices);
     platform::JsonFileDefaultsStore defaults(layout.defaultsFile(platform::kStandardSuite));
-    const scanners::PrivacyScanner::ScanOptions privacy{defaults.boolean("privacyIncludeTerminalHistory"),
-                                                        defaults.boolean("privacyIncludePasteboardAnalysis")};
+    const scanners::PrivacyScanner::ScanOptions privacy{
+        .includeTerminalHistory = defaults.boolean("privacyIncludeTerminalHistory"),
+        .includeClipboardAnalysis = defaults.boolean("privacyIncludePasteboardAnalysis")};
     // A terminal has no clipboard of the desktop's to analyse.
     engine::registerAllCategoryScanners(engine, {table, platform::SystemClock::shared(), icloud,
                                                  [privacy] { return privacy; }, [] { return scanners::ClipboardInsight{}; }});

@@ -55,7 +55,7 @@ Outcome restore(model::SweepRecord& record, const model::SweepAction& action, sc
         std::cout << localizedFormat("%@: already restored", {model::sweepActionTitle(action)}) << "\n";
         return Outcome::restored;
     }
-    if (action.kind == model::SweepActionKind::pasteboardCleared) {
+    if (action.kind == model::SweepActionKind::clipboardCleared) {
         std::cerr << "zentrel-cli: "
                   << localizedFormat("%@: the clipboard can only be restored from the app", {model::sweepActionTitle(action)})
                   << "\n";

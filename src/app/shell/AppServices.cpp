@@ -93,8 +93,8 @@ AppServices::AppServices(QObject& context, platform::HostLayout hostLayout, plat
         engine, {table, platform::SystemClock::shared(), icloud,
                  [this] {
                      return scanners::PrivacyScanner::ScanOptions{
-                         standardDefaults.boolean("privacyIncludeTerminalHistory"),
-                         standardDefaults.boolean("privacyIncludePasteboardAnalysis")};
+                         .includeTerminalHistory = standardDefaults.boolean("privacyIncludeTerminalHistory"),
+                         .includeClipboardAnalysis = standardDefaults.boolean("privacyIncludePasteboardAnalysis")};
                  },
                  [this] { return scanners::clipboardInsight(clipboard, nullptr); }});
 

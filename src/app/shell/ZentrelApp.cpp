@@ -240,14 +240,16 @@ void ZentrelApp::runContentStartup() {
     auto& s = *services_;
     ui::runMainWindowStartup({
         [] {},  // the notification manager is made with the view model
-        [&s] { s.notificationAuthorization.requestAuthorization({true, true}, [](bool, const auto&) {}); },
+        [&s] {
+            s.notificationAuthorization.requestAuthorization({true, true}, [](bool, const auto&) {});
+        },
         [this] { (void)updater(); },
         [&s] { s.scanViewModel->restoreLastScanSummary(); },
         [&s] { return s.prefs.isAutoScanDue(); },
         [&s] { return !s.scanViewModel->result().items.empty(); },
         [&s] {
             s.scanViewModel->resetScan(false);
-            s.scanViewModel->startScan(true, false, false, false);
+            s.scanViewModel->startScan({.background = true});
         },
         [&s] { s.typing->loadSettings(); },
         [&s] { s.intents.registerViewModel(s.scanViewModel); },

@@ -91,7 +91,7 @@ std::string trimmedUtf8(const std::string& text) {
 
 }  // namespace
 
-std::string readPasteboardString(const platform::Clipboard& clipboard) {
+std::string readClipboardString(const platform::Clipboard& clipboard) {
     auto text = clipboard.text();
     if (!text || text->empty()) return {};
     return platform::prefixOfCharacters(*text, kClipboardLimit);
@@ -138,7 +138,7 @@ std::optional<PatternFindings> analyzeClipboardWithLanguageModel(const std::stri
 }
 
 ClipboardInsight clipboardInsight(const platform::Clipboard& clipboard, LanguageModel* model) {
-    const auto text = readPasteboardString(clipboard);
+    const auto text = readClipboardString(clipboard);
     if (text.empty()) return {platform::localized("Clipboard is empty"), false, 0, {}};
     const auto patterns = detectSensitivePatterns(text);
     const auto verdict = analyzeClipboardWithLanguageModel(text, model);

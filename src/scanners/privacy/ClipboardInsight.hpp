@@ -36,7 +36,7 @@ struct ClipboardInsight {
 };
 
 // The first non-empty clipboard text, cut to 4000 characters; empty when none.
-[[nodiscard]] std::string readPasteboardString(const platform::Clipboard& clipboard);
+[[nodiscard]] std::string readClipboardString(const platform::Clipboard& clipboard);
 [[nodiscard]] PatternFindings detectSensitivePatterns(const std::string& text);
 [[nodiscard]] std::optional<PatternFindings> analyzeClipboardWithLanguageModel(const std::string& text,
                                                                                LanguageModel* model);

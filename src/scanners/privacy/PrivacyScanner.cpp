@@ -126,8 +126,8 @@ std::vector<model::PrivacyGroup> PrivacyScanner::scan() {
     if (options_.includeTerminalHistory) {
         if (auto history = terminalHistoryGroup()) groups.push_back(std::move(*history));
     }
-    if (options_.includePasteboardAnalysis) {
-        if (auto clipboard = pasteboardGroups()) groups.push_back(std::move(*clipboard));
+    if (options_.includeClipboardAnalysis) {
+        if (auto clipboard = clipboardGroup()) groups.push_back(std::move(*clipboard));
     }
     std::stable_sort(groups.begin(), groups.end(),
                      [](const auto& a, const auto& b) { return totalSize(a) > totalSize(b); });
@@ -167,13 +167,13 @@ std::optional<model::PrivacyGroup> PrivacyScanner::terminalHistoryGroup() const 
     return group;
 }
 
-std::optional<model::PrivacyGroup> PrivacyScanner::pasteboardGroups() const {
-    if (!options_.includePasteboardAnalysis || !clipboardCheck_) return std::nullopt;
+std::optional<model::PrivacyGroup> PrivacyScanner::clipboardGroup() const {
+    if (!options_.includeClipboardAnalysis || !clipboardCheck_) return std::nullopt;
     const auto insight = clipboardCheck_();
     if (!insight.hasFindings) return std::nullopt;
     model::PrivacyGroup group;
     group.id = "pasteboard:insight";
-    group.kind = model::PrivacyKind::pasteboardInsight;
+    group.kind = model::PrivacyKind::clipboardInsight;
     group.title = platform::localized("Clipboard Insights");
     group.detail = insight.summary;
     group.targets.push_back(

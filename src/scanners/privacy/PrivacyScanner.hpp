@@ -22,7 +22,7 @@ class PrivacyScanner final {
 public:
     struct ScanOptions {
         bool includeTerminalHistory = false;
-        bool includePasteboardAnalysis = false;
+        bool includeClipboardAnalysis = false;
     };
     using ClipboardCheck = std::function<ClipboardInsight()>;
 
@@ -37,7 +37,7 @@ public:
     [[nodiscard]] std::vector<model::PrivacyGroup> recentsGroups() const;
     [[nodiscard]] std::optional<model::PrivacyGroup> terminalHistoryGroup() const;
     // Never runs the clipboard check unless the options ask for it.
-    [[nodiscard]] std::optional<model::PrivacyGroup> pasteboardGroups() const;
+    [[nodiscard]] std::optional<model::PrivacyGroup> clipboardGroup() const;
     // What removing the item frees: a file's bytes on disk, a folder's blocks
     // with everything in it; links count as themselves.
     [[nodiscard]] std::int64_t sizeOfItem(const std::string& path) const;

@@ -35,7 +35,8 @@ namespace {
 
 constexpr const char* kManifestName = "origins.json";
 constexpr const char* kRecordName = "sweep.json";
-constexpr const char* kPasteboardName = "pasteboard.txt";
+// The saved clipboard text keeps the file name earlier sweeps wrote.
+constexpr const char* kClipboardFileName = "pasteboard.txt";
 // The staged copies an undo is writing beside the originals, while it writes them.
 constexpr const char* kRestoringName = "restoring.json";
 constexpr const char* kJournalFiles[] = {"origins.json", "sweep.json", "pasteboard.txt"};
@@ -558,7 +559,7 @@ void SweepJournal::noteSweptState(const std::string& backupPath) {
 }
 
 std::string SweepJournal::backupClipboard(const std::string& text, const platform::Uuid& sweepID) {
-    const auto file = createSweepFolder(sweepID) / kPasteboardName;
+    const auto file = createSweepFolder(sweepID) / kClipboardFileName;
     platform::writeFileAtomicallyOrThrow(file, platform::prefixOfCharacters(text, kClipboardCharacterLimit));
     restrictToOwner(file);
     return file.string();
@@ -603,8 +604,9 @@ SweepJournal::Restored SweepJournal::restoreAction(const model::SweepAction& act
     if (!location) throw refuse(platform::localized("its backup is not one this app made."));
 
     Restored restored;
-    if (action.kind == model::SweepActionKind::pasteboardCleared) {
-        if (location->relative != kPasteboardName) throw refuse(platform::localized("its backup is not saved clipboard text."));
+    if (action.kind == model::SweepActionKind::clipboardCleared) {
+        if (location->relative != kClipboardFileName)
+            throw refuse(platform::localized("its backup is not saved clipboard text."));
         auto text = platform::readRegularFile(*action.backupPath, kLargestJournalFile);
         if (!text) {
             throw PrivacySweepError::restoreFailed(model::sweepActionTitle(action),

@@ -1,6 +1,6 @@
 #pragma once
 // How the event bridge writes a rewritten word into one kind of application:
-// by Unicode key events, Accessibility, the pasteboard or a selection; with
+// by Unicode key events, Accessibility, the clipboard or a selection; with
 // which pauses; and whether typing is on there at all. Profiles are plain
 // values carried by injection rules and handed to the bridge.
 

@@ -36,7 +36,7 @@ StatusPill* kindPill(model::PrivacyKind kind, QWidget* parent) {
     case model::PrivacyKind::browsingHistory:
     case model::PrivacyKind::recentsList:
         return new StatusPill(text(N_("Review")), "exclamationmark.triangle", StatusPill::Variant::review, parent);
-    case model::PrivacyKind::pasteboardInsight:
+    case model::PrivacyKind::clipboardInsight:
         return new StatusPill(text(N_("AI")), "sparkles", StatusPill::Variant::ai, parent);
     }
     return new StatusPill(text(N_("Review")), "exclamationmark.triangle", StatusPill::Variant::review, parent);
@@ -130,7 +130,8 @@ QString PrivacySweepResultsView::groupSymbol(const model::PrivacyGroup& group) {
     case model::PrivacyKind::trackerCookie: return "globe";
     case model::PrivacyKind::browsingHistory: return "clock.arrow.circlepath";
     case model::PrivacyKind::recentsList: return "clock.fill";
-    case model::PrivacyKind::pasteboardInsight: return "doc.on.clipboard";
+    case model::PrivacyKind::clipboardInsight:
+        return "doc.on.clipboard";
     }
     return "globe";
 }

@@ -95,7 +95,7 @@ void SmartCleanupView::apply() {
 
 void SmartCleanupView::startSmartScan() {
     viewModel_.resetScan(true);
-    viewModel_.startScan(false, true, false, false);
+    viewModel_.startScan({.quick = true});
 }
 
 QString SmartCleanupView::selectedFigure() const {

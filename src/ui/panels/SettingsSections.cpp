@@ -189,8 +189,8 @@ void buildPrivacy(SectionView& view) {
     auto& settings = view.settings();
     auto* sweep = view.addCard(N_("Privacy Sweep"));
     view.addSwitch(sweep, N_("Include Terminal history"), settings.includeTerminal, &SettingsModel::setIncludeTerminal);
-    view.addSwitch(sweep, N_("Analyze clipboard with on-device AI"), settings.includePasteboard,
-                   &SettingsModel::setIncludePasteboard);
+    view.addSwitch(sweep, N_("Analyze clipboard with on-device AI"), settings.includeClipboard,
+                   &SettingsModel::setIncludeClipboard);
     view.addDescription(sweep, N_("Clipboard analysis runs entirely on your Mac. Nothing is sent to the cloud."));
     view.addDescription(sweep, N_("Duplicate scans keep fingerprints of your files, pictures and videos, never their "
                                "names, so the next scan is faster."));

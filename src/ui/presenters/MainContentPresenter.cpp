@@ -145,7 +145,7 @@ std::vector<ToolbarItem> toolbarItems(const viewmodels::ScanViewModel& vm) {
 
 void startFullScan(viewmodels::ScanViewModel& vm) {
     vm.resetScan(true);
-    vm.startScan(false, true, false, false);
+    vm.startScan({.quick = true});
 }
 
 void performScanAction(ToolbarAction action, viewmodels::ScanViewModel& vm) {

@@ -44,7 +44,7 @@ void MenuBarActions::scanNow() {
     openMainWindow_();
     if (viewModel_.isCleaning()) return;
     viewModel_.resetScan(true);
-    viewModel_.startScan(false, true, false, false);
+    viewModel_.startScan({.quick = true});
 }
 
 std::optional<QuickCleanQuestion> MenuBarActions::quickClean() {
@@ -81,7 +81,7 @@ void MenuBarActions::answer(const QuickCleanQuestion& question, QuickCleanAnswer
         viewModel_.startClean(std::nullopt, false);
     } else if (viewModel_.hasCleanableData()) {
         viewModel_.resetScan(true);
-        viewModel_.startScan(false, true, true, false);
+        viewModel_.startScan({.quick = true, .then = viewmodels::AfterScan::cleanRecommended});
     }
 }
 

@@ -10,7 +10,8 @@ constexpr const char* kAutoScanIntervalDays = "autoScanIntervalDays";
 constexpr const char* kNotificationsEnabled = "notificationsEnabled";
 constexpr const char* kAutoCleanEnabled = "autoCleanEnabled";
 constexpr const char* kIncludeTerminal = "privacyIncludeTerminalHistory";
-constexpr const char* kIncludePasteboard = "privacyIncludePasteboardAnalysis";
+// Stored under the clipboard's earlier name.
+constexpr const char* kIncludeClipboard = "privacyIncludePasteboardAnalysis";
 constexpr const char* kEnergyDigestEnabled = "energyDigestEnabled";
 constexpr const char* kFocusAutoCalmEnabled = "focusAutoCalmEnabled";
 constexpr std::int64_t kDefaultIntervalDays = 7;
@@ -45,7 +46,7 @@ void SettingsModel::reload() {
     notificationsEnabled.set(defaults.boolean(kNotificationsEnabled));
     autoCleanEnabled.set(defaults.boolean(kAutoCleanEnabled));
     includeTerminal.set(defaults.boolean(kIncludeTerminal));
-    includePasteboard.set(defaults.boolean(kIncludePasteboard));
+    includeClipboard.set(defaults.boolean(kIncludeClipboard));
     energyDigestEnabled.set(services_.prefs.energyDigestEnabled());
     focusAutoCalmEnabled.set(defaults.boolean(kFocusAutoCalmEnabled));
 }
@@ -90,7 +91,7 @@ void SettingsModel::setAutoCleanEnabled(bool enabled) { store(autoCleanEnabled, 
 
 void SettingsModel::setIncludeTerminal(bool include) { store(includeTerminal, kIncludeTerminal, include); }
 
-void SettingsModel::setIncludePasteboard(bool include) { store(includePasteboard, kIncludePasteboard, include); }
+void SettingsModel::setIncludeClipboard(bool include) { store(includeClipboard, kIncludeClipboard, include); }
 
 void SettingsModel::clearMediaFingerprints() {
     if (services_.clearMediaFingerprints) services_.clearMediaFingerprints();

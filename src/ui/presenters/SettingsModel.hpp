@@ -67,7 +67,7 @@ public:
     platform::Published<bool> notificationsEnabled{false};
     platform::Published<bool> autoCleanEnabled{false};
     platform::Published<bool> includeTerminal{false};
-    platform::Published<bool> includePasteboard{false};
+    platform::Published<bool> includeClipboard{false};
     platform::Published<bool> energyDigestEnabled{true};
     platform::Published<bool> focusAutoCalmEnabled{false};
 
@@ -84,7 +84,7 @@ public:
     void setNotificationsEnabled(bool enabled);
     void setAutoCleanEnabled(bool enabled);
     void setIncludeTerminal(bool include);
-    void setIncludePasteboard(bool include);
+    void setIncludeClipboard(bool include);
     void clearMediaFingerprints();
     void setEnergyDigestEnabled(bool enabled);
     void setFocusAutoCalmEnabled(bool enabled);

@@ -89,7 +89,7 @@ TEST_F(PrivacyScannerTest, GroupsComeLargestFirstAndOptionalOnesOnlyWhenAsked) {
     EXPECT_EQ(clip->detail, "Detected: Email address");
     EXPECT_EQ(clip->targets[0].sizeBytes, 19);
     EXPECT_TRUE(clip->targets[0].path.empty());
-    EXPECT_FALSE(scanner(false, true, ClipboardInsight{"Clipboard is empty", false, 0, {}}).pasteboardGroups());
+    EXPECT_FALSE(scanner(false, true, ClipboardInsight{"Clipboard is empty", false, 0, {}}).clipboardGroup());
 }
 
 TEST_F(PrivacyScannerTest, AStoreItsRunningBrowserHoldsIsListedAsBusyInsteadOfDropped) {

@@ -234,7 +234,7 @@ TEST_F(SweepJournalTest, ItemsNamedLikeTheJournalsOwnFilesStayApartFromThem) {
     fs::remove(clipboardLike);
     journal.restore(action(model::SweepActionKind::recentsCleared, itemCopy, manifestLike.string()), clipboard);
     journal.restore(action(model::SweepActionKind::recentsCleared, otherCopy, clipboardLike.string()), clipboard);
-    journal.restore(action(model::SweepActionKind::pasteboardCleared, saved, std::nullopt), clipboard);
+    journal.restore(action(model::SweepActionKind::clipboardCleared, saved, std::nullopt), clipboard);
     EXPECT_EQ(contents(manifestLike), "an item");
     EXPECT_EQ(contents(clipboardLike), "another item");
     EXPECT_EQ(clipboard.text(), "clipboard text");
@@ -247,12 +247,12 @@ TEST_F(SweepJournalTest, ClipboardTextIsSavedCutAndPutBack) {
     EXPECT_EQ(fs::path(saved).filename(), "pasteboard.txt");
     EXPECT_EQ(contents(saved).size(), 8000u);
     clipboard.setText("newer");
-    journal.restore(action(model::SweepActionKind::pasteboardCleared, saved, std::nullopt), clipboard);
+    journal.restore(action(model::SweepActionKind::clipboardCleared, saved, std::nullopt), clipboard);
     EXPECT_EQ(clipboard.contents, longText.substr(0, 8000));
 
     auto empty = journal.backupClipboard("", platform::Uuid::random());
     EXPECT_EQ(contents(empty), "");
-    journal.restore(action(model::SweepActionKind::pasteboardCleared, empty, std::nullopt), clipboard);
+    journal.restore(action(model::SweepActionKind::clipboardCleared, empty, std::nullopt), clipboard);
     EXPECT_EQ(clipboard.text(), std::nullopt);
 }
 
@@ -282,7 +282,7 @@ TEST_F(SweepJournalTest, BackupsThatAreNoPlainFileOrJournalsNestedTooDeepAreRefu
     }
     EXPECT_THROW(journal.restore(action(model::SweepActionKind::fileTruncated, backup, history.string()), clipboard),
                  PrivacySweepError);
-    EXPECT_THROW(journal.restore(action(model::SweepActionKind::pasteboardCleared, text, "pasteboard"), clipboard),
+    EXPECT_THROW(journal.restore(action(model::SweepActionKind::clipboardCleared, text, "pasteboard"), clipboard),
                  PrivacySweepError);
     EXPECT_EQ(contents(history), "ls\n");
 

@@ -70,7 +70,7 @@ TEST_F(SidebarViewTest, TheSubtitleFollowsTheScan) {
     const testing::ScopedDesktopTexts english;
     EXPECT_EQ(view.subtitle(), "Ready to scan");
     EXPECT_EQ(view.bottomPanel(), nullptr);
-    vm->startScan(true, false, false, false);
+    vm->startScan({.background = true});
     EXPECT_EQ(view.subtitle(), "Scanning\u2026");
     h.engine.fullScans.back().done({scannedItem("/h/a", CategoryType::trash, 3000)});
     EXPECT_EQ(view.subtitle(), "1 item found");

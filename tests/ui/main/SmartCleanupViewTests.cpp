@@ -108,7 +108,7 @@ TEST_F(SmartCleanupViewTest, APlanFromTheScanIsAppliedThroughTheConfirmation) {
 TEST_F(SmartCleanupViewTest, ABackgroundScanHidesThePlanAndMovesItsBarInPlace) {
     scanTo({scannedItem("/h/c/a", CategoryType::systemCaches, 1000)});
     vm->resetScan(true);
-    vm->startScan(true, false, false, false);
+    vm->startScan({.background = true});
     EXPECT_FALSE(view.canApplyPlan());
     ASSERT_NE(view.statusLine(), nullptr);
     EXPECT_EQ(view.statusLine()->text(), "Building your plan from the scan in progress\u2026");

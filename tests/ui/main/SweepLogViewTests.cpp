@@ -20,7 +20,7 @@ class SweepLogViewTest : public ::testing::Test {
 protected:
     // A clean whose sweep record holds the given actions.
     model::SweepRecord sweep(std::vector<SweepAction> actions) {
-        vm->startScan(false, true, false, false);
+        vm->startScan({.quick = true});
         h.engine.fullScans.back().done({testing::scannedItem("/h/.zsh_history", model::CategoryType::privacy, 10)});
         vm->startClean(std::nullopt, false);
         model::SweepRecord record{platform::Uuid::random(), h.clock.now(), h.clock.now().addingTimeInterval(86400),
@@ -59,7 +59,7 @@ TEST_F(SweepLogViewTest, EachActionOffersWhatItCan) {
                     .match(view.footer()->text())
                     .hasMatch())
         << view.footer()->text().toStdString();
-    EXPECT_EQ(SweepActionRow::symbolName(SweepActionKind::pasteboardCleared), "doc.on.clipboard");
+    EXPECT_EQ(SweepActionRow::symbolName(SweepActionKind::clipboardCleared), "doc.on.clipboard");
 }
 
 TEST_F(SweepLogViewTest, UndoMarksTheRowRestoredThroughTheViewModel) {

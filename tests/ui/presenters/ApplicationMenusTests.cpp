@@ -69,7 +69,7 @@ TEST_F(ApplicationMenusTest, ExportReportOnlyWithAFinishedResultOnShow) {
     EXPECT_TRUE(canExportReport(*vm, MainWindowBranch::content));
     EXPECT_FALSE(canExportReport(*vm, MainWindowBranch::onboarding));
     vm->resetScan(true);
-    vm->startScan(false, true, false, false);
+    vm->startScan({.quick = true});
     EXPECT_FALSE(canExportReport(*vm, MainWindowBranch::content));  // scanning
 }
 

@@ -106,7 +106,7 @@ TEST_F(OverviewPresenterTest, TheDuplicatesTileSaysWhereTheWalkStoppedEarly) {
 }
 
 TEST_F(OverviewPresenterTest, BannersFollowTheBackgroundScanAndTheFailures) {
-    vm->startScan(true, false, false, false);
+    vm->startScan({.background = true});
     h.engine.fullScans.back().progress(0.4, "Scanning Trash...");
     const auto banner = backgroundScanBanner(*vm);
     ASSERT_TRUE(banner);

@@ -58,7 +58,7 @@ TEST_F(SettingsModelTest, AnEmptyStoreShowsTheDefaultsAndWritesNothing) {
     EXPECT_FALSE(settings.autoScanEnabled());
     EXPECT_EQ(settings.autoScanIntervalDays(), 7);
     for (bool off : {settings.notificationsEnabled(), settings.autoCleanEnabled(), settings.includeTerminal(),
-                     settings.includePasteboard(), settings.focusAutoCalmEnabled()})
+                     settings.includeClipboard(), settings.focusAutoCalmEnabled()})
         EXPECT_FALSE(off);
     EXPECT_TRUE(settings.energyDigestEnabled());
     EXPECT_TRUE(settings.automaticUpdateChecks());
@@ -94,7 +94,7 @@ TEST_F(SettingsModelTest, EveryChangeIsStoredAndShownToEveryScreen) {
     settings.setAutoScanIntervalDays(30);
     settings.setAutoCleanEnabled(true);
     settings.setIncludeTerminal(true);
-    settings.setIncludePasteboard(true);
+    settings.setIncludeClipboard(true);
     settings.setEnergyDigestEnabled(false);
     settings.setFocusAutoCalmEnabled(true);
     EXPECT_EQ(standard.string("viewMode"), "advanced");
