@@ -320,8 +320,7 @@ private:
             }
             return keptForUndo(bytes);
         }
-        case Kind::clearClipboard:
-            return 0;  // only without a sweep; with one it waits for the main thread
+        case Kind::clearClipboard: return 0;  // only without a sweep; with one it waits for the main thread
         case Kind::emptyTrash:
             return clearDirectoryContents(item, true,
                                           platform::localized("Could not empty Trash. Some items may be locked or in use."));

@@ -34,8 +34,7 @@ std::string privacySubcategory(const model::PrivacyGroup& group) {
         return "priv:cookie:" + (group.browser ? std::string(model::rawValue(*group.browser)) : std::string("unknown"));
     case model::PrivacyKind::browsingHistory: return "priv:history";
     case model::PrivacyKind::recentsList: return "priv:recents";
-    case model::PrivacyKind::clipboardInsight:
-        return "priv:pasteboard";
+    case model::PrivacyKind::clipboardInsight: return "priv:pasteboard";
     }
     return "priv:recents";
 }

@@ -17,18 +17,17 @@ std::string trackerCookiesLabel(std::string_view browser) {
 
 std::string sweepActionTitle(const SweepAction& action) {
     switch (action.kind) {
-        case SweepActionKind::clipboardCleared:
-            return platform::localized(kClipboardClearedLabel);
-        case SweepActionKind::cookieDomain:
-            if (action.label.ends_with(kTrackerCookiesSuffix) && action.label.size() > kTrackerCookiesSuffix.size()) {
-                return platform::localizedFormat(
-                    "%@ tracker cookies", {action.label.substr(0, action.label.size() - kTrackerCookiesSuffix.size())});
-            }
-            return action.label;  // "Chrome: ad.doubleclick.net", a browser and a domain
-        case SweepActionKind::fileRemoved:
-        case SweepActionKind::fileTruncated:
-        case SweepActionKind::recentsCleared:
-            return platform::localized(action.label);  // a store's, a history's or a file's name
+    case SweepActionKind::clipboardCleared: return platform::localized(kClipboardClearedLabel);
+    case SweepActionKind::cookieDomain:
+        if (action.label.ends_with(kTrackerCookiesSuffix) && action.label.size() > kTrackerCookiesSuffix.size()) {
+            return platform::localizedFormat(
+                "%@ tracker cookies", {action.label.substr(0, action.label.size() - kTrackerCookiesSuffix.size())});
+        }
+        return action.label;  // "Chrome: ad.doubleclick.net", a browser and a domain
+    case SweepActionKind::fileRemoved:
+    case SweepActionKind::fileTruncated:
+    case SweepActionKind::recentsCleared:
+        return platform::localized(action.label);  // a store's, a history's or a file's name
     }
     return action.label;
 }

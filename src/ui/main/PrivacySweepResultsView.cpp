@@ -130,8 +130,7 @@ QString PrivacySweepResultsView::groupSymbol(const model::PrivacyGroup& group) {
     case model::PrivacyKind::trackerCookie: return "globe";
     case model::PrivacyKind::browsingHistory: return "clock.arrow.circlepath";
     case model::PrivacyKind::recentsList: return "clock.fill";
-    case model::PrivacyKind::clipboardInsight:
-        return "doc.on.clipboard";
+    case model::PrivacyKind::clipboardInsight: return "doc.on.clipboard";
     }
     return "globe";
 }

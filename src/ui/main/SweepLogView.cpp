@@ -36,8 +36,7 @@ QString SweepActionRow::symbolName(model::SweepActionKind kind) {
     case model::SweepActionKind::fileRemoved: return "doc.fill";
     case model::SweepActionKind::fileTruncated: return "text.alignleft";
     case model::SweepActionKind::recentsCleared: return "clock.arrow.circlepath";
-    case model::SweepActionKind::clipboardCleared:
-        return "doc.on.clipboard";
+    case model::SweepActionKind::clipboardCleared: return "doc.on.clipboard";
     }
     return "doc.fill";
 }
