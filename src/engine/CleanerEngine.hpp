@@ -8,9 +8,9 @@
 // Category scanners are registered by the code that builds them; a scanner
 // not registered finds nothing.
 
-#include "engine/CleanLedger.hpp"
-#include "engine/CleanRun.hpp"
 #include "engine/ScanDateFormatter.hpp"
+#include "engine/clean/CleanLedger.hpp"
+#include "engine/clean/CleanRun.hpp"
 #include "model/CleanItem.hpp"
 #include "model/DuplicateGroup.hpp"
 #include "model/PrivacyGroup.hpp"

@@ -1,6 +1,6 @@
 #include "engine/DuplicateAndPrivacyCategories.hpp"
 
-#include "engine/DuplicateGroupGuard.hpp"
+#include "engine/clean/DuplicateGroupGuard.hpp"
 #include "platform/text/Localization.hpp"
 #include "scanners/duplicates/DuplicateScanner.hpp"
 #include "scanners/duplicates/SimilarMediaPass.hpp"

@@ -4,7 +4,7 @@
 // frees nothing, so it is listed with nothing to free and left unticked, with
 // the guard's reason, and a size is never read through such a link.
 
-#include "engine/DeletionGuard.hpp"
+#include "engine/clean/DeletionGuard.hpp"
 #include "model/CleanItem.hpp"
 
 #include <optional>

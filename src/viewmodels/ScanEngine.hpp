@@ -3,8 +3,8 @@
 // category's scan, and clean runs. Answers and progress arrive on the main
 // thread. `CleanerEngineScanEngine` is the real one; tests script their own.
 
-#include "engine/CleanLedger.hpp"
-#include "engine/CleanRun.hpp"
+#include "engine/clean/CleanLedger.hpp"
+#include "engine/clean/CleanRun.hpp"
 #include "model/CategoryType.hpp"
 #include "model/CleanItem.hpp"
 #include "scanners/duplicates/DuplicateScanner.hpp"

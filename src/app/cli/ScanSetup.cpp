@@ -1,7 +1,7 @@
 #include "app/cli/ScanSetup.hpp"
 
 #include "engine/AllCategoryScanners.hpp"
-#include "engine/DeletionGuard.hpp"
+#include "engine/clean/DeletionGuard.hpp"
 #include "platform/settings/JsonFileDefaultsStore.hpp"
 
 #include <iostream>

@@ -4,7 +4,7 @@
 
 #include "app/cli/CliCommand.hpp"
 #include "app/cli/SweepLogAccess.hpp"
-#include "engine/DeletionGuard.hpp"
+#include "engine/clean/DeletionGuard.hpp"
 #include "model/SweepActionTitle.hpp"
 #include "platform/desktop/MemoryClipboard.hpp"
 #include "platform/files/PosixFileSystem.hpp"

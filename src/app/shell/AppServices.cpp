@@ -1,7 +1,7 @@
 #include "app/shell/AppServices.hpp"
 
 #include "engine/AllCategoryScanners.hpp"
-#include "engine/DeletionGuard.hpp"
+#include "engine/clean/DeletionGuard.hpp"
 #include "platform/input/X11FrontmostApplication.hpp"
 #include "platform/input/X11Session.hpp"
 #include "platform/processes/ProcessNames.hpp"

@@ -1,8 +1,8 @@
 #include "services/apps/LayoutUninstaller.hpp"
 
-#include "engine/DeletionGuard.hpp"
-#include "engine/DuplicateGroupGuard.hpp"
-#include "engine/StoredDuplicateGroups.hpp"
+#include "engine/clean/DeletionGuard.hpp"
+#include "engine/clean/DuplicateGroupGuard.hpp"
+#include "engine/clean/StoredDuplicateGroups.hpp"
 #include "platform/concurrency/Cancellation.hpp"
 #include "platform/text/LocalizedText.hpp"
 

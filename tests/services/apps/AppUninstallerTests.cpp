@@ -1,6 +1,6 @@
 #include "services/apps/AppUninstaller.hpp"
 
-#include "engine/StoredDuplicateGroups.hpp"
+#include "engine/clean/StoredDuplicateGroups.hpp"
 #include "platform/files/PosixFileSystem.hpp"
 
 #include "doubles/PrivateMounts.hpp"

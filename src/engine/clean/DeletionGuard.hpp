@@ -3,10 +3,9 @@
 // disk. A path it removes, truncates or empties must be absolute and plain (no
 // "." or ".."), lie inside the home folder (not one of its main folders nor an
 // XDG base folder) or inside one of the host table's system locations (a
-// Mac's "/Library" and "/usr/local", a Linux desktop's "/var/cache"), and be reached through real folders only: a folder on the way
-// that has become a link since the scan could lead anywhere. The scanners
-// never offer anything else; this keeps a stale or tampered list from
-// reaching further.
+// Mac's "/Library" and "/usr/local", a Linux desktop's "/var/cache"), and be reached through real folders only: a
+// folder on the way that has become a link since the scan could lead anywhere. The scanners never offer anything else;
+// this keeps a stale or tampered list from reaching further.
 
 #include "platform/files/FileSystem.hpp"
 #include "platform/places/HostTable.hpp"

@@ -1,4 +1,4 @@
-#include "engine/StoredDuplicateGroups.hpp"
+#include "engine/clean/StoredDuplicateGroups.hpp"
 
 #include "platform/files/AtomicFile.hpp"
 #include "platform/text/BoundedJson.hpp"
@@ -20,8 +20,10 @@ constexpr int kVersion = 1;
 constexpr std::uint64_t kLargestFile = 64 * 1024 * 1024;
 
 nlohmann::json scannedJson(const model::ScannedContent& scanned) {
-    nlohmann::json json = {{"device", scanned.identity.device},     {"inode", scanned.identity.inode},
-                           {"size", scanned.sizeBytes},             {"modified", scanned.modifiedNanoseconds},
+    nlohmann::json json = {{"device", scanned.identity.device},
+                           {"inode", scanned.identity.inode},
+                           {"size", scanned.sizeBytes},
+                           {"modified", scanned.modifiedNanoseconds},
                            {"changed", scanned.changedNanoseconds}};
     if (scanned.sha256) json["sha256"] = *scanned.sha256;
     return json;
@@ -29,8 +31,10 @@ nlohmann::json scannedJson(const model::ScannedContent& scanned) {
 
 model::ScannedContent scannedFrom(const nlohmann::json& json) {
     model::ScannedContent scanned{{json.at("device").get<std::uint64_t>(), json.at("inode").get<std::uint64_t>()},
-                                  json.at("size").get<std::int64_t>(), json.at("modified").get<std::int64_t>(),
-                                  json.at("changed").get<std::int64_t>(), std::nullopt};
+                                  json.at("size").get<std::int64_t>(),
+                                  json.at("modified").get<std::int64_t>(),
+                                  json.at("changed").get<std::int64_t>(),
+                                  std::nullopt};
     if (json.contains("sha256")) scanned.sha256 = json.at("sha256").get<std::string>();
     return scanned;
 }
@@ -39,7 +43,8 @@ std::vector<model::DuplicateGroup> groupsFrom(const nlohmann::json& json) {
     if (json.at("version").get<int>() != kVersion) throw std::invalid_argument("another version");
     std::vector<model::DuplicateGroup> groups;
     for (const auto& stored : json.at("groups")) {
-        model::DuplicateGroup group{stored.at("id").get<std::string>(), stored.at("kind").get<model::DuplicateKind>(), {}};
+        model::DuplicateGroup group{
+            stored.at("id").get<std::string>(), stored.at("kind").get<model::DuplicateKind>(), {}};
         for (const auto& member : stored.at("members")) {
             auto path = platform::losslessText(member, "path");
             if (!path) throw std::invalid_argument("a member without a path");
@@ -61,7 +66,8 @@ fs::path storedDuplicateGroupsPath(const platform::HostTable& table) {
     return fs::path(table.dataHome) / "zentrel" / kName;
 }
 
-std::optional<std::string> storeDuplicateGroups(const fs::path& path, const std::vector<model::DuplicateGroup>& groups) {
+std::optional<std::string> storeDuplicateGroups(const fs::path& path,
+                                                const std::vector<model::DuplicateGroup>& groups) {
     if (const auto link = scanners::linkOnTheWay(path)) return link->string() + " is a link";
     auto stored = nlohmann::json::array();
     for (const auto& group : groups) {
@@ -74,7 +80,8 @@ std::optional<std::string> storeDuplicateGroups(const fs::path& path, const std:
         }
         stored.push_back({{"id", group.id}, {"kind", group.kind}, {"members", std::move(members)}});
     }
-    return platform::writeFileAtomically(path, nlohmann::json{{"version", kVersion}, {"groups", std::move(stored)}}.dump());
+    return platform::writeFileAtomically(path,
+                                         nlohmann::json{{"version", kVersion}, {"groups", std::move(stored)}}.dump());
 }
 
 std::optional<std::string> keepDuplicateGroups(const fs::path& path, const std::vector<model::DuplicateGroup>& groups) {

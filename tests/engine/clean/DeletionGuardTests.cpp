@@ -1,4 +1,4 @@
-#include "engine/DeletionGuard.hpp"
+#include "engine/clean/DeletionGuard.hpp"
 
 #include "doubles/FakeFileSystem.hpp"
 

@@ -41,7 +41,8 @@ public:
     // Completes what the scan recorded of each member (the file as it was
     // compared): its digest where `digests` knows it under that state without
     // reading (an exact group's one digest is every member's).
-    static void recordScannedContents(std::vector<model::DuplicateGroup>& groups, const scanners::DigestReader& digests);
+    static void recordScannedContents(std::vector<model::DuplicateGroup>& groups,
+                                      const scanners::DigestReader& digests);
 
     // The items this clean means to remove; every path of them counts as
     // going until it is kept.

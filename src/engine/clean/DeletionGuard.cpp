@@ -1,4 +1,4 @@
-#include "engine/DeletionGuard.hpp"
+#include "engine/clean/DeletionGuard.hpp"
 
 #include "platform/text/Localization.hpp"
 
@@ -43,10 +43,13 @@ std::optional<std::string_view> below(std::string_view root, std::string_view pa
 
 DeletionGuard::DeletionGuard(const platform::FileSystem& fileSystem, const platform::HostTable& table,
                              const std::vector<std::string>& furtherLocations)
-    : fileSystem_(fileSystem), home_(withoutTrailingSlashes(table.home)), systemRoot_(withoutTrailingSlashes(table.systemRoot)) {
+    : fileSystem_(fileSystem),
+      home_(withoutTrailingSlashes(table.home)),
+      systemRoot_(withoutTrailingSlashes(table.systemRoot)) {
     for (const auto& folder : table.protectedFolders) protectedFolders_.push_back(withoutTrailingSlashes(folder));
     for (const auto& location : table.systemLocations) {
-        if (!location.path.empty()) systemLocations_.push_back({withoutTrailingSlashes(location.path), location.mayBeEmptied});
+        if (!location.path.empty())
+            systemLocations_.push_back({withoutTrailingSlashes(location.path), location.mayBeEmptied});
     }
     for (const auto& folder : furtherLocations) {
         if (!folder.empty()) systemLocations_.push_back({withoutTrailingSlashes(folder), false});

@@ -1,4 +1,4 @@
-#include "engine/CleanLedger.hpp"
+#include "engine/clean/CleanLedger.hpp"
 
 #include "platform/files/AtomicFile.hpp"
 #include "platform/text/Warnings.hpp"
@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <system_error>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace zentrel::engine {
 
@@ -121,7 +121,8 @@ std::optional<LedgerEntry> CleanLedger::read() const {
         if (const auto id = platform::Uuid::parse(json.value("id", std::string()))) entry.id = *id;
         for (const auto& raw : json.value("categories", nlohmann::json::array())) {
             if (!raw.is_string()) continue;
-            if (const auto category = model::categoryFromRaw(raw.get<std::string>())) entry.categories.push_back(*category);
+            if (const auto category = model::categoryFromRaw(raw.get<std::string>()))
+                entry.categories.push_back(*category);
         }
     } catch (const nlohmann::json::exception&) {
         return std::nullopt;  // not what this program writes

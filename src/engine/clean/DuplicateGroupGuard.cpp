@@ -1,4 +1,4 @@
-#include "engine/DuplicateGroupGuard.hpp"
+#include "engine/clean/DuplicateGroupGuard.hpp"
 
 #include "platform/text/Localization.hpp"
 #include "scanners/duplicates/DigestReader.hpp"
@@ -60,7 +60,8 @@ void DuplicateGroupGuard::recordScannedContents(std::vector<model::DuplicateGrou
 void DuplicateGroupGuard::planRemovals(const std::vector<model::CleanItem>& items) {
     for (const auto& item : items) {
         const auto kind = item.deletionMethod.kind();
-        if (!item.path.empty() && kind != Kind::clearTrackerCookies && kind != Kind::clearPasteboard) going_.insert(item.path);
+        if (!item.path.empty() && kind != Kind::clearTrackerCookies && kind != Kind::clearPasteboard)
+            going_.insert(item.path);
     }
 }
 
@@ -110,7 +111,8 @@ std::optional<std::string> DuplicateGroupGuard::refusal(const model::CleanItem& 
         if (contentAt(*found->second.member) != Content::held) return platform::localized("changed since the scan");
     }
     // The members at the path, or below it when it is a folder.
-    for (auto each = members_.lower_bound(item.path); each != members_.end() && each->first.starts_with(item.path); ++each) {
+    for (auto each = members_.lower_bound(item.path); each != members_.end() && each->first.starts_with(item.path);
+         ++each) {
         if (!isAtOrBelow(each->first, item.path)) continue;
         const auto& [group, member] = each->second;
         // A file that no longer holds the group's content takes none of it away.

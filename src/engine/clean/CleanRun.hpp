@@ -4,7 +4,7 @@
 // thread, and, when the list holds privacy items, backs up what it changes so
 // that the sweep can be undone for a day.
 
-#include "engine/DeletionGuard.hpp"
+#include "engine/clean/DeletionGuard.hpp"
 #include "model/CleanItem.hpp"
 #include "model/CleaningProgress.hpp"
 #include "model/SweepRecord.hpp"

@@ -1,9 +1,9 @@
-#include "engine/CleanRun.hpp"
+#include "engine/clean/CleanRun.hpp"
 
 #include "engine/CleanerEngine.hpp"
-#include "engine/DuplicateGroupGuard.hpp"
-#include "engine/StoredDuplicateGroups.hpp"
-#include "engine/SweepRecording.hpp"
+#include "engine/clean/DuplicateGroupGuard.hpp"
+#include "engine/clean/StoredDuplicateGroups.hpp"
+#include "engine/clean/SweepRecording.hpp"
 #include "model/CookieDomains.hpp"
 #include "model/SweepActionTitle.hpp"
 #include "platform/concurrency/Cancellation.hpp"
@@ -67,8 +67,8 @@ std::string describe(const std::exception& error) {
 
 SweepAction newAction(SweepActionKind kind, std::string label, std::optional<std::string> detail,
                       std::string backupPath, std::string originalPath) {
-    return SweepAction{platform::Uuid::random(), kind,    std::move(label), std::move(detail),
-                       std::move(backupPath),    std::move(originalPath), false};
+    return SweepAction{platform::Uuid::random(), kind, std::move(label), std::move(detail), std::move(backupPath),
+                       std::move(originalPath),  false};
 }
 
 class CleanRun final : public std::enable_shared_from_this<CleanRun> {
@@ -89,7 +89,8 @@ public:
         groups_->planRemovals(items_);
         // Removals of later runs (an uninstall) keep the last copies this clean may leave.
         if (!engine_.cachedDuplicateGroups.empty())
-            if (auto error = keepDuplicateGroups(storedDuplicateGroupsPath(services_.table), engine_.cachedDuplicateGroups))
+            if (auto error =
+                    keepDuplicateGroups(storedDuplicateGroupsPath(services_.table), engine_.cachedDuplicateGroups))
                 platform::warn("Could not keep the duplicate groups: " + *error);
         for (const auto& item : items_) {
             if (item.category == model::CategoryType::privacy) {
@@ -100,7 +101,8 @@ public:
         if (auto* ledger = engine_.cleanLedger()) {
             std::vector<model::CategoryType> categories;
             for (const auto& item : items_)
-                if (std::ranges::find(categories, item.category) == categories.end()) categories.push_back(item.category);
+                if (std::ranges::find(categories, item.category) == categories.end())
+                    categories.push_back(item.category);
             result_.cleanID = ledger->begin(services_.clock.now(), std::move(categories));
         }
         next();
@@ -276,62 +278,62 @@ private:
             throw CleanFailure(item.warningMessage.value_or(platform::localized("This item cannot be removed here")));
         }
         switch (item.deletionMethod.kind()) {
-        case Kind::remove: {
-            refuseUnless(item.path, Use::removeEntry);
-            if (isGone(item.path)) return 0;
-            const auto bytes = freedByRemoving(item.path);
-            const bool backedUp = item.category == model::CategoryType::privacy && sweep_.isStarted();
-            if (backedUp) {
-                // The disk gets nothing back now: the backup's copy holds what goes until the undo period ends.
+            case Kind::remove: {
+                refuseUnless(item.path, Use::removeEntry);
+                if (isGone(item.path)) return 0;
+                const auto bytes = freedByRemoving(item.path);
+                const bool backedUp = item.category == model::CategoryType::privacy && sweep_.isStarted();
+                if (backedUp) {
+                    // The disk gets nothing back now: the backup's copy holds what goes until the undo period ends.
+                    const auto backup = services_.journal.backupFile(item.path, sweep_.id());
+                    sweep_.record(newAction(SweepActionKind::recentsCleared, item.name, item.path, backup, item.path));
+                }
+                std::int64_t inside = 0;  // what has gone inside a folder so far
+                const auto progress = [&](std::int64_t gone) {
+                    inside += gone;
+                    notePartway(std::min(inside, bytes));
+                };
+                if (auto error = fileSystem.removeItem(item.path, progress)) {
+                    const auto freed = freedBeforeFailing(item.path, bytes, error, inside);
+                    if (backedUp && freed < 1) sweep_.forgetLast();
+                    if (error == platform::RemovalOutcome::keptMountPoint) throw KeptMountPoints{freed};
+                    failPartway(item, freed, error);
+                }
+                return backedUp ? keptForUndo(bytes) : bytes;
+            }
+            case Kind::evictICloud: {
+                refuseUnless(item.path, Use::changeInPlace);
+                if (isGone(item.path)) return 0;
+                const auto bytes = freedByRemoving(item.path);
+                if (auto error = services_.icloud.evict(item.path)) throw CleanFailure(*error);
+                return bytes;
+            }
+            case Kind::truncateFile: {
+                refuseUnless(item.path, Use::changeInPlace);
+                if (isGone(item.path) || !sweep_.isStarted()) return 0;
+                const auto attributes = fileSystem.attributes(item.path);
+                const auto bytes = attributes ? CleanerEngine::fileBytes(*attributes) : 0;
                 const auto backup = services_.journal.backupFile(item.path, sweep_.id());
-                sweep_.record(newAction(SweepActionKind::recentsCleared, item.name, item.path, backup, item.path));
+                sweep_.record(newAction(SweepActionKind::fileTruncated, item.name, item.path, backup, item.path));
+                if (auto error = fileSystem.truncateFile(item.path)) {
+                    sweep_.forgetLast();
+                    throw CleanFailure(
+                        platform::localizedFormat("\u201C%1$@\u201D could not be emptied: %2$@.",
+                                                  {fileName(item.path), platform::fileErrorText(error)}));
+                }
+                return keptForUndo(bytes);
             }
-            std::int64_t inside = 0;  // what has gone inside a folder so far
-            const auto progress = [&](std::int64_t gone) {
-                inside += gone;
-                notePartway(std::min(inside, bytes));
-            };
-            if (auto error = fileSystem.removeItem(item.path, progress)) {
-                const auto freed = freedBeforeFailing(item.path, bytes, error, inside);
-                if (backedUp && freed < 1) sweep_.forgetLast();
-                if (error == platform::RemovalOutcome::keptMountPoint) throw KeptMountPoints{freed};
-                failPartway(item, freed, error);
-            }
-            return backedUp ? keptForUndo(bytes) : bytes;
-        }
-        case Kind::evictICloud: {
-            refuseUnless(item.path, Use::changeInPlace);
-            if (isGone(item.path)) return 0;
-            const auto bytes = freedByRemoving(item.path);
-            if (auto error = services_.icloud.evict(item.path)) throw CleanFailure(*error);
-            return bytes;
-        }
-        case Kind::truncateFile: {
-            refuseUnless(item.path, Use::changeInPlace);
-            if (isGone(item.path) || !sweep_.isStarted()) return 0;
-            const auto attributes = fileSystem.attributes(item.path);
-            const auto bytes = attributes ? CleanerEngine::fileBytes(*attributes) : 0;
-            const auto backup = services_.journal.backupFile(item.path, sweep_.id());
-            sweep_.record(newAction(SweepActionKind::fileTruncated, item.name, item.path, backup, item.path));
-            if (auto error = fileSystem.truncateFile(item.path)) {
-                sweep_.forgetLast();
-                throw CleanFailure(platform::localizedFormat("\u201C%1$@\u201D could not be emptied: %2$@.",
-                                                             {fileName(item.path), platform::fileErrorText(error)}));
-            }
-            return keptForUndo(bytes);
-        }
-        case Kind::clearPasteboard:
-            return 0;  // only without a sweep; with one it waits for the main thread
-        case Kind::emptyTrash:
-            return clearDirectoryContents(item, true,
-                                          platform::localized("Could not empty Trash. Some items may be locked or in use."));
-        case Kind::clearDirectoryContents:
-            return clearDirectoryContents(
-                item, false,
-                platform::localized(
-                    "Could not clear directory contents. Some items may be locked or require different permissions."));
-        case Kind::clearTrackerCookies:
-            return clearTrackerCookies(item);
+            case Kind::clearPasteboard:
+                return 0;  // only without a sweep; with one it waits for the main thread
+            case Kind::emptyTrash:
+                return clearDirectoryContents(
+                    item, true, platform::localized("Could not empty Trash. Some items may be locked or in use."));
+            case Kind::clearDirectoryContents:
+                return clearDirectoryContents(item, false,
+                                              platform::localized("Could not clear directory contents. Some items may "
+                                                                  "be locked or require different permissions."));
+            case Kind::clearTrackerCookies:
+                return clearTrackerCookies(item);
         }
         return 0;
     }
@@ -433,8 +435,9 @@ private:
     std::int64_t clearTrackerCookies(const CleanItem& item) {
         const auto& cookies = *item.deletionMethod.trackerCookies();
         const auto use = cookies.browser != model::BrowserKind::safari ? scanners::storeUse(cookies.storePath)
-                                                                        : scanners::StoreUse{};
-        if (item.privacyStoreBusy || use.inUse) throw CleanFailure(scanners::storeInUseNotice(cookies.browser, use.otherHost));
+                                                                       : scanners::StoreUse{};
+        if (item.privacyStoreBusy || use.inUse)
+            throw CleanFailure(scanners::storeInUseNotice(cookies.browser, use.otherHost));
         if (!sweep_.isStarted()) return 0;
         refuseUnless(cookies.storePath, Use::changeInPlace);
         const auto backup = services_.journal.backupFile(cookies.storePath, sweep_.id());
