@@ -89,7 +89,7 @@ bool CleanerEngine::hasCategory(CategoryType category) const {
 CleanerEngine::Items CleanerEngine::runScanner(ScannerID id) {
     const auto& operation = scanners_[static_cast<std::size_t>(id)];
     auto items = operation ? operation(*this) : Items{};
-    if (removalGuard_) measureAsRemovable(items, *removalGuard_);
+    if (placeGuard_) measureAsRemovable(items, *placeGuard_);
     return items;
 }
 
@@ -192,14 +192,14 @@ std::string CleanerEngine::scanningLabel(CategoryType category) {
     return {};
 }
 
-std::optional<std::string> CleanerEngine::removalRefusal(const std::string& path, DeletionGuard::Use use) const {
-    return removalGuard_ ? removalGuard_->refusal(path, use) : std::nullopt;
+std::optional<std::string> CleanerEngine::placeRefusal(const std::string& path, PlaceGuard::Use use) const {
+    return placeGuard_ ? placeGuard_->refusalOfPlace(path, use) : std::nullopt;
 }
 
 std::int64_t CleanerEngine::cachedSize(const std::string& path) {
     if (auto found = sizeCache_.find(path); found != sizeCache_.end()) return found->second;
-    const auto size = removalRefusal(path, DeletionGuard::Use::removeEntry) ? platform::ReclaimedSpace{}
-                                                                            : fileSystem_.reclaimedBy({path}, &pool_);
+    const auto size = placeRefusal(path, PlaceGuard::Use::removeEntry) ? platform::ReclaimedSpace{}
+                                                                       : fileSystem_.reclaimedBy({path}, &pool_);
     sizeCache_.emplace(path, size.bytes);
     if (!size.exact) sizesAtMost_.insert(path);
     return size.bytes;

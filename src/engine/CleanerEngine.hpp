@@ -103,12 +103,12 @@ public:
     // "Scanning Xcode...", localized.
     [[nodiscard]] static std::string scanningLabel(model::CategoryType category);
 
-    // The clean's deletion guard over `table`: from then on a path the clean
+    // The clean's place guard over `table`: from then on a path the clean
     // would refuse measures nothing and its item is left unticked.
-    void setRemovalGuard(const platform::HostTable& table) { removalGuard_.emplace(fileSystem_, table); }
+    void setPlaceGuard(const platform::HostTable& table) { placeGuard_.emplace(fileSystem_, table); }
     // Why the clean would refuse to change the path; none when it may, or
     // when no guard is set.
-    [[nodiscard]] std::optional<std::string> removalRefusal(const std::string& path, DeletionGuard::Use use) const;
+    [[nodiscard]] std::optional<std::string> placeRefusal(const std::string& path, PlaceGuard::Use use) const;
 
     // Sizes through the per-scan cache; on the engine only. A path the clean
     // would refuse to remove is not measured: it frees nothing.
@@ -177,7 +177,7 @@ private:
     std::vector<model::CategoryType> categories_{model::kAllCategories.begin(), model::kAllCategories.end()};
     CleanServices* cleanServices_ = nullptr;
     CleanLedger* cleanLedger_ = nullptr;
-    std::optional<DeletionGuard> removalGuard_;
+    std::optional<PlaceGuard> placeGuard_;
 };
 
 }  // namespace zentrel::engine

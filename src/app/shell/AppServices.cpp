@@ -1,7 +1,7 @@
 #include "app/shell/AppServices.hpp"
 
 #include "engine/AllCategoryScanners.hpp"
-#include "engine/clean/DeletionGuard.hpp"
+#include "engine/clean/PlaceGuard.hpp"
 #include "platform/input/X11FrontmostApplication.hpp"
 #include "platform/input/X11Session.hpp"
 #include "platform/processes/ProcessNames.hpp"
@@ -44,8 +44,8 @@ AppServices::AppServices(QObject& context, platform::HostLayout hostLayout, plat
     : layout(std::move(hostLayout)),
       table(platform::HostTable::ofUser(hostPlatform, layout, platform::PosixFileSystem::shared())),
       journal(scanners::SweepJournal::placesFor(table),
-              [guard = engine::DeletionGuard(platform::PosixFileSystem::shared(), table)](const std::string& path) {
-                  return guard.refusal(path, engine::DeletionGuard::Use::removeEntry);
+              [guard = engine::PlaceGuard(platform::PosixFileSystem::shared(), table)](const std::string& path) {
+                  return guard.refusalOfPlace(path, engine::PlaceGuard::Use::removeEntry);
               }),
       main(context),
       fileSystem(platform::PosixFileSystem::shared()),
@@ -54,13 +54,14 @@ AppServices::AppServices(QObject& context, platform::HostLayout hostLayout, plat
       launchTiming(platform::SystemClock::shared(), standardDefaults, layout.ownDataFolder()),
       appGroupDefaults(layout.defaultsFile(platform::kAppGroupSuite)),
       sharedState(&appGroupDefaults, standardDefaults),
-      prefs(standardDefaults, platform::SystemClock::shared(), sharedState, platform::Localization::shared().language()),
+      prefs(standardDefaults, platform::SystemClock::shared(), sharedState,
+            platform::Localization::shared().language()),
       cleanLedger(engine::CleanLedger::fileBeside(layout.defaultsFile(platform::kStandardSuite))),
       engine(fileSystem, pool, main, platform::Localization::shared().language()),
       cookieStore(fileSystem, table),
       cleanServices{fileSystem, journal, cookieStore, clipboard, icloud, platform::SystemClock::shared(), table},
       notificationCenter(desktopCalls, std::make_shared<platform::DesktopNotificationCenter>(
-                                            platform::DesktopNotificationCenter::fromEnvironment())),
+                                           platform::DesktopNotificationCenter::fromEnvironment())),
       notifications(standardDefaults, notificationCenter, main),
       scanEngine(engine),
       restorer(journal, clipboard, pool, main),
@@ -71,7 +72,7 @@ AppServices::AppServices(QObject& context, platform::HostLayout hostLayout, plat
       desktopTyping(main, [bus = bus] { return bus.canReach("org.a11y.Bus"); }),
       typingBridge(desktopTyping.poster, clipboard, desktopTyping.accessibility),
       distributedNotifications(desktopCalls, std::make_shared<platform::SessionBusNotificationCenter>(
-                                                  platform::SessionBusNotificationCenter::fromEnvironment())),
+                                                 platform::SessionBusNotificationCenter::fromEnvironment())),
       imeInstaller(typing::ZentrelIMEInstaller::programEnvironment(layout, desktopTyping.inputMethodStatus)),
       activeProcess(activeProcessTracker(pool)),
       workspace({"/proc", services::LinuxWorkspace::applicationFoldersFor(layout.dataHome, layout.systemRoot),

@@ -1,7 +1,7 @@
 #include "engine/clean/CleanRun.hpp"
 
 #include "engine/CleanerEngine.hpp"
-#include "engine/clean/DuplicateGroupGuard.hpp"
+#include "engine/clean/GroupGuard.hpp"
 #include "engine/clean/StoredDuplicateGroups.hpp"
 #include "engine/clean/SweepRecording.hpp"
 #include "model/CookieDomains.hpp"
@@ -30,7 +30,7 @@ using model::CleanItem;
 using model::SweepAction;
 using model::SweepActionKind;
 using Kind = model::DeletionMethod::Kind;
-using Use = DeletionGuard::Use;
+using Use = PlaceGuard::Use;
 
 // The folders of a desktop Trash: what was trashed, where it came from, and
 // what is being erased.
@@ -77,7 +77,7 @@ public:
              CleaningProgressHandler progress, std::function<void(DeleteResult)> done)
         : engine_(engine),
           services_(services),
-          guard_(services.fileSystem, services.table),
+          placeGuard_(services.fileSystem, services.table),
           items_(std::move(items)),
           progress_(std::move(progress)),
           done_(std::move(done)),
@@ -85,8 +85,8 @@ public:
 
     // On the engine's executor.
     void start() {
-        groups_.emplace(services_.fileSystem, engine_.cachedDuplicateGroups);
-        groups_->planRemovals(items_);
+        groupGuard_.emplace(services_.fileSystem, engine_.cachedDuplicateGroups);
+        groupGuard_->planRemovals(items_);
         // Removals of later runs (an uninstall) keep the last copies this clean may leave.
         if (!engine_.cachedDuplicateGroups.empty())
             if (auto error =
@@ -129,7 +129,8 @@ private:
                 clearClipboard();
                 return;
             }
-            if (auto reason = groups_->refusal(item())) {
+            // A duplicate's last copy, or one changed since the scan, is kept.
+            if (auto reason = groupGuard_->reasonToKeep(item())) {
                 keep(*reason);
                 continue;
             }
@@ -174,7 +175,7 @@ private:
     // neither freed nor failed.
     void keep(const std::string& reason, bool whole = true) {
         result_.kept[item().path.empty() ? item().id.string() : item().path] = reason;
-        if (whole) groups_->keep(item().path);
+        if (whole) groupGuard_->keep(item().path);
         report(CleaningProgressEvent::Kind::kept, reason);
     }
 
@@ -242,8 +243,9 @@ private:
         next();
     }
 
-    void refuseUnless(const std::string& path, Use use) const {
-        if (auto refusal = guard_.refusal(path, use)) throw CleanFailure(*refusal);
+    // A place the clean never touches fails the item.
+    void failIfPlaceRefused(const std::string& path, Use use) const {
+        if (auto refusal = placeGuard_.refusalOfPlace(path, use)) throw CleanFailure(*refusal);
     }
 
     // Whether the entry is gone: only the kernel's "no such file" says so.
@@ -279,7 +281,7 @@ private:
         }
         switch (item.deletionMethod.kind()) {
             case Kind::remove: {
-                refuseUnless(item.path, Use::removeEntry);
+                failIfPlaceRefused(item.path, Use::removeEntry);
                 if (isGone(item.path)) return 0;
                 const auto bytes = freedByRemoving(item.path);
                 const bool backedUp = item.category == model::CategoryType::privacy && sweep_.isStarted();
@@ -302,14 +304,14 @@ private:
                 return backedUp ? keptForUndo(bytes) : bytes;
             }
             case Kind::evictICloud: {
-                refuseUnless(item.path, Use::changeInPlace);
+                failIfPlaceRefused(item.path, Use::changeInPlace);
                 if (isGone(item.path)) return 0;
                 const auto bytes = freedByRemoving(item.path);
                 if (auto error = services_.icloud.evict(item.path)) throw CleanFailure(*error);
                 return bytes;
             }
             case Kind::truncateFile: {
-                refuseUnless(item.path, Use::changeInPlace);
+                failIfPlaceRefused(item.path, Use::changeInPlace);
                 if (isGone(item.path) || !sweep_.isStarted()) return 0;
                 const auto attributes = fileSystem.attributes(item.path);
                 const auto bytes = attributes ? CleanerEngine::fileBytes(*attributes) : 0;
@@ -339,7 +341,7 @@ private:
     }
 
     std::int64_t clearDirectoryContents(const CleanItem& item, bool isTrash, const std::string& failureText) {
-        refuseUnless(item.path, Use::changeInPlace);
+        failIfPlaceRefused(item.path, Use::changeInPlace);
         auto& fileSystem = services_.fileSystem;
         if (isGone(item.path)) return 0;
         // A desktop Trash keeps its folders: only what they hold goes.
@@ -439,7 +441,7 @@ private:
         if (item.privacyStoreBusy || use.inUse)
             throw CleanFailure(scanners::storeInUseNotice(cookies.browser, use.otherHost));
         if (!sweep_.isStarted()) return 0;
-        refuseUnless(cookies.storePath, Use::changeInPlace);
+        failIfPlaceRefused(cookies.storePath, Use::changeInPlace);
         const auto backup = services_.journal.backupFile(cookies.storePath, sweep_.id());
         const std::string browser(scanners::browserDisplayName(cookies.browser));
         // One action for the whole store until the removal has said what it found.
@@ -479,9 +481,11 @@ private:
 
     CleanerEngine& engine_;
     CleanServices& services_;
-    DeletionGuard guard_;
-    // Made on the engine, where the scan's groups live.
-    std::optional<DuplicateGroupGuard> groups_;
+    // Refuses places outside the home and protected folders: the item fails.
+    PlaceGuard placeGuard_;
+    // Refuses a duplicate group's last copy: the item is kept. Made on the
+    // engine, where the scan's groups live.
+    std::optional<GroupGuard> groupGuard_;
     std::vector<CleanItem> items_;
     CleaningProgressHandler progress_;
     std::function<void(DeleteResult)> done_;

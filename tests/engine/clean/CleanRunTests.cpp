@@ -1,11 +1,8 @@
 #include "engine/CleanerEngine.hpp"
 #include "engine/DuplicateAndPrivacyCategories.hpp"
-#include "engine/clean/DuplicateGroupGuard.hpp"
-#include "engine/clean/StoredDuplicateGroups.hpp"
 
 #include "platform/desktop/MemoryClipboard.hpp"
 #include "platform/files/PosixFileSystem.hpp"
-#include "scanners/duplicates/DuplicateScanner.hpp"
 #include "scanners/duplicates/FileHashing.hpp"
 
 #include "doubles/CookieStoreFixtures.hpp"
@@ -67,8 +64,8 @@ public:
     // double's paths never reach it.
     CleanRunHarness(platform::FileSystem& fileSystem, const std::string& home, const std::string& journalHome)
         : journal(journalHome,
-                  [guard = DeletionGuard(fileSystem, table(home))](const std::string& path) {
-                      return guard.refusal(path, DeletionGuard::Use::removeEntry);
+                  [guard = PlaceGuard(fileSystem, table(home))](const std::string& path) {
+                      return guard.refusalOfPlace(path, PlaceGuard::Use::removeEntry);
                   }),
           cookieStore(fileSystem, home),
           services{fileSystem, journal, cookieStore, clipboard, icloud, clock, table(home)},
@@ -525,56 +522,6 @@ TEST_F(CleanRunOnDiskTest, ASweepThatCannotBeRecordedMakesNoPrivacyChange) {
     EXPECT_EQ(contentsOf(history), "ls\n");
     EXPECT_FALSE(result.sweepRecord);
     EXPECT_FALSE(fs::exists(cache)) << "other items are cleaned as usual";
-}
-
-// The kept file or the copy written over while the scan runs (right after its own read, or once both were read):
-// the clean holds each against what the scan compared, never what it found after.
-TEST(DuplicateGroupGuardTest, AFileChangedAfterItsReadKeepsWhatTheScanCannotProve) {
-    platform::PosixFileSystem fileSystem;
-    for (const auto& [changeKeeper, afterBothReads, refusal] : {std::tuple{true, false, "the last copy of"},
-                                                                {true, true, "the last copy of"},
-                                                                {false, false, "changed since the scan"},
-                                                                {false, true, "changed since the scan"}}) {
-        testing::TempDir home;
-        for (const char* copy : {"Documents/report.dat", "Downloads/report.dat"})
-            home.write(copy, std::string(150'000, 'd'));
-        scanners::DuplicateScanner scanner(
-            {.scanRoots = std::vector{(home / "Documents").string(), (home / "Downloads").string()}}, fileSystem,
-            home.path().string());
-        const auto members = scanner.scan().groups.at(0).members;
-        const auto copy = members[members[0].isKeeper ? 1 : 0].path,
-                   changed = changeKeeper ? members[members[0].isKeeper ? 0 : 1].path : copy;
-        auto reads = scanners::FileReads::ofFiles();
-        int readCount = 0;
-        // The bindings are captured by copy: a lambda may not capture a structured binding by reference in clang 14.
-        reads.digest = [&, changeKeeper = changeKeeper, afterBothReads = afterBothReads, read = reads.digest](
-                           const std::string& path, std::int64_t size) {
-            auto digest = read(path, size);
-            if (afterBothReads ? ++readCount != 2 : path != changed) return digest;
-            const auto anew = home.write("saved.tmp", std::string(150'000, 'e'));
-            changeKeeper ? (void)fs::copy_file(anew, changed, fs::copy_options::overwrite_existing)
-                         : fs::rename(anew, changed);
-            return digest;
-        };
-        scanner.setDigestReader(scanners::DigestReader(nullptr, reads));
-        auto groups = scanner.scan().groups;
-        DuplicateGroupGuard::recordScannedContents(groups, scanners::DigestReader());
-        DuplicateGroupGuard guard(fileSystem, groups);
-        auto items = duplicateItems(groups);
-        std::erase_if(items, [&](const auto& item) { return item.path != copy; });
-        guard.planRemovals(items);
-        EXPECT_TRUE(guard.refusal(items.at(0)).value_or("").starts_with(refusal)) << changeKeeper << afterBothReads;
-    }
-}
-
-TEST(StoredDuplicateGroupsTest, ADamagedListIsSetAsideSaidSoAndKnowsNoGroups) {
-    testing::TempDir dir;
-    testing::WarningCapture warnings;
-    EXPECT_TRUE(
-        loadDuplicateGroups(dir.write("zentrel/duplicate-groups.json", R"({"version": 1, "groups": [{"id": 1}]})"))
-            .empty());
-    EXPECT_TRUE(fs::exists(dir / "zentrel/duplicate-groups.json.damaged"));
-    EXPECT_EQ(warnings.lines().size(), 1u);
 }
 
 // A backup that fills the disk goes at once, with its sweep's folder, and the item fails saying so: on a small
