@@ -176,13 +176,13 @@ void CleanerEngine::cleanItems(Items items, CleaningProgressHandler progress, st
     startCleanRun(*this, *cleanServices_, std::move(items), std::move(progress), std::move(done));
 }
 
-void CleanerEngine::readUnrecordedClean(std::function<void(std::optional<LedgerEntry>)> done) {
+void CleanerEngine::readLedger(std::function<void(std::optional<LedgerEntry>)> done) {
     executor_.run(
         main_, [this]() -> std::optional<LedgerEntry> { return cleanLedger_ ? cleanLedger_->read() : std::nullopt; },
         std::move(done));
 }
 
-void CleanerEngine::forgetRecordedClean(std::optional<platform::Date> startedAt) {
+void CleanerEngine::forgetLedger(std::optional<platform::Date> startedAt) {
     if (cleanLedger_ != nullptr) cleanLedger_->forget(startedAt);
 }
 

@@ -92,13 +92,13 @@ public:
     // It must outlive the engine's runs.
     void setCleanLedger(CleanLedger& ledger) { cleanLedger_ = &ledger; }
     [[nodiscard]] CleanLedger* cleanLedger() { return cleanLedger_; }
-    // The clean an earlier run of the program left unrecorded, read on the
-    // engine and handed to `done` on the main thread (none when there is none).
-    // Its ledger stays until the history holds it.
-    void readUnrecordedClean(std::function<void(std::optional<LedgerEntry>)> done);
+    // The ledger an earlier run of the program left, of a clean the history
+    // does not hold yet, read on the engine and handed to `done` on the main
+    // thread (none when there is none). It stays until the history holds it.
+    void readLedger(std::function<void(std::optional<LedgerEntry>)> done);
     // The history holds the clean that started at `startedAt` (the run just
     // finished, when none is given): its ledger goes at once, in the same step.
-    void forgetRecordedClean(std::optional<platform::Date> startedAt = std::nullopt);
+    void forgetLedger(std::optional<platform::Date> startedAt = std::nullopt);
 
     // "Scanning Xcode...", localized.
     [[nodiscard]] static std::string scanningLabel(model::CategoryType category);
