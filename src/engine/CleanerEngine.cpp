@@ -217,7 +217,7 @@ CleanerEngine::Items CleanerEngine::countFilesOnce(Items items) const {
         const auto& identity = attributes->identity;
         auto& [named, held] = linked[{identity.device, identity.inode}];
         named.push_back(&item);
-        if (names.allMet(identity.device, identity.inode, attributes->linkCount, false)) held = fileBytes(*attributes);
+        if (names.allMet(*attributes)) held = fileBytes(*attributes);
     }
     // Removing them all frees the file only when they are all its names: it counts on its first item.
     for (auto& [identity, file] : linked) {

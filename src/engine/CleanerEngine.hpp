@@ -124,8 +124,8 @@ public:
         return fileSystem_.reclaimedBy(paths, &pool_);
     }
     // A file with several names (hard links) counts once, on its first item,
-    // and only when the items list all its names: until the last goes,
-    // removing one frees nothing. Its other items list 0.
+    // and only when the items list all its names (ReclaimedSpace). Its other
+    // items list 0.
     [[nodiscard]] Items countFilesOnce(Items items) const;
     [[nodiscard]] std::size_t cachedSizeCount() const { return sizeCache_.size(); }
     // Before a category is scanned again, so its folders are measured anew.

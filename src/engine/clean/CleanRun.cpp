@@ -262,8 +262,7 @@ private:
     }
 
     // What removing the entry at `path` gives back to the disk, read just
-    // before it goes (FileSystem::reclaimedBy): a file with other names
-    // (hard links) frees nothing until its last name goes.
+    // before it goes (FileSystem::reclaimedBy).
     [[nodiscard]] std::int64_t freedByRemoving(const std::string& path) const {
         return engine_.allocatedSizeOfPath(path);
     }
