@@ -11,11 +11,15 @@
 
 #include <filesystem>
 #include <tuple>
+#include <type_traits>
 
 namespace zentrel::engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+static_assert(!std::is_copy_constructible_v<GroupGuard> && !std::is_copy_assignable_v<GroupGuard>,
+              "a copy would point into the original's groups");
 
 // The kept file or the copy written over while the scan runs (right after its own read, or once both were read):
 // the clean holds each against what the scan compared, never what it found after.
