@@ -35,7 +35,7 @@ std::vector<model::CategoryType> categoriesWithPlaces(platform::HostPlatform pla
 
 void registerAllCategoryScanners(CleanerEngine& engine, const ScannerSources& sources) {
     engine.setCategories(categoriesWithPlaces(sources.table));
-    engine.setRemovalGuard(sources.table);
+    engine.setPlaceGuard(sources.table);
     registerDeveloperToolScanners(engine, sources.table, sources.clock);
     registerCacheAndTrashScanners(engine, sources.table, sources.clock);
     registerBackupLargeFileAndMailScanners(engine, sources.table);

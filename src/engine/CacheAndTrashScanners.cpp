@@ -151,9 +151,8 @@ CleanerEngine::Items scanTrashAndDownloads(CleanerEngine& engine, const platform
     // The user's Trash first, then those of other volumes.
     for (const auto& trash : table.trashFolders) {
         // A Trash that is a link is not emptied, so not measured through it.
-        const auto size = engine.removalRefusal(trash, DeletionGuard::Use::changeInPlace)
-                              ? platform::ReclaimedSpace{}
-                              : trashContentBytes(engine, trash);
+        const auto size = engine.placeRefusal(trash, PlaceGuard::Use::changeInPlace) ? platform::ReclaimedSpace{}
+                                                                                     : trashContentBytes(engine, trash);
         if (size.bytes < 1) continue;
         auto item = newScanItem("Trash", trash, CategoryType::trash, "Trash", size.bytes);
         item.sizeIsAtMost = !size.exact;

@@ -89,7 +89,7 @@ bool CleanerEngine::hasCategory(CategoryType category) const {
 CleanerEngine::Items CleanerEngine::runScanner(ScannerID id) {
     const auto& operation = scanners_[static_cast<std::size_t>(id)];
     auto items = operation ? operation(*this) : Items{};
-    if (removalGuard_) measureAsRemovable(items, *removalGuard_);
+    if (placeGuard_) measureAsRemovable(items, *placeGuard_);
     return items;
 }
 
@@ -176,13 +176,13 @@ void CleanerEngine::cleanItems(Items items, CleaningProgressHandler progress, st
     startCleanRun(*this, *cleanServices_, std::move(items), std::move(progress), std::move(done));
 }
 
-void CleanerEngine::readUnrecordedClean(std::function<void(std::optional<LedgerEntry>)> done) {
+void CleanerEngine::readLedger(std::function<void(std::optional<LedgerEntry>)> done) {
     executor_.run(
         main_, [this]() -> std::optional<LedgerEntry> { return cleanLedger_ ? cleanLedger_->read() : std::nullopt; },
         std::move(done));
 }
 
-void CleanerEngine::forgetRecordedClean(std::optional<platform::Date> startedAt) {
+void CleanerEngine::forgetLedger(std::optional<platform::Date> startedAt) {
     if (cleanLedger_ != nullptr) cleanLedger_->forget(startedAt);
 }
 
@@ -192,14 +192,14 @@ std::string CleanerEngine::scanningLabel(CategoryType category) {
     return {};
 }
 
-std::optional<std::string> CleanerEngine::removalRefusal(const std::string& path, DeletionGuard::Use use) const {
-    return removalGuard_ ? removalGuard_->refusal(path, use) : std::nullopt;
+std::optional<std::string> CleanerEngine::placeRefusal(const std::string& path, PlaceGuard::Use use) const {
+    return placeGuard_ ? placeGuard_->refusalOfPlace(path, use) : std::nullopt;
 }
 
 std::int64_t CleanerEngine::cachedSize(const std::string& path) {
     if (auto found = sizeCache_.find(path); found != sizeCache_.end()) return found->second;
-    const auto size = removalRefusal(path, DeletionGuard::Use::removeEntry) ? platform::ReclaimedSpace{}
-                                                                            : fileSystem_.reclaimedBy({path}, &pool_);
+    const auto size = placeRefusal(path, PlaceGuard::Use::removeEntry) ? platform::ReclaimedSpace{}
+                                                                       : fileSystem_.reclaimedBy({path}, &pool_);
     sizeCache_.emplace(path, size.bytes);
     if (!size.exact) sizesAtMost_.insert(path);
     return size.bytes;
@@ -217,7 +217,7 @@ CleanerEngine::Items CleanerEngine::countFilesOnce(Items items) const {
         const auto& identity = attributes->identity;
         auto& [named, held] = linked[{identity.device, identity.inode}];
         named.push_back(&item);
-        if (names.allMet(identity.device, identity.inode, attributes->linkCount, false)) held = fileBytes(*attributes);
+        if (names.allMet(*attributes)) held = fileBytes(*attributes);
     }
     // Removing them all frees the file only when they are all its names: it counts on its first item.
     for (auto& [identity, file] : linked) {

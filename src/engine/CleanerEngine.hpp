@@ -8,9 +8,9 @@
 // Category scanners are registered by the code that builds them; a scanner
 // not registered finds nothing.
 
-#include "engine/CleanLedger.hpp"
-#include "engine/CleanRun.hpp"
 #include "engine/ScanDateFormatter.hpp"
+#include "engine/clean/CleanLedger.hpp"
+#include "engine/clean/CleanRun.hpp"
 #include "model/CleanItem.hpp"
 #include "model/DuplicateGroup.hpp"
 #include "model/PrivacyGroup.hpp"
@@ -92,23 +92,23 @@ public:
     // It must outlive the engine's runs.
     void setCleanLedger(CleanLedger& ledger) { cleanLedger_ = &ledger; }
     [[nodiscard]] CleanLedger* cleanLedger() { return cleanLedger_; }
-    // The clean an earlier run of the program left unrecorded, read on the
-    // engine and handed to `done` on the main thread (none when there is none).
-    // Its ledger stays until the history holds it.
-    void readUnrecordedClean(std::function<void(std::optional<LedgerEntry>)> done);
+    // The ledger an earlier run of the program left, of a clean the history
+    // does not hold yet, read on the engine and handed to `done` on the main
+    // thread (none when there is none). It stays until the history holds it.
+    void readLedger(std::function<void(std::optional<LedgerEntry>)> done);
     // The history holds the clean that started at `startedAt` (the run just
     // finished, when none is given): its ledger goes at once, in the same step.
-    void forgetRecordedClean(std::optional<platform::Date> startedAt = std::nullopt);
+    void forgetLedger(std::optional<platform::Date> startedAt = std::nullopt);
 
     // "Scanning Xcode...", localized.
     [[nodiscard]] static std::string scanningLabel(model::CategoryType category);
 
-    // The clean's deletion guard over `table`: from then on a path the clean
+    // The clean's place guard over `table`: from then on a path the clean
     // would refuse measures nothing and its item is left unticked.
-    void setRemovalGuard(const platform::HostTable& table) { removalGuard_.emplace(fileSystem_, table); }
+    void setPlaceGuard(const platform::HostTable& table) { placeGuard_.emplace(fileSystem_, table); }
     // Why the clean would refuse to change the path; none when it may, or
     // when no guard is set.
-    [[nodiscard]] std::optional<std::string> removalRefusal(const std::string& path, DeletionGuard::Use use) const;
+    [[nodiscard]] std::optional<std::string> placeRefusal(const std::string& path, PlaceGuard::Use use) const;
 
     // Sizes through the per-scan cache; on the engine only. A path the clean
     // would refuse to remove is not measured: it frees nothing.
@@ -124,8 +124,8 @@ public:
         return fileSystem_.reclaimedBy(paths, &pool_);
     }
     // A file with several names (hard links) counts once, on its first item,
-    // and only when the items list all its names: until the last goes,
-    // removing one frees nothing. Its other items list 0.
+    // and only when the items list all its names (ReclaimedSpace). Its other
+    // items list 0.
     [[nodiscard]] Items countFilesOnce(Items items) const;
     [[nodiscard]] std::size_t cachedSizeCount() const { return sizeCache_.size(); }
     // Before a category is scanned again, so its folders are measured anew.
@@ -177,7 +177,7 @@ private:
     std::vector<model::CategoryType> categories_{model::kAllCategories.begin(), model::kAllCategories.end()};
     CleanServices* cleanServices_ = nullptr;
     CleanLedger* cleanLedger_ = nullptr;
-    std::optional<DeletionGuard> removalGuard_;
+    std::optional<PlaceGuard> placeGuard_;
 };
 
 }  // namespace zentrel::engine

@@ -1,8 +1,8 @@
 #include "engine/DuplicateAndPrivacyCategories.hpp"
 
-#include "engine/DuplicateGroupGuard.hpp"
 #include "platform/text/Localization.hpp"
 #include "scanners/duplicates/DuplicateScanner.hpp"
+#include "scanners/duplicates/ScannedDigests.hpp"
 #include "scanners/duplicates/SimilarMediaPass.hpp"
 
 #include <algorithm>
@@ -141,7 +141,7 @@ void registerDuplicateAndPrivacyScanners(CleanerEngine& engine, CategorySources 
                 scanner.setDigestReader(scanners::DigestReader(&digests));
                 auto found = scanner.scan();
                 // A clean holds every member against what the scan compared.
-                DuplicateGroupGuard::recordScannedContents(found.groups, scanners::DigestReader(&digests));
+                scanners::recordScannedDigests(found.groups, scanners::DigestReader(&digests));
                 return found;
             });
         });

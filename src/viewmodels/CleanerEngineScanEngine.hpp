@@ -16,11 +16,11 @@ public:
     void scanCategory(model::CategoryType category, std::function<void(Items)> done) override;
     void cleanItems(Items items, engine::CleaningProgressHandler progress,
                     std::function<void(engine::DeleteResult)> done) override;
-    void readUnrecordedClean(std::function<void(std::optional<engine::LedgerEntry>)> done) override {
-        engine_.readUnrecordedClean(std::move(done));
+    void readLedger(std::function<void(std::optional<engine::LedgerEntry>)> done) override {
+        engine_.readLedger(std::move(done));
     }
-    void forgetRecordedClean(std::optional<platform::Date> startedAt = std::nullopt) override {
-        engine_.forgetRecordedClean(startedAt);
+    void forgetLedger(std::optional<platform::Date> startedAt = std::nullopt) override {
+        engine_.forgetLedger(startedAt);
     }
     [[nodiscard]] std::vector<model::CategoryType> categories() const override { return engine_.categories(); }
     [[nodiscard]] std::optional<scanners::CandidateLimitStop> duplicateWalkStop() const override {

@@ -3,8 +3,8 @@
 // category's scan, and clean runs. Answers and progress arrive on the main
 // thread. `CleanerEngineScanEngine` is the real one; tests script their own.
 
-#include "engine/CleanLedger.hpp"
-#include "engine/CleanRun.hpp"
+#include "engine/clean/CleanLedger.hpp"
+#include "engine/clean/CleanRun.hpp"
 #include "model/CategoryType.hpp"
 #include "model/CleanItem.hpp"
 #include "scanners/duplicates/DuplicateScanner.hpp"
@@ -31,12 +31,12 @@ public:
     virtual void scanCategory(model::CategoryType category, std::function<void(Items)> done) = 0;
     virtual void cleanItems(Items items, engine::CleaningProgressHandler progress,
                             std::function<void(engine::DeleteResult)> done) = 0;
-    // The clean an earlier run of the program left unrecorded, if any; an
-    // engine that keeps no ledger never answers.
-    virtual void readUnrecordedClean(std::function<void(std::optional<engine::LedgerEntry>)> /*done*/) {}
+    // The ledger an earlier run of the program left, of a clean the history
+    // does not hold yet, if any; an engine that keeps no ledger never answers.
+    virtual void readLedger(std::function<void(std::optional<engine::LedgerEntry>)> /*done*/) {}
     // The history holds the clean that started at `startedAt` (the last one
     // when none is given): its ledger goes.
-    virtual void forgetRecordedClean(std::optional<platform::Date> /*startedAt*/ = std::nullopt) {}
+    virtual void forgetLedger(std::optional<platform::Date> /*startedAt*/ = std::nullopt) {}
     // The categories this desktop has a place for, in category order; the
     // window shows and scans only these.
     [[nodiscard]] virtual std::vector<model::CategoryType> categories() const {

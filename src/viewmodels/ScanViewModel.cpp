@@ -41,8 +41,8 @@ ScanViewModel::ScanViewModel(ScanViewModelServices services)
             (**self).refreshSweepLog();
         }
     });
-    services_.engine.readUnrecordedClean([weak](std::optional<engine::LedgerEntry> clean) {
-        if (auto self = weak.lock(); self && clean) (**self).recordUnrecordedClean(*clean);
+    services_.engine.readLedger([weak](std::optional<engine::LedgerEntry> clean) {
+        if (auto self = weak.lock(); self && clean) (**self).putLedgerInHistory(*clean);
     });
 }
 

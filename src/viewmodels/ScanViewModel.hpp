@@ -207,9 +207,10 @@ private:
     void finishScan(std::vector<model::CleanItem> items, bool background, bool quick);
     void finishCategoryScan(std::uint64_t generation, model::CategoryType category,
                             std::vector<model::CleanItem> items);
-    // A clean an earlier run stopped (or ended unrecorded): into the history,
-    // and its categories' stored figures, which counted what went, dropped.
-    void recordUnrecordedClean(const engine::LedgerEntry& clean);
+    // The ledger of a clean an earlier run stopped (or ended before the history
+    // held it): into the history, and its categories' stored figures, which
+    // counted what went, dropped.
+    void putLedgerInHistory(const engine::LedgerEntry& clean);
     void finishClean(const std::vector<model::CleanItem>& cleaned, std::optional<model::CategoryType> category,
                      bool automatic, const engine::DeleteResult& r);
     void stopScanTask();

@@ -138,7 +138,7 @@ void ScanViewModel::finishClean(const std::vector<CleanItem>& cleaned, std::opti
     for (const auto& item : cleaned)
         if (!failed.contains(deletionKey(item))) removedCookies += trackerCookieCount(item);
     const auto historyFailure = services_.prefs.recordCleaning(r.freed, removedCookies, r.cleanID);
-    if (!historyFailure) services_.engine.forgetRecordedClean();
+    if (!historyFailure) services_.engine.forgetLedger();
     if (!historyFailure && r.sweepRecord) services_.prefs.linkLatestCleaningToSweep(r.sweepRecord->id);
     cleanFailures.set(std::move(failures));
     keptForUndo.set(r.keptForUndo);
@@ -176,15 +176,16 @@ void ScanViewModel::finishClean(const std::vector<CleanItem>& cleaned, std::opti
     if (automatic && !recordError && !historyFailure) scanState.set(state::Done{});
 }
 
-void ScanViewModel::recordUnrecordedClean(const engine::LedgerEntry& clean) {
-    // The record that carries the ledger's identity is this clean: it ended
-    // recorded, or was folded in before, and is not told twice. A ledger of
-    // an older version, without one, is known by a record dated from its start.
+void ScanViewModel::putLedgerInHistory(const engine::LedgerEntry& clean) {
+    // The record that carries the ledger's identity is this clean: the history
+    // held it when it ended, or it was folded in before, and is not told twice.
+    // A ledger of an older version, without one, is known by a record dated
+    // from its start.
     const auto history = services_.prefs.cleaningHistory();
-    const bool recorded = std::any_of(history.begin(), history.end(), [&](const model::CleaningRecord& record) {
+    const bool inHistory = std::any_of(history.begin(), history.end(), [&](const model::CleaningRecord& record) {
         return clean.id.isNil() ? record.date >= clean.startedAt : record.cleanID == clean.id;
     });
-    if (!recorded) {
+    if (!inHistory) {
         const auto id = clean.id.isNil() ? std::nullopt : std::optional(clean.id);
         if (const auto failure =
                 services_.prefs.recordCleaning(clean.freedBytes, clean.startedAt, !clean.finished, 0, id)) {
@@ -193,8 +194,8 @@ void ScanViewModel::recordUnrecordedClean(const engine::LedgerEntry& clean) {
             return;
         }
     }
-    services_.engine.forgetRecordedClean(clean.startedAt);
-    if (recorded) return;
+    services_.engine.forgetLedger(clean.startedAt);
+    if (inHistory) return;
     auto figures = services_.prefs.lastScanCategoryFigures();
     auto plan = services_.prefs.lastSmartCleanupPlan();
     for (const auto category : clean.categories) {

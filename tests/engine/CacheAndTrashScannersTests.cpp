@@ -82,7 +82,7 @@ TEST_F(CacheAndTrashScannersTest, SharedCachesOfALinuxDesktopAreOfferedOnlyWhenT
 TEST_F(CacheAndTrashScannersTest, WhatTheCleanWouldRefuseThroughALinkIsNeitherMeasuredNorTicked) {
     const auto table = platform::HostTable::linuxDesktop(platform::HostLayout::forHome("/home/me", "/"), fs, 1000,
                                                          {"/media/usb/.Trash-1000"});
-    engine.setRemovalGuard(table);
+    engine.setPlaceGuard(table);
     file("/disk2/cache/google-chrome/Default/blob", 12'000'000);
     fs.addSymlink("/home/me/.cache", "/disk2/cache");
     file("/home/me/Documents/report.pdf", 201'000);

@@ -47,10 +47,10 @@ public:
                     std::function<void(engine::DeleteResult)> done) override {
         cleans.push_back({std::move(items), std::move(progress), std::move(done)});
     }
-    void readUnrecordedClean(std::function<void(std::optional<engine::LedgerEntry>)> done) override {
-        done(std::exchange(unrecordedClean, std::nullopt));
+    void readLedger(std::function<void(std::optional<engine::LedgerEntry>)> done) override {
+        done(std::exchange(leftLedger, std::nullopt));
     }
-    void forgetRecordedClean(std::optional<platform::Date> startedAt) override { forgotten.push_back(startedAt); }
+    void forgetLedger(std::optional<platform::Date> startedAt) override { forgotten.push_back(startedAt); }
     std::optional<scanners::CandidateLimitStop> duplicateWalkStop() const override { return walkStop; }
     scanners::MediaSkipCounts duplicateMediaSkipped() const override { return mediaSkipped; }
     std::vector<scanners::CappedSizeGroup> duplicateCappedSizes() const override { return cappedSizes; }
@@ -65,7 +65,7 @@ public:
     scanners::MediaSkipCounts mediaSkipped;
     std::vector<scanners::CappedSizeGroup> cappedSizes;
     std::optional<std::vector<model::CategoryType>> shownCategories;  // all twelve when none
-    std::optional<engine::LedgerEntry> unrecordedClean;  // left by an earlier run
+    std::optional<engine::LedgerEntry> leftLedger;                    // left by an earlier run
     std::vector<std::optional<platform::Date>> forgotten;  // ledgers let go, by their clean's start
 };
 

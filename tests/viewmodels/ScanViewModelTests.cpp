@@ -487,13 +487,13 @@ namespace zentrel::viewmodels {
 namespace {
 
 // A clean a quit, kill or crash stopped is in the history at the next start; its categories' figures go.
-TEST_F(ScanViewModelTest, ACleanAnEarlierRunLeftUnrecordedIsFoldedInAtTheNextStart) {
+TEST_F(ScanViewModelTest, ALedgerAnEarlierRunLeftIsFoldedIntoTheHistoryAtTheNextStart) {
     scanTo(twoCategories());
     h.prefs.setViewMode(model::ViewMode::advanced);
     for (const bool finished : {false, true}) {
         h.clock.advance(std::chrono::minutes(1));
         const auto started = h.clock.now();
-        h.engine.unrecordedClean = engine::LedgerEntry{started, 11'900'000, {CategoryType::systemCaches}, finished};
+        h.engine.leftLedger = engine::LedgerEntry{started, 11'900'000, {CategoryType::systemCaches}, finished};
         auto restarted = h.make();
         const auto history = h.prefs.cleaningHistory();
         ASSERT_EQ(history.size(), finished ? 2u : 1u);
@@ -516,7 +516,7 @@ TEST_F(ScanViewModelTest, ALedgerBesideALaterRecordOfAnotherCleanIsRecordedOnce)
     const auto id = platform::Uuid::random();
     h.clock.advance(std::chrono::minutes(2));
     ASSERT_FALSE(h.prefs.recordCleaning(1'000'000, 0, platform::Uuid::random()));
-    h.engine.unrecordedClean = engine::LedgerEntry{started, 16'800'000, {CategoryType::systemCaches}, false, id};
+    h.engine.leftLedger = engine::LedgerEntry{started, 16'800'000, {CategoryType::systemCaches}, false, id};
     (void)h.make();
     const auto history = h.prefs.cleaningHistory();
     ASSERT_EQ(history.size(), 2u);
@@ -552,7 +552,7 @@ TEST_F(ScanViewModelTest, AFoldedLedgerGoesOnlyOnceTheHistoryHoldsItAndIsNeverTo
     const auto foldAtStart = [&](std::errc failure) {
         h.standard.failure = std::make_error_code(failure);
         h.standard.restart();
-        h.engine.unrecordedClean = engine::LedgerEntry{started, 7'000'000, {CategoryType::systemCaches}, false};
+        h.engine.leftLedger = engine::LedgerEntry{started, 7'000'000, {CategoryType::systemCaches}, false};
         h.engine.forgotten.clear();
         (void)h.make();
         return h.engine.forgotten;

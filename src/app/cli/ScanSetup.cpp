@@ -1,7 +1,7 @@
 #include "app/cli/ScanSetup.hpp"
 
 #include "engine/AllCategoryScanners.hpp"
-#include "engine/DeletionGuard.hpp"
+#include "engine/clean/PlaceGuard.hpp"
 #include "platform/settings/JsonFileDefaultsStore.hpp"
 
 #include <iostream>
@@ -11,8 +11,8 @@ namespace zentrel::cli {
 
 ScanSetup::ScanSetup(const platform::HostLayout& layout, const platform::HostTable& table)
     : journal(scanners::SweepJournal::placesFor(table),
-              [guard = engine::DeletionGuard(fileSystem, table)](const std::string& path) {
-                  return guard.refusal(path, engine::DeletionGuard::Use::removeEntry);
+              [guard = engine::PlaceGuard(fileSystem, table)](const std::string& path) {
+                  return guard.refusalOfPlace(path, engine::PlaceGuard::Use::removeEntry);
               }),
       ledger(engine::CleanLedger::fileBeside(layout.defaultsFile(platform::kStandardSuite))),
       cookieStore(fileSystem, table),

@@ -24,7 +24,8 @@ ScanViewModelSetup::ScanViewModelSetup(ScanSetup& scan, const platform::HostLayo
       suite_(settingsStore(layout.defaultsFile(platform::kAppGroupSuite), writeSettings)),
       engine_(scan.engine, *this) {
     if (writeSettings) {
-        // A clean here keeps a ledger as the window's does, so that one cut short is recorded at the next start.
+        // A clean here keeps a ledger as the window's does, so that one cut short reaches the history at the next
+        // start.
         scan.engine.setCleanLedger(scan.ledger);
         restorer_ = std::make_unique<viewmodels::JournalSweepRestorer>(scan.journal, scan.clipboard, scan.pool, scan.loop);
     } else {

@@ -4,7 +4,7 @@
 
 #include "app/cli/CliCommand.hpp"
 #include "app/cli/SweepLogAccess.hpp"
-#include "engine/DeletionGuard.hpp"
+#include "engine/clean/PlaceGuard.hpp"
 #include "model/SweepActionTitle.hpp"
 #include "platform/desktop/MemoryClipboard.hpp"
 #include "platform/files/PosixFileSystem.hpp"
@@ -96,9 +96,9 @@ int runUndo(const Arguments& arguments) {
     auto& preferences = sweepLog.preferences();
     preferences.pruneExpiredSweepRecords();
     const auto table = hostTable(arguments, platform::PosixFileSystem::shared());
-    const engine::DeletionGuard guard(platform::PosixFileSystem::shared(), table);
+    const engine::PlaceGuard guard(platform::PosixFileSystem::shared(), table);
     scanners::SweepJournal journal(scanners::SweepJournal::placesFor(table), [&guard](const std::string& path) {
-        return guard.refusal(path, engine::DeletionGuard::Use::removeEntry);
+        return guard.refusalOfPlace(path, engine::PlaceGuard::Use::removeEntry);
     });
     sweepLog.adoptRecordedSweeps(journal);
     dropSweepsWithBackupsGone(preferences, journal);

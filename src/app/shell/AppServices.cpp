@@ -1,7 +1,7 @@
 #include "app/shell/AppServices.hpp"
 
 #include "engine/AllCategoryScanners.hpp"
-#include "engine/DeletionGuard.hpp"
+#include "engine/clean/PlaceGuard.hpp"
 #include "platform/input/X11FrontmostApplication.hpp"
 #include "platform/input/X11Session.hpp"
 #include "platform/processes/ProcessNames.hpp"
@@ -44,8 +44,8 @@ AppServices::AppServices(QObject& context, platform::HostLayout hostLayout, plat
     : layout(std::move(hostLayout)),
       table(platform::HostTable::ofUser(hostPlatform, layout, platform::PosixFileSystem::shared())),
       journal(scanners::SweepJournal::placesFor(table),
-              [guard = engine::DeletionGuard(platform::PosixFileSystem::shared(), table)](const std::string& path) {
-                  return guard.refusal(path, engine::DeletionGuard::Use::removeEntry);
+              [guard = engine::PlaceGuard(platform::PosixFileSystem::shared(), table)](const std::string& path) {
+                  return guard.refusalOfPlace(path, engine::PlaceGuard::Use::removeEntry);
               }),
       main(context),
       fileSystem(platform::PosixFileSystem::shared()),

@@ -9,10 +9,7 @@ namespace {
 
 // What the entry of `attributes` gives back, counted once all its names are met.
 std::int64_t heldBy(const FileAttributes& attributes, NamesMet& names) {
-    const auto& identity = attributes.identity;
-    return names.allMet(identity.device, identity.inode, attributes.linkCount, attributes.isDirectory())
-               ? attributes.allocatedSize
-               : 0;
+    return names.allMet(attributes) ? attributes.allocatedSize : 0;
 }
 
 // The folder's entries below it, walked with the names met so far.

@@ -93,9 +93,9 @@ public:
     // The bytes removing a folder gives back, as `du -s` counts them: its own
     // blocks and those of every entry below it, hidden ones too, no link
     // followed, no other device or mount entered; a file with several names (hard
-    // links) once, and only when all its names lie below the folder, since
-    // until its last name goes it frees nothing. Folders may be read on
-    // `workers` too. 0 when it cannot be read.
+    // links) once, and only when all its names lie below the folder
+    // (ReclaimedSpace). Folders may be read on `workers` too. 0 when it cannot
+    // be read.
     [[nodiscard]] virtual std::int64_t diskUsage(const std::string& folder, Executor* workers = nullptr) const;
     // What removing the entries at `paths` together gives back, the one
     // measure of every figure of what a clean frees (ReclaimedSpace): a file

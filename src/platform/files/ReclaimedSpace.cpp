@@ -90,7 +90,7 @@ ReclaimedSpace heldAlone(int folder, const char* name, const struct stat& status
 }
 
 bool NamesMet::allMet(std::uint64_t device, std::uint64_t inode, std::uint64_t names, bool folder) {
-    if (folder || names < 2) return true;
+    if (removalFreesBlocks(names, folder)) return true;
     std::lock_guard lock(mutex_);
     return ++met_[{device, inode}] == names;
 }

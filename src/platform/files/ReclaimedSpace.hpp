@@ -10,6 +10,8 @@
 // - A file with several names (hard links) gives back nothing until all its
 //   names go.
 
+#include "platform/files/FileAttributes.hpp"
+
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -47,6 +49,10 @@ struct ReclaimedSpace {
 // The same for an open regular file.
 [[nodiscard]] ReclaimedSpace heldAlone(int fd, const struct stat& status, bool sharing);
 
+// Whether removing one name of an entry that has `names` gives its blocks
+// back: a folder's always, a file's only when it is its last name.
+[[nodiscard]] constexpr bool removalFreesBlocks(std::uint64_t names, bool folder) { return folder || names < 2; }
+
 // The names met of files with several names, so that such a file counts
 // once, and only when all its names are among those removed. Safe to share
 // between threads.
@@ -57,6 +63,10 @@ public:
     bool allMet(std::uint64_t device, std::uint64_t inode, std::uint64_t names, bool folder);
     bool allMet(const struct stat& status) {
         return allMet(status.st_dev, status.st_ino, status.st_nlink, S_ISDIR(status.st_mode));
+    }
+    bool allMet(const FileAttributes& attributes) {
+        return allMet(attributes.identity.device, attributes.identity.inode, attributes.linkCount,
+                      attributes.isDirectory());
     }
 
 private:

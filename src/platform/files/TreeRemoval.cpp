@@ -2,6 +2,7 @@
 
 #include "platform/concurrency/Cancellation.hpp"
 #include "platform/files/MountPlace.hpp"
+#include "platform/files/ReclaimedSpace.hpp"
 
 #include <cerrno>
 #include <dirent.h>
@@ -20,9 +21,9 @@ std::error_code lastError() { return {errno, std::system_category()}; }
 
 constexpr std::int64_t kBlockBytes = 512;
 
-// What unlinking an entry of `status` gives back: nothing while it has other names.
+// What unlinking an entry of `status` gives back.
 std::int64_t freedBy(const struct statx& status) {
-    if (!S_ISDIR(status.stx_mode) && status.stx_nlink > 1) return 0;
+    if (!removalFreesBlocks(status.stx_nlink, S_ISDIR(status.stx_mode))) return 0;
     return static_cast<std::int64_t>(status.stx_blocks) * kBlockBytes;
 }
 

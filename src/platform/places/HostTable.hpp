@@ -1,6 +1,6 @@
 #pragma once
 // Where each category of the scan, the cookie stores, the privacy scanner,
-// the uninstaller and the deletion guard find things on one platform's
+// the uninstaller and the place guard find things on one platform's
 // layout. One table is chosen once, for the whole run: the macOS one, whose
 // locations are those of a Mac's home and Library, or the Linux desktop one
 // (XDG folders), the default here. Scanners keep their own rules and texts

@@ -7,7 +7,7 @@
 //
 // Identifiers and names come from the applications' own files and are
 // untrusted: one that could step out of its folder never builds a path, and
-// every removal goes through the deletion guard (no link on the way, nothing
+// every removal goes through the place guard (no link on the way, nothing
 // outside the home and the application folders).
 
 #include "model/InstalledApp.hpp"

@@ -1,8 +1,8 @@
 #include "services/apps/LayoutUninstaller.hpp"
 
-#include "engine/DeletionGuard.hpp"
-#include "engine/DuplicateGroupGuard.hpp"
-#include "engine/StoredDuplicateGroups.hpp"
+#include "engine/clean/GroupGuard.hpp"
+#include "engine/clean/PlaceGuard.hpp"
+#include "engine/clean/StoredDuplicateGroups.hpp"
 #include "platform/concurrency/Cancellation.hpp"
 #include "platform/text/LocalizedText.hpp"
 
@@ -35,9 +35,9 @@ UninstallResult removeSelected(const std::vector<model::UninstallItem>& items, p
                                const std::function<bool(const std::string&)>& mayRemove,
                                const std::map<std::string, model::KeptBackItem>& keptNow) {
     UninstallResult result;
-    const engine::DeletionGuard guard(fileSystem, table, userFolders);
+    const engine::PlaceGuard guard(fileSystem, table, userFolders);
     // The clean's rule: no duplicate group of the last scan loses its last copy.
-    engine::DuplicateGroupGuard lastCopies(fileSystem, engine::loadDuplicateGroups(engine::storedDuplicateGroupsPath(table)));
+    engine::GroupGuard lastCopies(fileSystem, engine::loadDuplicateGroups(engine::storedDuplicateGroupsPath(table)));
     std::vector<model::CleanItem> going;
     for (const auto& item : items)
         if (item.isSelected) going.push_back({.path = item.path});
@@ -50,12 +50,12 @@ UninstallResult removeSelected(const std::vector<model::UninstallItem>& items, p
             lastCopies.keep(item.path);
             continue;
         }
-        if (const auto copy = lastCopies.refusal({.path = item.path})) {
+        if (const auto copy = lastCopies.reasonToKeep({.path = item.path})) {
             result.keptBack.push_back({item.path, model::KeptBackReason::lastDuplicateCopy, *copy});
             lastCopies.keep(item.path);
             continue;
         }
-        if (!mayRemove(item.path) || guard.refusal(item.path, engine::DeletionGuard::Use::removeEntry)) {
+        if (!mayRemove(item.path) || guard.refusalOfPlace(item.path, engine::PlaceGuard::Use::removeEntry)) {
             result.failures.push_back(item.path);
         } else if (const auto error = fileSystem.removeItem(item.path);
                    error == platform::RemovalOutcome::keptMountPoint) {

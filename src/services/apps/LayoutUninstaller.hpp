@@ -60,7 +60,7 @@ public:
 [[nodiscard]] model::UninstallItem uninstallItem(const platform::FileSystem& fileSystem, model::UninstallItemKind kind,
                                                  std::string path, bool measure);
 // Removes for good each selected item that `mayRemove` allows and the
-// deletion guard does not refuse (`userFolders`: the application folders that
+// place guard does not refuse (`userFolders`: the application folders that
 // hold what the user installed), going on after a failure and stopping at a
 // quit; one that `keptNow` holds stays, with its reason.
 [[nodiscard]] UninstallResult removeSelected(const std::vector<model::UninstallItem>& items, platform::FileSystem& fileSystem,

@@ -27,7 +27,7 @@ std::string contents(const fs::path& path) { return platform::readWholeFile(path
 class SweepJournalTest : public ::testing::Test {
 protected:
     testing::TempDir home;
-    // Stands in for the deletion guard: the home's "Documents" is never replaced.
+    // Stands in for the place guard: the home's "Documents" is never replaced.
     SweepJournal journal{home.path(), [this](const std::string& path) -> std::optional<std::string> {
                              if (path == (home / "Documents").string()) return "Documents is never replaced.";
                              return std::nullopt;

@@ -1,6 +1,6 @@
 #include "services/apps/AppUninstaller.hpp"
 
-#include "engine/StoredDuplicateGroups.hpp"
+#include "engine/clean/StoredDuplicateGroups.hpp"
 #include "platform/files/PosixFileSystem.hpp"
 #include "services/apps/DesktopUninstaller.hpp"
 #include "services/apps/LibraryUninstaller.hpp"

@@ -324,7 +324,7 @@ TEST(FiguresAcrossPagesTest, RestoredFiguresKeepTheirCountsAndThePageSaysWhenThe
               "These figures are from the last scan. Scan this category again to see the items and clean them.");
 
     // A clean stopped part-way left no figure: the tile asks for a scan.
-    h.engine.unrecordedClean = engine::LedgerEntry{h.clock.now(), 5000, {CategoryType::systemCaches}, false};
+    h.engine.leftLedger = engine::LedgerEntry{h.clock.now(), 5000, {CategoryType::systemCaches}, false};
     EXPECT_EQ(topCategories(*h.make()).at(0).value, "Scan Again");
 }
 

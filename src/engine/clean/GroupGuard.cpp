@@ -1,7 +1,6 @@
-#include "engine/DuplicateGroupGuard.hpp"
+#include "engine/clean/GroupGuard.hpp"
 
 #include "platform/text/Localization.hpp"
-#include "scanners/duplicates/DigestReader.hpp"
 #include "scanners/duplicates/FileHashing.hpp"
 
 #include <filesystem>
@@ -10,10 +9,6 @@ namespace zentrel::engine {
 namespace {
 
 using Kind = model::DeletionMethod::Kind;
-
-bool isExact(model::DuplicateKind kind) {
-    return kind == model::DuplicateKind::exactBytes || kind == model::DuplicateKind::documentHash;
-}
 
 // Whether `path` is `folder` or lies below it.
 bool isAtOrBelow(const std::string& path, const std::string& folder) {
@@ -24,8 +19,8 @@ std::string fileName(const std::string& path) { return std::filesystem::path(pat
 
 }  // namespace
 
-DuplicateGroupGuard::DuplicateGroupGuard(const platform::FileSystem& fileSystem,
-                                         const std::vector<model::DuplicateGroup>& groups, WholeDigest wholeDigest)
+GroupGuard::GroupGuard(const platform::FileSystem& fileSystem, const std::vector<model::DuplicateGroup>& groups,
+                       WholeDigest wholeDigest)
     : fileSystem_(fileSystem),
       wholeDigest_(wholeDigest ? std::move(wholeDigest) : WholeDigest(scanners::sha256OfFile)),
       groups_(groups) {
@@ -33,31 +28,7 @@ DuplicateGroupGuard::DuplicateGroupGuard(const platform::FileSystem& fileSystem,
         for (const auto& member : group.members) members_.emplace(member.path, Member{&group, &member});
 }
 
-void DuplicateGroupGuard::recordScannedContents(std::vector<model::DuplicateGroup>& groups,
-                                                const scanners::DigestReader& digests) {
-    for (auto& group : groups) {
-        std::optional<std::string> shared;
-        for (auto& member : group.members) {
-            // What the scan compared, never the file as it is now: a member it could not tell stays unknown.
-            if (!member.scanned) continue;
-            auto& content = *member.scanned;
-            if (!content.sha256) {
-                const scanners::FileKey key{content.identity.device, content.identity.inode, content.sizeBytes,
-                                            content.modifiedNanoseconds, content.changedNanoseconds};
-                // A sampled digest is not the whole content's.
-                content.sha256 = scanners::isSampledDigestSize(content.sizeBytes) ? digests.knownWhole(key)
-                                                                                  : digests.knownDigest(key);
-            }
-            if (!shared) shared = content.sha256;
-        }
-        // Every member of an exact group holds the one content.
-        if (!isExact(group.kind) || !shared) continue;
-        for (auto& member : group.members)
-            if (member.scanned) member.scanned->sha256 = shared;
-    }
-}
-
-void DuplicateGroupGuard::planRemovals(const std::vector<model::CleanItem>& items) {
+void GroupGuard::planRemovals(const std::vector<model::CleanItem>& items) {
     for (const auto& item : items) {
         const auto kind = item.deletionMethod.kind();
         if (!item.path.empty() && kind != Kind::clearTrackerCookies && kind != Kind::clearClipboard)
@@ -65,9 +36,9 @@ void DuplicateGroupGuard::planRemovals(const std::vector<model::CleanItem>& item
     }
 }
 
-void DuplicateGroupGuard::keep(const std::string& path) { going_.erase(path); }
+void GroupGuard::keep(const std::string& path) { going_.erase(path); }
 
-DuplicateGroupGuard::Content DuplicateGroupGuard::contentAt(const model::DuplicateMember& member) const {
+GroupGuard::Content GroupGuard::contentAt(const model::DuplicateMember& member) const {
     const auto attributes = fileSystem_.attributes(member.path);
     if (!attributes || !attributes->isRegularFile()) return Content::gone;
     if (!member.scanned) return Content::unknown;
@@ -86,13 +57,13 @@ DuplicateGroupGuard::Content DuplicateGroupGuard::contentAt(const model::Duplica
     return known->second == scanned.sha256 ? Content::held : Content::gone;
 }
 
-bool DuplicateGroupGuard::isGoing(const std::string& path) const {
+bool GroupGuard::isGoing(const std::string& path) const {
     for (std::filesystem::path each(path); !each.empty() && each != each.root_path(); each = each.parent_path())
         if (going_.contains(each.string())) return true;
     return false;
 }
 
-bool DuplicateGroupGuard::hasOtherHolder(const model::DuplicateGroup& group, const std::string& removed) const {
+bool GroupGuard::hasOtherHolder(const model::DuplicateGroup& group, const std::string& removed) const {
     for (const auto& other : group.members) {
         if (isAtOrBelow(other.path, removed) || isGoing(other.path)) continue;
         if (contentAt(other) == Content::held) return true;
@@ -100,7 +71,7 @@ bool DuplicateGroupGuard::hasOtherHolder(const model::DuplicateGroup& group, con
     return false;
 }
 
-std::optional<std::string> DuplicateGroupGuard::refusal(const model::CleanItem& item) const {
+std::optional<std::string> GroupGuard::reasonToKeep(const model::CleanItem& item) const {
     const auto kind = item.deletionMethod.kind();
     if (item.path.empty() || kind == Kind::clearTrackerCookies || kind == Kind::clearClipboard) return std::nullopt;
     if (item.duplicateGroupId) {
@@ -111,7 +82,8 @@ std::optional<std::string> DuplicateGroupGuard::refusal(const model::CleanItem& 
         if (contentAt(*found->second.member) != Content::held) return platform::localized("changed since the scan");
     }
     // The members at the path, or below it when it is a folder.
-    for (auto each = members_.lower_bound(item.path); each != members_.end() && each->first.starts_with(item.path); ++each) {
+    for (auto each = members_.lower_bound(item.path); each != members_.end() && each->first.starts_with(item.path);
+         ++each) {
         if (!isAtOrBelow(each->first, item.path)) continue;
         const auto& [group, member] = each->second;
         // A file that no longer holds the group's content takes none of it away.

@@ -1,33 +1,30 @@
 #include "engine/CleanerEngine.hpp"
 #include "engine/DuplicateAndPrivacyCategories.hpp"
-#include "engine/DuplicateGroupGuard.hpp"
-#include "engine/StoredDuplicateGroups.hpp"
 
 #include "platform/desktop/MemoryClipboard.hpp"
 #include "platform/files/PosixFileSystem.hpp"
-#include "scanners/duplicates/DuplicateScanner.hpp"
 #include "scanners/duplicates/FileHashing.hpp"
 
 #include "doubles/CookieStoreFixtures.hpp"
 #include "doubles/FakeClock.hpp"
 #include "doubles/FakeFileSystem.hpp"
-#include "doubles/PrivateMounts.hpp"
 #include "doubles/ListeningSocket.hpp"
 #include "doubles/ManualExecutor.hpp"
 #include "doubles/ManualMainQueue.hpp"
+#include "doubles/PrivateMounts.hpp"
 #include "doubles/TempDir.hpp"
 #include "doubles/WarningCapture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <csignal>
 #include <random>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace zentrel::engine {
 namespace {
@@ -66,9 +63,10 @@ public:
     // The journal keeps its records under journalHome, a real folder: the
     // double's paths never reach it.
     CleanRunHarness(platform::FileSystem& fileSystem, const std::string& home, const std::string& journalHome)
-        : journal(journalHome, [guard = DeletionGuard(fileSystem, table(home))](const std::string& path) {
-              return guard.refusal(path, DeletionGuard::Use::removeEntry);
-          }),
+        : journal(journalHome,
+                  [guard = PlaceGuard(fileSystem, table(home))](const std::string& path) {
+                      return guard.refusalOfPlace(path, PlaceGuard::Use::removeEntry);
+                  }),
           cookieStore(fileSystem, home),
           services{fileSystem, journal, cookieStore, clipboard, icloud, clock, table(home)},
           engine(fileSystem, pool, main) {
@@ -81,13 +79,13 @@ public:
 
     DeleteResult clean(std::vector<CleanItem> items) {
         std::optional<DeleteResult> result;
-        engine.cleanItems(std::move(items), [this](const CleaningProgressEvent& event) { events.push_back(event); },
-                          [&](DeleteResult done) {
-                              eventsBeforeResult = events.size();
-                              result = std::move(done);
-                          });
-        while (!result && pool.runAll() + main.drain() > 0) {
-        }
+        engine.cleanItems(
+            std::move(items), [this](const CleaningProgressEvent& event) { events.push_back(event); },
+            [&](DeleteResult done) {
+                eventsBeforeResult = events.size();
+                result = std::move(done);
+            });
+        while (!result && pool.runAll() + main.drain() > 0) {}
         EXPECT_TRUE(result.has_value());
         return result.value_or(DeleteResult{});
     }
@@ -164,8 +162,9 @@ TEST_F(CleanRunTest, FolderClearsCountWhatWentAndReportWhatStayed) {
     fileSystem.addFile(only + "/stuck", {.size = 4096});
     fileSystem.refuseChanges(only + "/stuck");
 
-    const auto result = harness.clean({itemAt(logs, CategoryType::systemCaches, 1, DeletionMethod::clearDirectoryContents()),
-                                       itemAt(only, CategoryType::appCaches, 1, DeletionMethod::clearDirectoryContents())});
+    const auto result =
+        harness.clean({itemAt(logs, CategoryType::systemCaches, 1, DeletionMethod::clearDirectoryContents()),
+                       itemAt(only, CategoryType::appCaches, 1, DeletionMethod::clearDirectoryContents())});
 
     const std::string base =
         "Could not clear directory contents. Some items may be locked or require different permissions.";
@@ -250,21 +249,39 @@ TEST_F(CleanRunTest, WhatCannotBeProvenGoneIsKeptOrFailedNeverCleaned) {
         std::string said;
         DeletionMethod method = DeletionMethod::emptyTrash();
     } cases[] = {
-        {"a mount point inside a trashed folder", mountInside, Event::kept, {"/files/gomod/mnt/outside.doc", "/info/gomod.trashinfo"},
-         {"/files/gomod/mod.go", "/info/orphan.trashinfo"}, "a mount point inside it stays"},
-        {"a mount point inside a removed folder", mountInside, Event::kept, {"/files/gomod/mnt/outside.doc"},
-         {"/files/gomod/mod.go", "/info/orphan.trashinfo"}, "a mount point inside it", DeletionMethod::remove()},
-        {"a trashed folder that cannot be removed", [&](auto& files) { files.refuseChanges(trash + "/files/gomod/mod.go"); },
-         Event::failed, {"/files/gomod/mod.go", "/info/gomod.trashinfo"}, {"/info/orphan.trashinfo"}, "Could not empty Trash"},
-        {"a folder on the way that cannot be searched", [&](auto& files) { files.failLookupsBelow(fs::path(trash).parent_path()); },
-         Event::failed, {}, {}, "could not be read: "},
+        {"a mount point inside a trashed folder",
+         mountInside,
+         Event::kept,
+         {"/files/gomod/mnt/outside.doc", "/info/gomod.trashinfo"},
+         {"/files/gomod/mod.go", "/info/orphan.trashinfo"},
+         "a mount point inside it stays"},
+        {"a mount point inside a removed folder",
+         mountInside,
+         Event::kept,
+         {"/files/gomod/mnt/outside.doc"},
+         {"/files/gomod/mod.go", "/info/orphan.trashinfo"},
+         "a mount point inside it",
+         DeletionMethod::remove()},
+        {"a trashed folder that cannot be removed",
+         [&](auto& files) { files.refuseChanges(trash + "/files/gomod/mod.go"); },
+         Event::failed,
+         {"/files/gomod/mod.go", "/info/gomod.trashinfo"},
+         {"/info/orphan.trashinfo"},
+         "Could not empty Trash"},
+        {"a folder on the way that cannot be searched",
+         [&](auto& files) { files.failLookupsBelow(fs::path(trash).parent_path()); },
+         Event::failed,
+         {},
+         {},
+         "could not be read: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testing::FakeFileSystem files;
         files.addFile(trash + "/files/gomod/mod.go", {.size = 4096});
         files.addFile(trash + "/files/gomod/mnt/outside.doc", {.size = 8192});
-        for (const auto* record : {"/info/gomod.trashinfo", "/info/orphan.trashinfo"}) files.addTextFile(trash + record, "x");
+        for (const auto* record : {"/info/gomod.trashinfo", "/info/orphan.trashinfo"})
+            files.addTextFile(trash + record, "x");
         c.shape(files);
         CleanRunHarness run{files, home, journalHome.path().string()};
         const auto result = run.clean({itemAt(trash, CategoryType::trash, 1, c.method)});
@@ -278,10 +295,10 @@ TEST_F(CleanRunTest, WhatCannotBeProvenGoneIsKeptOrFailedNeverCleaned) {
 
 TEST_F(CleanRunTest, MissingPathsSucceedWithNothingAndPathlessItemsFailUnderTheirId) {
     auto advice = itemAt("", CategoryType::devProjects, 5000);
-    const auto result = harness.clean({itemAt(home + "/Library/Caches/gone", CategoryType::appCaches, 100),
-                                       itemAt(home + "/Library/Caches/gone2", CategoryType::appCaches, 100,
-                                              DeletionMethod::clearDirectoryContents()),
-                                       advice});
+    const auto result = harness.clean(
+        {itemAt(home + "/Library/Caches/gone", CategoryType::appCaches, 100),
+         itemAt(home + "/Library/Caches/gone2", CategoryType::appCaches, 100, DeletionMethod::clearDirectoryContents()),
+         advice});
     EXPECT_EQ(result.freed, 0);
     EXPECT_EQ(result.failedKeys, std::vector<std::string>{advice.id.string()});
     EXPECT_EQ(result.failureMessages.at(advice.id.string()), "The item has no file to delete.");
@@ -314,8 +331,18 @@ TEST_F(CleanRunTest, TheGuardRefusesEveryDangerousPathAndTheRunGoesOn) {
     fileSystem.addFile("/etc/passwd", {.size = 4096});
     fileSystem.addFile(home + "/Library/Caches/x/blob", {.size = 4096});
     const std::vector<std::string> dangerous = {
-        "relative/path", home + "/Library/../Documents", home + "/./Documents", "/", home, home + "/",
-        home + "/Documents", home + "/Library", "/etc/passwd", "/etc", home + "//Documents", "/Library",
+        "relative/path",
+        home + "/Library/../Documents",
+        home + "/./Documents",
+        "/",
+        home,
+        home + "/",
+        home + "/Documents",
+        home + "/Library",
+        "/etc/passwd",
+        "/etc",
+        home + "//Documents",
+        "/Library",
         "/Users/other/Library/Caches",
     };
     std::vector<CleanItem> items;
@@ -355,13 +382,13 @@ private:
 };
 
 TEST_F(CleanRunOnDiskTest, APrivacyRunBacksUpEveryChangeAndRecordsItsActions) {
-    const auto recents = dir.write("home/Library/Application Support/com.apple.sharedfilelist/recent.sfl",
-                                   std::string(20000, 'r'));
+    const auto recents =
+        dir.write("home/Library/Application Support/com.apple.sharedfilelist/recent.sfl", std::string(20000, 'r'));
     const auto recentsBlocks = fileSystem.attributes(recents.string())->allocatedSize;
     const auto history = dir.write("home/.zsh_history", "ls\ncd secrets\n");
     const auto store = homePath() / "Library/Application Support/Google/Chrome/Default/Cookies";
-    testing::writeChromiumCookieDatabase(store, {"ads.example", "x.ads.example", "track.example", "a.track.example",
-                                                 "b.track.example", "news.example"});
+    testing::writeChromiumCookieDatabase(
+        store, {"ads.example", "x.ads.example", "track.example", "a.track.example", "b.track.example", "news.example"});
     const auto storeBefore = contentsOf(store);
     const auto cache = dir.write("home/Library/Caches/app/blob", std::string(10000, 'x'));
     const auto cacheSize = harness->engine.allocatedSizeOfPath(cache.parent_path().string());
@@ -372,10 +399,10 @@ TEST_F(CleanRunOnDiskTest, APrivacyRunBacksUpEveryChangeAndRecordsItsActions) {
                              DeletionMethod::clearTrackerCookies(store.string(), {"track.example", "ads.example"},
                                                                  model::BrowserKind::chrome));
     auto clipboardItem = itemAt("", CategoryType::privacy, 19, DeletionMethod::clearClipboard());
-    const auto result = harness->clean({itemAt(recents.string(), CategoryType::privacy, 321),
-                                        itemAt(history.string(), CategoryType::privacy, 1, DeletionMethod::truncateFile()),
-                                        cookieItem, clipboardItem,
-                                        itemAt(cache.parent_path().string(), CategoryType::appCaches, 1)});
+    const auto result =
+        harness->clean({itemAt(recents.string(), CategoryType::privacy, 321),
+                        itemAt(history.string(), CategoryType::privacy, 1, DeletionMethod::truncateFile()), cookieItem,
+                        clipboardItem, itemAt(cache.parent_path().string(), CategoryType::appCaches, 1)});
 
     EXPECT_TRUE(result.failedKeys.empty()) << result.failureMessages.begin()->second;
     ASSERT_TRUE(result.sweepRecord);
@@ -429,10 +456,10 @@ TEST_F(CleanRunOnDiskTest, APrivacyRunBacksUpEveryChangeAndRecordsItsActions) {
 TEST_F(CleanRunOnDiskTest, ACookieStoreWithNothingToRemoveRecordsOneActionForAllDomains) {
     const auto store = homePath() / "Library/Application Support/Google/Chrome/Default/Cookies";
     testing::writeChromiumCookieDatabase(store, {"news.example"});
-    const auto result = harness->clean({itemAt(store.string(), CategoryType::privacy, 10,
-                                               DeletionMethod::clearTrackerCookies(
-                                                   store.string(), {"track.example", "ads.example"},
-                                                   model::BrowserKind::chrome))});
+    const auto result =
+        harness->clean({itemAt(store.string(), CategoryType::privacy, 10,
+                               DeletionMethod::clearTrackerCookies(store.string(), {"track.example", "ads.example"},
+                                                                   model::BrowserKind::chrome))});
     ASSERT_TRUE(result.sweepRecord);
     ASSERT_EQ(result.sweepRecord->actions.size(), 1u);
     EXPECT_EQ(result.sweepRecord->actions[0].label, "Chrome tracker cookies");
@@ -442,10 +469,10 @@ TEST_F(CleanRunOnDiskTest, ACookieStoreWithNothingToRemoveRecordsOneActionForAll
 TEST_F(CleanRunOnDiskTest, ADomainWithAndWithoutItsLeadingDotIsOneAction) {
     const auto store = homePath() / "Library/Application Support/Google/Chrome/Default/Cookies";
     testing::writeChromiumCookieDatabase(store, {".ads.example", "ads.example", "x.ads.example", "news.example"});
-    const auto result = harness->clean({itemAt(store.string(), CategoryType::privacy, 0,
-                                               DeletionMethod::clearTrackerCookies(
-                                                   store.string(), {".ads.example", "ads.example", "x.ads.example"},
-                                                   model::BrowserKind::chrome))});
+    const auto result = harness->clean(
+        {itemAt(store.string(), CategoryType::privacy, 0,
+                DeletionMethod::clearTrackerCookies(store.string(), {".ads.example", "ads.example", "x.ads.example"},
+                                                    model::BrowserKind::chrome))});
     ASSERT_TRUE(result.sweepRecord);
     std::vector<std::pair<std::string, std::optional<std::string>>> actions;
     for (const auto& action : result.sweepRecord->actions) actions.emplace_back(action.label, action.detail);
@@ -455,9 +482,9 @@ TEST_F(CleanRunOnDiskTest, ADomainWithAndWithoutItsLeadingDotIsOneAction) {
 
 TEST_F(CleanRunOnDiskTest, AFailedBackupChangesNothingAndLeavesNoRecord) {
     const auto store = homePath() / "Library/Cookies/Cookies.binarycookies";
-    const auto result = harness->clean({itemAt(store.string(), CategoryType::privacy, 10,
-                                               DeletionMethod::clearTrackerCookies(store.string(), {"ads.example"},
-                                                                                   model::BrowserKind::safari))});
+    const auto result = harness->clean(
+        {itemAt(store.string(), CategoryType::privacy, 10,
+                DeletionMethod::clearTrackerCookies(store.string(), {"ads.example"}, model::BrowserKind::safari))});
     EXPECT_EQ(result.failedKeys, std::vector<std::string>{store.string()});
     EXPECT_FALSE(result.sweepRecord) << "a run whose privacy items all failed records nothing";
 }
@@ -487,55 +514,14 @@ TEST_F(CleanRunOnDiskTest, ASweepThatCannotBeRecordedMakesNoPrivacyChange) {
     const auto history = dir.write("home/.zsh_history", "ls\n");
     const auto cache = dir.write("home/Library/Caches/app/blob", "x");
     dir.write(fs::relative(harness->journal.backupRoot(), dir.path()), "a file where the backups go");
-    const auto result = harness->clean({itemAt(history.string(), CategoryType::privacy, 1, DeletionMethod::truncateFile()),
-                                        itemAt(cache.parent_path().string(), CategoryType::appCaches, 1)});
+    const auto result =
+        harness->clean({itemAt(history.string(), CategoryType::privacy, 1, DeletionMethod::truncateFile()),
+                        itemAt(cache.parent_path().string(), CategoryType::appCaches, 1)});
     EXPECT_EQ(result.failedKeys, std::vector<std::string>{history.string()});
     EXPECT_NE(result.failureMessages.at(history.string()).find("could not be recorded"), std::string::npos);
     EXPECT_EQ(contentsOf(history), "ls\n");
     EXPECT_FALSE(result.sweepRecord);
     EXPECT_FALSE(fs::exists(cache)) << "other items are cleaned as usual";
-}
-
-// The kept file or the copy written over while the scan runs (right after its own read, or once both were read):
-// the clean holds each against what the scan compared, never what it found after.
-TEST(DuplicateGroupGuardTest, AFileChangedAfterItsReadKeepsWhatTheScanCannotProve) {
-    platform::PosixFileSystem fileSystem;
-    for (const auto& [changeKeeper, afterBothReads, refusal] : {std::tuple{true, false, "the last copy of"}, {true, true, "the last copy of"},
-                                                                {false, false, "changed since the scan"}, {false, true, "changed since the scan"}}) {
-        testing::TempDir home;
-        for (const char* copy : {"Documents/report.dat", "Downloads/report.dat"}) home.write(copy, std::string(150'000, 'd'));
-        scanners::DuplicateScanner scanner({.scanRoots = std::vector{(home / "Documents").string(), (home / "Downloads").string()}},
-                                           fileSystem, home.path().string());
-        const auto members = scanner.scan().groups.at(0).members;
-        const auto copy = members[members[0].isKeeper ? 1 : 0].path, changed = changeKeeper ? members[members[0].isKeeper ? 0 : 1].path : copy;
-        auto reads = scanners::FileReads::ofFiles();
-        int readCount = 0;
-        // The bindings are captured by copy: a lambda may not capture a structured binding by reference in clang 14.
-        reads.digest = [&, changeKeeper = changeKeeper, afterBothReads = afterBothReads,
-                        read = reads.digest](const std::string& path, std::int64_t size) {
-            auto digest = read(path, size);
-            if (afterBothReads ? ++readCount != 2 : path != changed) return digest;
-            const auto anew = home.write("saved.tmp", std::string(150'000, 'e'));
-            changeKeeper ? (void)fs::copy_file(anew, changed, fs::copy_options::overwrite_existing) : fs::rename(anew, changed);
-            return digest;
-        };
-        scanner.setDigestReader(scanners::DigestReader(nullptr, reads));
-        auto groups = scanner.scan().groups;
-        DuplicateGroupGuard::recordScannedContents(groups, scanners::DigestReader());
-        DuplicateGroupGuard guard(fileSystem, groups);
-        auto items = duplicateItems(groups);
-        std::erase_if(items, [&](const auto& item) { return item.path != copy; });
-        guard.planRemovals(items);
-        EXPECT_TRUE(guard.refusal(items.at(0)).value_or("").starts_with(refusal)) << changeKeeper << afterBothReads;
-    }
-}
-
-TEST(StoredDuplicateGroupsTest, ADamagedListIsSetAsideSaidSoAndKnowsNoGroups) {
-    testing::TempDir dir;
-    testing::WarningCapture warnings;
-    EXPECT_TRUE(loadDuplicateGroups(dir.write("zentrel/duplicate-groups.json", R"({"version": 1, "groups": [{"id": 1}]})")).empty());
-    EXPECT_TRUE(fs::exists(dir / "zentrel/duplicate-groups.json.damaged"));
-    EXPECT_EQ(warnings.lines().size(), 1u);
 }
 
 // A backup that fills the disk goes at once, with its sweep's folder, and the item fails saying so: on a small
@@ -551,11 +537,15 @@ TEST_F(CleanRunOnDiskTest, ABackupThatFillsTheDiskLeavesNothingAndSaysTheDiskIsF
         const auto result = harness->clean({itemAt(thumbnails.string(), CategoryType::privacy, 120'000)});
         const auto failure = result.failureMessages.find(thumbnails.string());
         const fs::path root = harness->journal.backupRoot();
-        const bool told = failure != result.failureMessages.end() && failure->second.find("the disk is full") != std::string::npos;
-        return std::string(told ? "" : "not told the disk is full; ") + (fs::exists(root) && !fs::is_empty(root) ? "something of the sweep is left; " : "") +
-               (fs::exists(thumbnails / "large/a.png") ? "" : "the item went; ") + (result.sweepRecord ? "a sweep was recorded; " : "");
+        const bool told =
+            failure != result.failureMessages.end() && failure->second.find("the disk is full") != std::string::npos;
+        return std::string(told ? "" : "not told the disk is full; ") +
+               (fs::exists(root) && !fs::is_empty(root) ? "something of the sweep is left; " : "") +
+               (fs::exists(thumbnails / "large/a.png") ? "" : "the item went; ") +
+               (result.sweepRecord ? "a sweep was recorded; " : "");
     });
-    if (!run.entered) GTEST_SKIP() << "no private mount namespace with a small file system of its own here: " << run.text;
+    if (!run.entered)
+        GTEST_SKIP() << "no private mount namespace with a small file system of its own here: " << run.text;
     EXPECT_EQ(run.text, "");
 }
 
@@ -568,10 +558,11 @@ TEST_F(CleanRunOnDiskTest, AChromiumRunningOnItsProfileIsNamedAndItsStoreLeftAlo
     const testing::ListeningSocket chrome;
     fs::create_symlink(std::string(host) + "-4242", userData / "SingletonLock");
     fs::create_symlink(chrome.path(), userData / "SingletonSocket");
-    const auto result = harness->clean({itemAt(store.string(), CategoryType::privacy, 10,
-                                               DeletionMethod::clearTrackerCookies(store.string(), {"ads.example"},
-                                                                                   model::BrowserKind::chrome))});
-    EXPECT_EQ(result.failureMessages.at(store.string()), "Chrome is using this cookie store: quit Chrome and try again");
+    const auto result = harness->clean(
+        {itemAt(store.string(), CategoryType::privacy, 10,
+                DeletionMethod::clearTrackerCookies(store.string(), {"ads.example"}, model::BrowserKind::chrome))});
+    EXPECT_EQ(result.failureMessages.at(store.string()),
+              "Chrome is using this cookie store: quit Chrome and try again");
     EXPECT_EQ(testing::chromiumCookieHosts(store), (std::vector<std::string>{"ads.example", "news.example"}));
     EXPECT_FALSE(result.sweepRecord);
 }
@@ -597,10 +588,10 @@ TEST_F(CleanRunOnDiskTest, AFolderTurnedIntoALinkSinceTheScanLeadsNowhere) {
     fs::remove_all(linkedItem);
     fs::create_symlink(outside / "Target", linkedItem);
 
-    const auto result = harness->clean(
-        {itemAt(cacheItem, CategoryType::appCaches, 1),
-         itemAt(logsItem, CategoryType::systemCaches, 1, DeletionMethod::clearDirectoryContents()),
-         itemAt(linkedItem, CategoryType::appCaches, 1)});
+    const auto result =
+        harness->clean({itemAt(cacheItem, CategoryType::appCaches, 1),
+                        itemAt(logsItem, CategoryType::systemCaches, 1, DeletionMethod::clearDirectoryContents()),
+                        itemAt(linkedItem, CategoryType::appCaches, 1)});
 
     EXPECT_EQ(result.failedKeys, (std::vector<std::string>{cacheItem, logsItem}));
     EXPECT_FALSE(fs::exists(fs::symlink_status(linkedItem))) << "a link is removed as a link";
@@ -635,9 +626,11 @@ TEST_F(CleanRunTest, TheLedgerKeepsWhatARunFreedWhetherItEndedOrWasStopped) {
         platform::CancellationSource quit;
         if (stopped) fileSystem.onNextListing(caches + "b", [&] { quit.cancel(); });
         const platform::CancellationScope scope(quit.token());
-        harness.engine.cleanItems({itemAt(caches + "a", CategoryType::appCaches, 1),
-                                   itemAt(caches + "b", CategoryType::appCaches, 1, DeletionMethod::clearDirectoryContents()),
-                                   itemAt(caches + "c", CategoryType::trash, 1)}, {}, {});
+        harness.engine.cleanItems(
+            {itemAt(caches + "a", CategoryType::appCaches, 1),
+             itemAt(caches + "b", CategoryType::appCaches, 1, DeletionMethod::clearDirectoryContents()),
+             itemAt(caches + "c", CategoryType::trash, 1)},
+            {}, {});
         while (harness.pool.runAll() + harness.main.drain() > 0) continue;
         const auto entry = ledger.read();
         ASSERT_TRUE(entry);
@@ -665,19 +658,26 @@ struct ClockWithAlarm final : platform::Clock {
 // behind what went; quit, the removal stops inside and the ledger is exact.
 TEST_F(CleanRunOnDiskTest, AStopInsideATrashedFolderLeavesALedgerOfWhatWent) {
     for (const bool killed : {true, false}) {
-        for (int i = 0; i < 2048; ++i) dir.write("home/.Trash/files/big/" + std::to_string(i), std::string(32 * 1024, 't'));
+        for (int i = 0; i < 2048; ++i)
+            dir.write("home/.Trash/files/big/" + std::to_string(i), std::string(32 * 1024, 't'));
         const auto before = fileSystem.diskUsage(at(".Trash"));
         platform::CancellationSource quit;
         const ClockWithAlarm clock(1200, [&] { killed ? (void)::raise(SIGKILL) : quit.cancel(); });
-        CleanServices services{fileSystem,      harness->journal, harness->cookieStore, harness->clipboard,
-                               harness->icloud, clock,            CleanRunHarness::table(homePath().string())};
+        CleanServices services{fileSystem,
+                               harness->journal,
+                               harness->cookieStore,
+                               harness->clipboard,
+                               harness->icloud,
+                               clock,
+                               CleanRunHarness::table(homePath().string())};
         CleanLedger ledger(dir / "ledger.json");
         harness->engine.setCleanServices(services);
         harness->engine.setCleanLedger(ledger);
         const pid_t child = killed ? ::fork() : 0;
         if (child == 0) {
             const platform::CancellationScope scope(quit.token());
-            harness->engine.cleanItems({itemAt(at(".Trash"), CategoryType::trash, 1, DeletionMethod::emptyTrash())}, {}, {});
+            harness->engine.cleanItems({itemAt(at(".Trash"), CategoryType::trash, 1, DeletionMethod::emptyTrash())}, {},
+                                       {});
             while (harness->pool.runAll() + harness->main.drain() > 0) continue;
             if (killed) std::_Exit(0);
         }
@@ -703,11 +703,14 @@ TEST_F(CleanRunOnDiskTest, AStopInsideATrashedFolderLeavesALedgerOfWhatWent) {
 TEST_F(CleanRunOnDiskTest, EveryDuplicateGroupKeepsItsContentWhateverIsSelectedAndChanged) {
     std::mt19937 random(84);
     const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    const auto bytes = [&] { return std::string(static_cast<std::size_t>(pick(200, 3000)), static_cast<char>(pick(0, 255))); };
+    const auto bytes = [&] {
+        return std::string(static_cast<std::size_t>(pick(200, 3000)), static_cast<char>(pick(0, 255)));
+    };
     std::map<std::string, std::string> scanned;
     const auto holds = [&](const model::DuplicateGroup& group) {
         return std::ranges::any_of(group.members, [&](const auto& member) {
-            return fs::is_regular_file(fs::symlink_status(member.path)) && contentsOf(member.path) == scanned[member.path];
+            return fs::is_regular_file(fs::symlink_status(member.path)) &&
+                   contentsOf(member.path) == scanned[member.path];
         });
     };
     for (int run = 0; run < 150; ++run) {
@@ -715,7 +718,10 @@ TEST_F(CleanRunOnDiskTest, EveryDuplicateGroupKeepsItsContentWhateverIsSelectedA
         std::vector<model::DuplicateGroup> groups;
         for (int g = 0, count = pick(1, 4); g < count; ++g) {
             const bool exact = pick(0, 1) == 1;
-            model::DuplicateGroup group{std::to_string(g), exact ? model::DuplicateKind::documentHash : model::DuplicateKind::perceptualImage, {}};
+            model::DuplicateGroup group{
+                std::to_string(g),
+                exact ? model::DuplicateKind::documentHash : model::DuplicateKind::perceptualImage,
+                {}};
             const auto shared = bytes();
             for (int m = 0, members = pick(2, 5); m < members; ++m) {
                 const char* folders[] = {"Documents/", "Desktop/", "Pictures/", "Downloads/old/"};
@@ -724,14 +730,17 @@ TEST_F(CleanRunOnDiskTest, EveryDuplicateGroupKeepsItsContentWhateverIsSelectedA
                 dir.write(fs::relative(path, dir.path()), scanned[path]);
                 group.members.push_back({path, path, static_cast<std::int64_t>(scanned[path].size())});
             }
-            group.members[static_cast<std::size_t>(pick(0, static_cast<int>(group.members.size()) - 1))].isKeeper = true;
+            group.members[static_cast<std::size_t>(pick(0, static_cast<int>(group.members.size()) - 1))].isKeeper =
+                true;
             groups.push_back(std::move(group));
         }
         for (auto& group : groups)  // as the scan compared them, with an exact group's digest
             for (auto& member : group.members) {
                 const auto now = fileSystem.attributes(member.path);
-                member.scanned = model::ScannedContent{now->identity, now->size, now->modifiedNanoseconds, now->changedNanoseconds,
-                                                       group.kind == model::DuplicateKind::documentHash ? scanners::sha256OfFile(member.path) : std::nullopt};
+                member.scanned = model::ScannedContent{
+                    now->identity, now->size, now->modifiedNanoseconds, now->changedNanoseconds,
+                    group.kind == model::DuplicateKind::documentHash ? scanners::sha256OfFile(member.path)
+                                                                     : std::nullopt};
             }
         harness->engine.cachedDuplicateGroups = groups;
 
@@ -740,7 +749,9 @@ TEST_F(CleanRunOnDiskTest, EveryDuplicateGroupKeepsItsContentWhateverIsSelectedA
             for (const auto& member : group.members) {
                 const int change = pick(0, 7);
                 if (change == 1) dir.write(fs::relative(member.path, dir.path()), bytes());
-                if (change == 2) fs::rename(member.path, dir.write("home/.Trash/" + root + fs::path(member.path).filename().string(), ""));
+                if (change == 2)
+                    fs::rename(member.path,
+                               dir.write("home/.Trash/" + root + fs::path(member.path).filename().string(), ""));
                 if (change == 0 || change == 3) fs::remove(member.path);
                 if (change == 3) fs::create_symlink(group.members.front().path, member.path);
                 if (change == 4) fs::last_write_time(member.path, fs::file_time_type::clock::now());
@@ -754,10 +765,10 @@ TEST_F(CleanRunOnDiskTest, EveryDuplicateGroupKeepsItsContentWhateverIsSelectedA
             if ((how == 0 && item.isSelected) || how == 1 || (how == 2 && pick(0, 1))) chosen.push_back(item);
         if (pick(0, 2) == 0) chosen.push_back(itemAt(at(root + "Downloads/old"), CategoryType::trash, 1));
         EXPECT_TRUE(harness->clean(chosen).failedKeys.empty()) << "run " << run;
-        for (std::size_t g = 0; g < groups.size(); ++g) EXPECT_TRUE(!heldBefore[g] || holds(groups[g])) << "run " << run << ", group " << g;
+        for (std::size_t g = 0; g < groups.size(); ++g)
+            EXPECT_TRUE(!heldBefore[g] || holds(groups[g])) << "run " << run << ", group " << g;
     }
 }
-
 
 }  // namespace
 }  // namespace zentrel::engine

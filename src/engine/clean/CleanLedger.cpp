@@ -1,4 +1,4 @@
-#include "engine/CleanLedger.hpp"
+#include "engine/clean/CleanLedger.hpp"
 
 #include "platform/files/AtomicFile.hpp"
 #include "platform/text/Warnings.hpp"
@@ -8,16 +8,23 @@
 #include <algorithm>
 #include <system_error>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace zentrel::engine {
 
 constexpr std::uint64_t kLongestLedger = 64 * 1024;
 
 namespace {
+
+// The ledger file's keys, the same to write and to read.
+constexpr const char* kStartedAtKey = "startedAt";
+constexpr const char* kFreedBytesKey = "freedBytes";
+constexpr const char* kCategoriesKey = "categories";
+constexpr const char* kFinishedKey = "finished";
+constexpr const char* kIdKey = "id";
 
 std::filesystem::path lockFileOf(const std::filesystem::path& ledger) {
     auto lock = ledger;
@@ -90,11 +97,11 @@ void CleanLedger::write(platform::Date now) {
     triedAt_ = now;
     nlohmann::json categories = nlohmann::json::array();
     for (const auto category : entry_->categories) categories.push_back(std::string(model::rawValue(category)));
-    const nlohmann::json json = {{"startedAt", entry_->startedAt.timeIntervalSince1970()},
-                                 {"freedBytes", entry_->freedBytes},
-                                 {"categories", std::move(categories)},
-                                 {"finished", entry_->finished},
-                                 {"id", entry_->id.string()}};
+    const nlohmann::json json = {{kStartedAtKey, entry_->startedAt.timeIntervalSince1970()},
+                                 {kFreedBytesKey, entry_->freedBytes},
+                                 {kCategoriesKey, std::move(categories)},
+                                 {kFinishedKey, entry_->finished},
+                                 {kIdKey, entry_->id.string()}};
     // A clean goes on when its ledger cannot be written; the next note tries again.
     if (const auto error = platform::writeFileAtomically(file_, json.dump()))
         platform::warn("Could not note the clean's progress: " + *error);
@@ -115,13 +122,14 @@ std::optional<LedgerEntry> CleanLedger::read() const {
     if (!json.is_object()) return std::nullopt;
     LedgerEntry entry;
     try {
-        entry.startedAt = platform::Date::fromTimeIntervalSince1970(json.value("startedAt", 0.0));
-        entry.freedBytes = std::max<std::int64_t>(json.value("freedBytes", std::int64_t{0}), 0);
-        entry.finished = json.value("finished", false);
-        if (const auto id = platform::Uuid::parse(json.value("id", std::string()))) entry.id = *id;
-        for (const auto& raw : json.value("categories", nlohmann::json::array())) {
+        entry.startedAt = platform::Date::fromTimeIntervalSince1970(json.value(kStartedAtKey, 0.0));
+        entry.freedBytes = std::max<std::int64_t>(json.value(kFreedBytesKey, std::int64_t{0}), 0);
+        entry.finished = json.value(kFinishedKey, false);
+        if (const auto id = platform::Uuid::parse(json.value(kIdKey, std::string()))) entry.id = *id;
+        for (const auto& raw : json.value(kCategoriesKey, nlohmann::json::array())) {
             if (!raw.is_string()) continue;
-            if (const auto category = model::categoryFromRaw(raw.get<std::string>())) entry.categories.push_back(*category);
+            if (const auto category = model::categoryFromRaw(raw.get<std::string>()))
+                entry.categories.push_back(*category);
         }
     } catch (const nlohmann::json::exception&) {
         return std::nullopt;  // not what this program writes

@@ -1,4 +1,4 @@
-#include "engine/StoredDuplicateGroups.hpp"
+#include "engine/clean/StoredDuplicateGroups.hpp"
 
 #include "platform/files/AtomicFile.hpp"
 #include "platform/text/BoundedJson.hpp"
@@ -18,33 +18,53 @@ namespace fs = std::filesystem;
 constexpr int kVersion = 1;
 // Far more than the groups of the largest scan take.
 constexpr std::uint64_t kLargestFile = 64 * 1024 * 1024;
+// The file's keys, the same to write and to read.
+constexpr const char* kVersionKey = "version";
+constexpr const char* kGroupsKey = "groups";
+constexpr const char* kIdKey = "id";
+constexpr const char* kKindKey = "kind";
+constexpr const char* kMembersKey = "members";
+constexpr const char* kPathKey = "path";
+constexpr const char* kKeeperKey = "keeper";
+constexpr const char* kScannedKey = "scanned";
+constexpr const char* kDeviceKey = "device";
+constexpr const char* kInodeKey = "inode";
+constexpr const char* kSizeKey = "size";
+constexpr const char* kModifiedKey = "modified";
+constexpr const char* kChangedKey = "changed";
+constexpr const char* kSha256Key = "sha256";
 
 nlohmann::json scannedJson(const model::ScannedContent& scanned) {
-    nlohmann::json json = {{"device", scanned.identity.device},     {"inode", scanned.identity.inode},
-                           {"size", scanned.sizeBytes},             {"modified", scanned.modifiedNanoseconds},
-                           {"changed", scanned.changedNanoseconds}};
-    if (scanned.sha256) json["sha256"] = *scanned.sha256;
+    nlohmann::json json = {{kDeviceKey, scanned.identity.device},
+                           {kInodeKey, scanned.identity.inode},
+                           {kSizeKey, scanned.sizeBytes},
+                           {kModifiedKey, scanned.modifiedNanoseconds},
+                           {kChangedKey, scanned.changedNanoseconds}};
+    if (scanned.sha256) json[kSha256Key] = *scanned.sha256;
     return json;
 }
 
 model::ScannedContent scannedFrom(const nlohmann::json& json) {
-    model::ScannedContent scanned{{json.at("device").get<std::uint64_t>(), json.at("inode").get<std::uint64_t>()},
-                                  json.at("size").get<std::int64_t>(), json.at("modified").get<std::int64_t>(),
-                                  json.at("changed").get<std::int64_t>(), std::nullopt};
-    if (json.contains("sha256")) scanned.sha256 = json.at("sha256").get<std::string>();
+    model::ScannedContent scanned{{json.at(kDeviceKey).get<std::uint64_t>(), json.at(kInodeKey).get<std::uint64_t>()},
+                                  json.at(kSizeKey).get<std::int64_t>(),
+                                  json.at(kModifiedKey).get<std::int64_t>(),
+                                  json.at(kChangedKey).get<std::int64_t>(),
+                                  std::nullopt};
+    if (json.contains(kSha256Key)) scanned.sha256 = json.at(kSha256Key).get<std::string>();
     return scanned;
 }
 
 std::vector<model::DuplicateGroup> groupsFrom(const nlohmann::json& json) {
-    if (json.at("version").get<int>() != kVersion) throw std::invalid_argument("another version");
+    if (json.at(kVersionKey).get<int>() != kVersion) throw std::invalid_argument("another version");
     std::vector<model::DuplicateGroup> groups;
-    for (const auto& stored : json.at("groups")) {
-        model::DuplicateGroup group{stored.at("id").get<std::string>(), stored.at("kind").get<model::DuplicateKind>(), {}};
-        for (const auto& member : stored.at("members")) {
-            auto path = platform::losslessText(member, "path");
+    for (const auto& stored : json.at(kGroupsKey)) {
+        model::DuplicateGroup group{
+            stored.at(kIdKey).get<std::string>(), stored.at(kKindKey).get<model::DuplicateKind>(), {}};
+        for (const auto& member : stored.at(kMembersKey)) {
+            auto path = platform::losslessText(member, kPathKey);
             if (!path) throw std::invalid_argument("a member without a path");
-            model::DuplicateMember kept{.id = *path, .path = *path, .isKeeper = member.at("keeper").get<bool>()};
-            if (member.contains("scanned")) kept.scanned = scannedFrom(member.at("scanned"));
+            model::DuplicateMember kept{.id = *path, .path = *path, .isKeeper = member.at(kKeeperKey).get<bool>()};
+            if (member.contains(kScannedKey)) kept.scanned = scannedFrom(member.at(kScannedKey));
             group.members.push_back(std::move(kept));
         }
         groups.push_back(std::move(group));
@@ -61,20 +81,22 @@ fs::path storedDuplicateGroupsPath(const platform::HostTable& table) {
     return fs::path(table.dataHome) / "zentrel" / kName;
 }
 
-std::optional<std::string> storeDuplicateGroups(const fs::path& path, const std::vector<model::DuplicateGroup>& groups) {
+std::optional<std::string> storeDuplicateGroups(const fs::path& path,
+                                                const std::vector<model::DuplicateGroup>& groups) {
     if (const auto link = scanners::linkOnTheWay(path)) return link->string() + " is a link";
     auto stored = nlohmann::json::array();
     for (const auto& group : groups) {
         auto members = nlohmann::json::array();
         for (const auto& member : group.members) {
-            nlohmann::json json = {{"keeper", member.isKeeper}};
-            platform::putLosslessText(json, "path", member.path);
-            if (member.scanned) json["scanned"] = scannedJson(*member.scanned);
+            nlohmann::json json = {{kKeeperKey, member.isKeeper}};
+            platform::putLosslessText(json, kPathKey, member.path);
+            if (member.scanned) json[kScannedKey] = scannedJson(*member.scanned);
             members.push_back(std::move(json));
         }
-        stored.push_back({{"id", group.id}, {"kind", group.kind}, {"members", std::move(members)}});
+        stored.push_back({{kIdKey, group.id}, {kKindKey, group.kind}, {kMembersKey, std::move(members)}});
     }
-    return platform::writeFileAtomically(path, nlohmann::json{{"version", kVersion}, {"groups", std::move(stored)}}.dump());
+    return platform::writeFileAtomically(
+        path, nlohmann::json{{kVersionKey, kVersion}, {kGroupsKey, std::move(stored)}}.dump());
 }
 
 std::optional<std::string> keepDuplicateGroups(const fs::path& path, const std::vector<model::DuplicateGroup>& groups) {

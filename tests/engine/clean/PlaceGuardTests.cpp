@@ -1,4 +1,4 @@
-#include "engine/DeletionGuard.hpp"
+#include "engine/clean/PlaceGuard.hpp"
 
 #include "doubles/FakeFileSystem.hpp"
 
@@ -7,14 +7,14 @@
 namespace zentrel::engine {
 namespace {
 
-using Use = DeletionGuard::Use;
+using Use = PlaceGuard::Use;
 
-TEST(DeletionGuardTest, ALinuxTableProtectsTheXdgFoldersAndAllowsOnlyItsSystemLocations) {
+TEST(PlaceGuardTest, ALinuxTableProtectsTheXdgFoldersAndAllowsOnlyItsSystemLocations) {
     testing::FakeFileSystem fs;
     auto layout = platform::HostLayout::forHome("/home/me", "/");
     layout.configHome = "/data/settings";  // XDG_CONFIG_HOME outside the home
     const auto table = platform::HostTable::linuxDesktop(layout, fs, 1000, {"/media/usb/.Trash-1000"});
-    const DeletionGuard guard(fs, table);
+    const PlaceGuard guard(fs, table);
     fs.addDirectory("/home/me/.local/share/Trash/files");
     fs.addDirectory("/data/settings/app");
     fs.addSymlink("/home/me/.cache/linked", "/etc");
@@ -43,17 +43,17 @@ TEST(DeletionGuardTest, ALinuxTableProtectsTheXdgFoldersAndAllowsOnlyItsSystemLo
              {"/media/usb/.Trash-1000", Use::removeEntry, true},
              {"/media/usb/photos", Use::removeEntry, true},
          }) {
-        EXPECT_EQ(guard.refusal(c.path, c.use).has_value(), c.refused) << c.path;
+        EXPECT_EQ(guard.refusalOfPlace(c.path, c.use).has_value(), c.refused) << c.path;
     }
 }
 
-TEST(DeletionGuardTest, WithoutASystemRootOnlyTheHomeIsReachable) {
+TEST(PlaceGuardTest, WithoutASystemRootOnlyTheHomeIsReachable) {
     testing::FakeFileSystem fs;
     const auto table = platform::HostTable::macos(platform::HostLayout::forHome("/Users/me", ""));
-    const DeletionGuard guard(fs, table);
-    EXPECT_TRUE(guard.refusal("/Library/LaunchAgents/com.vendor.plist", Use::removeEntry));
-    EXPECT_TRUE(guard.refusal("/usr/local/Homebrew/Library/Homebrew/vendor", Use::removeEntry));
-    EXPECT_FALSE(guard.refusal("/Users/me/Library/Caches/app", Use::removeEntry));
+    const PlaceGuard guard(fs, table);
+    EXPECT_TRUE(guard.refusalOfPlace("/Library/LaunchAgents/com.vendor.plist", Use::removeEntry));
+    EXPECT_TRUE(guard.refusalOfPlace("/usr/local/Homebrew/Library/Homebrew/vendor", Use::removeEntry));
+    EXPECT_FALSE(guard.refusalOfPlace("/Users/me/Library/Caches/app", Use::removeEntry));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // thread, and, when the list holds privacy items, backs up what it changes so
 // that the sweep can be undone for a day.
 
-#include "engine/DeletionGuard.hpp"
+#include "engine/clean/PlaceGuard.hpp"
 #include "model/CleanItem.hpp"
 #include "model/CleaningProgress.hpp"
 #include "model/SweepRecord.hpp"
@@ -35,7 +35,7 @@ struct CleanServices {
     platform::Clipboard& clipboard;  // touched on the main thread only
     platform::ICloudFileStatus& icloud;
     const platform::Clock& clock;
-    // The home and system locations the deletion guard lets the run change.
+    // The home and system locations the place guard lets the run change.
     platform::HostTable table;
 };
 

@@ -1,4 +1,4 @@
-#include "engine/DeletionGuard.hpp"
+#include "engine/clean/PlaceGuard.hpp"
 
 #include "platform/text/Localization.hpp"
 
@@ -41,19 +41,22 @@ std::optional<std::string_view> below(std::string_view root, std::string_view pa
 
 }  // namespace
 
-DeletionGuard::DeletionGuard(const platform::FileSystem& fileSystem, const platform::HostTable& table,
-                             const std::vector<std::string>& furtherLocations)
-    : fileSystem_(fileSystem), home_(withoutTrailingSlashes(table.home)), systemRoot_(withoutTrailingSlashes(table.systemRoot)) {
+PlaceGuard::PlaceGuard(const platform::FileSystem& fileSystem, const platform::HostTable& table,
+                       const std::vector<std::string>& furtherLocations)
+    : fileSystem_(fileSystem),
+      home_(withoutTrailingSlashes(table.home)),
+      systemRoot_(withoutTrailingSlashes(table.systemRoot)) {
     for (const auto& folder : table.protectedFolders) protectedFolders_.push_back(withoutTrailingSlashes(folder));
     for (const auto& location : table.systemLocations) {
-        if (!location.path.empty()) systemLocations_.push_back({withoutTrailingSlashes(location.path), location.mayBeEmptied});
+        if (!location.path.empty())
+            systemLocations_.push_back({withoutTrailingSlashes(location.path), location.mayBeEmptied});
     }
     for (const auto& folder : furtherLocations) {
         if (!folder.empty()) systemLocations_.push_back({withoutTrailingSlashes(folder), false});
     }
 }
 
-std::optional<std::string> DeletionGuard::refusal(const std::string& rawPath, Use use) const {
+std::optional<std::string> PlaceGuard::refusalOfPlace(const std::string& rawPath, Use use) const {
     using platform::localized;
     using platform::localizedFormat;
     if (rawPath.empty()) return localized("The item has no file to delete.");
@@ -82,8 +85,7 @@ std::optional<std::string> DeletionGuard::refusal(const std::string& rawPath, Us
     return platform::localizedFormat("The path \"%@\" lies outside the home folder.", {path});
 }
 
-std::optional<std::string> DeletionGuard::linkOnTheWay(const std::string& root, const std::string& path,
-                                                       Use use) const {
+std::optional<std::string> PlaceGuard::linkOnTheWay(const std::string& root, const std::string& path, Use use) const {
     // Every folder between the root and the entry must be a real folder. One
     // that is missing means the entry is gone too, which is no danger.
     for (auto slash = path.find('/', root == "/" ? 1 : root.size() + 1); slash != std::string::npos;

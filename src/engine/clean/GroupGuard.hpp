@@ -7,9 +7,9 @@
 // a regular file, is not going in this clean and still holds what the scan
 // grouped. Exact and similar groups alike: one member always stays.
 //
-//   DuplicateGroupGuard guard(fileSystem, engine.cachedDuplicateGroups);
+//   GroupGuard guard(fileSystem, engine.cachedDuplicateGroups);
 //   guard.planRemovals(items);
-//   if (auto why = guard.refusal(item)) { guard.keep(item.path); report(*why); }
+//   if (auto why = guard.reasonToKeep(item)) { guard.keep(item.path); report(*why); }
 
 #include "model/CleanItem.hpp"
 #include "model/DuplicateGroup.hpp"
@@ -24,31 +24,29 @@
 #include <tuple>
 #include <vector>
 
-namespace zentrel::scanners {
-class DigestReader;
-}
-
 namespace zentrel::engine {
 
-class DuplicateGroupGuard final {
+class GroupGuard final {
 public:
     // The SHA-256 of a whole regular file, not following a link; none when it cannot be read.
     using WholeDigest = std::function<std::optional<std::string>(const std::string& path)>;
 
-    DuplicateGroupGuard(const platform::FileSystem& fileSystem, const std::vector<model::DuplicateGroup>& groups,
-                        WholeDigest wholeDigest = {});
-
-    // Completes what the scan recorded of each member (the file as it was
-    // compared): its digest where `digests` knows it under that state without
-    // reading (an exact group's one digest is every member's).
-    static void recordScannedContents(std::vector<model::DuplicateGroup>& groups, const scanners::DigestReader& digests);
+    GroupGuard(const platform::FileSystem& fileSystem, const std::vector<model::DuplicateGroup>& groups,
+               WholeDigest wholeDigest = {});
+    // It keeps pointers into its own list of groups: never copied. A move
+    // takes the list's elements along where they are, so the pointers hold.
+    GroupGuard(const GroupGuard&) = delete;
+    GroupGuard& operator=(const GroupGuard&) = delete;
+    GroupGuard(GroupGuard&&) = default;
+    GroupGuard& operator=(GroupGuard&&) = delete;
 
     // The items this clean means to remove; every path of them counts as
     // going until it is kept.
     void planRemovals(const std::vector<model::CleanItem>& items);
     // Why the item must stay: it is a duplicate that changed since the scan,
     // or removing it would take the last copy of a group. None when it may go.
-    [[nodiscard]] std::optional<std::string> refusal(const model::CleanItem& item) const;
+    // The clean run counts an item refused here as kept, not failed.
+    [[nodiscard]] std::optional<std::string> reasonToKeep(const model::CleanItem& item) const;
     // The item stays: its path no longer counts as going.
     void keep(const std::string& path);
 

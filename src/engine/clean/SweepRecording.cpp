@@ -1,4 +1,4 @@
-#include "engine/SweepRecording.hpp"
+#include "engine/clean/SweepRecording.hpp"
 
 #include "platform/files/AtomicFile.hpp"
 #include "platform/text/Localization.hpp"

@@ -22,7 +22,7 @@ struct LedgerEntry {
     std::int64_t freedBytes = 0;
     // The categories the run was asked to clean.
     std::vector<model::CategoryType> categories;
-    // Whether the run went through all its items (its end may still be unrecorded).
+    // Whether the run went through all its items (the history may not hold it yet).
     bool finished = false;
     // The run's own identity, which its record in the history carries; nil
     // for a ledger an older version wrote, known only by its start.

@@ -1,9 +1,9 @@
-#include "engine/CleanRun.hpp"
+#include "engine/clean/CleanRun.hpp"
 
 #include "engine/CleanerEngine.hpp"
-#include "engine/DuplicateGroupGuard.hpp"
-#include "engine/StoredDuplicateGroups.hpp"
-#include "engine/SweepRecording.hpp"
+#include "engine/clean/GroupGuard.hpp"
+#include "engine/clean/StoredDuplicateGroups.hpp"
+#include "engine/clean/SweepRecording.hpp"
 #include "model/CookieDomains.hpp"
 #include "model/SweepActionTitle.hpp"
 #include "platform/concurrency/Cancellation.hpp"
@@ -30,7 +30,7 @@ using model::CleanItem;
 using model::SweepAction;
 using model::SweepActionKind;
 using Kind = model::DeletionMethod::Kind;
-using Use = DeletionGuard::Use;
+using Use = PlaceGuard::Use;
 
 // The folders of a desktop Trash: what was trashed, where it came from, and
 // what is being erased.
@@ -67,8 +67,8 @@ std::string describe(const std::exception& error) {
 
 SweepAction newAction(SweepActionKind kind, std::string label, std::optional<std::string> detail,
                       std::string backupPath, std::string originalPath) {
-    return SweepAction{platform::Uuid::random(), kind,    std::move(label), std::move(detail),
-                       std::move(backupPath),    std::move(originalPath), false};
+    return SweepAction{platform::Uuid::random(), kind, std::move(label), std::move(detail), std::move(backupPath),
+                       std::move(originalPath),  false};
 }
 
 class CleanRun final : public std::enable_shared_from_this<CleanRun> {
@@ -77,7 +77,7 @@ public:
              CleaningProgressHandler progress, std::function<void(DeleteResult)> done)
         : engine_(engine),
           services_(services),
-          guard_(services.fileSystem, services.table),
+          placeGuard_(services.fileSystem, services.table),
           items_(std::move(items)),
           progress_(std::move(progress)),
           done_(std::move(done)),
@@ -85,11 +85,12 @@ public:
 
     // On the engine's executor.
     void start() {
-        groups_.emplace(services_.fileSystem, engine_.cachedDuplicateGroups);
-        groups_->planRemovals(items_);
+        groupGuard_.emplace(services_.fileSystem, engine_.cachedDuplicateGroups);
+        groupGuard_->planRemovals(items_);
         // Removals of later runs (an uninstall) keep the last copies this clean may leave.
         if (!engine_.cachedDuplicateGroups.empty())
-            if (auto error = keepDuplicateGroups(storedDuplicateGroupsPath(services_.table), engine_.cachedDuplicateGroups))
+            if (auto error =
+                    keepDuplicateGroups(storedDuplicateGroupsPath(services_.table), engine_.cachedDuplicateGroups))
                 platform::warn("Could not keep the duplicate groups: " + *error);
         for (const auto& item : items_) {
             if (item.category == model::CategoryType::privacy) {
@@ -100,7 +101,8 @@ public:
         if (auto* ledger = engine_.cleanLedger()) {
             std::vector<model::CategoryType> categories;
             for (const auto& item : items_)
-                if (std::ranges::find(categories, item.category) == categories.end()) categories.push_back(item.category);
+                if (std::ranges::find(categories, item.category) == categories.end())
+                    categories.push_back(item.category);
             result_.cleanID = ledger->begin(services_.clock.now(), std::move(categories));
         }
         next();
@@ -127,7 +129,8 @@ private:
                 clearClipboard();
                 return;
             }
-            if (auto reason = groups_->refusal(item())) {
+            // A duplicate's last copy, or one changed since the scan, is kept.
+            if (auto reason = groupGuard_->reasonToKeep(item())) {
                 keep(*reason);
                 continue;
             }
@@ -172,7 +175,7 @@ private:
     // neither freed nor failed.
     void keep(const std::string& reason, bool whole = true) {
         result_.kept[item().path.empty() ? item().id.string() : item().path] = reason;
-        if (whole) groups_->keep(item().path);
+        if (whole) groupGuard_->keep(item().path);
         report(CleaningProgressEvent::Kind::kept, reason);
     }
 
@@ -240,8 +243,9 @@ private:
         next();
     }
 
-    void refuseUnless(const std::string& path, Use use) const {
-        if (auto refusal = guard_.refusal(path, use)) throw CleanFailure(*refusal);
+    // A place the clean never touches fails the item.
+    void failIfPlaceRefused(const std::string& path, Use use) const {
+        if (auto refusal = placeGuard_.refusalOfPlace(path, use)) throw CleanFailure(*refusal);
     }
 
     // Whether the entry is gone: only the kernel's "no such file" says so.
@@ -258,8 +262,7 @@ private:
     }
 
     // What removing the entry at `path` gives back to the disk, read just
-    // before it goes (FileSystem::reclaimedBy): a file with other names
-    // (hard links) frees nothing until its last name goes.
+    // before it goes (FileSystem::reclaimedBy).
     [[nodiscard]] std::int64_t freedByRemoving(const std::string& path) const {
         return engine_.allocatedSizeOfPath(path);
     }
@@ -277,7 +280,7 @@ private:
         }
         switch (item.deletionMethod.kind()) {
         case Kind::remove: {
-            refuseUnless(item.path, Use::removeEntry);
+            failIfPlaceRefused(item.path, Use::removeEntry);
             if (isGone(item.path)) return 0;
             const auto bytes = freedByRemoving(item.path);
             const bool backedUp = item.category == model::CategoryType::privacy && sweep_.isStarted();
@@ -300,14 +303,14 @@ private:
             return backedUp ? keptForUndo(bytes) : bytes;
         }
         case Kind::evictICloud: {
-            refuseUnless(item.path, Use::changeInPlace);
+            failIfPlaceRefused(item.path, Use::changeInPlace);
             if (isGone(item.path)) return 0;
             const auto bytes = freedByRemoving(item.path);
             if (auto error = services_.icloud.evict(item.path)) throw CleanFailure(*error);
             return bytes;
         }
         case Kind::truncateFile: {
-            refuseUnless(item.path, Use::changeInPlace);
+            failIfPlaceRefused(item.path, Use::changeInPlace);
             if (isGone(item.path) || !sweep_.isStarted()) return 0;
             const auto attributes = fileSystem.attributes(item.path);
             const auto bytes = attributes ? CleanerEngine::fileBytes(*attributes) : 0;
@@ -322,21 +325,19 @@ private:
         }
         case Kind::clearClipboard: return 0;  // only without a sweep; with one it waits for the main thread
         case Kind::emptyTrash:
-            return clearDirectoryContents(item, true,
-                                          platform::localized("Could not empty Trash. Some items may be locked or in use."));
-        case Kind::clearDirectoryContents:
             return clearDirectoryContents(
-                item, false,
-                platform::localized(
-                    "Could not clear directory contents. Some items may be locked or require different permissions."));
-        case Kind::clearTrackerCookies:
-            return clearTrackerCookies(item);
+                item, true, platform::localized("Could not empty Trash. Some items may be locked or in use."));
+        case Kind::clearDirectoryContents:
+            return clearDirectoryContents(item, false,
+                                          platform::localized("Could not clear directory contents. Some items may "
+                                                              "be locked or require different permissions."));
+        case Kind::clearTrackerCookies: return clearTrackerCookies(item);
         }
         return 0;
     }
 
     std::int64_t clearDirectoryContents(const CleanItem& item, bool isTrash, const std::string& failureText) {
-        refuseUnless(item.path, Use::changeInPlace);
+        failIfPlaceRefused(item.path, Use::changeInPlace);
         auto& fileSystem = services_.fileSystem;
         if (isGone(item.path)) return 0;
         // A desktop Trash keeps its folders: only what they hold goes.
@@ -432,10 +433,11 @@ private:
     std::int64_t clearTrackerCookies(const CleanItem& item) {
         const auto& cookies = *item.deletionMethod.trackerCookies();
         const auto use = cookies.browser != model::BrowserKind::safari ? scanners::storeUse(cookies.storePath)
-                                                                        : scanners::StoreUse{};
-        if (item.privacyStoreBusy || use.inUse) throw CleanFailure(scanners::storeInUseNotice(cookies.browser, use.otherHost));
+                                                                       : scanners::StoreUse{};
+        if (item.privacyStoreBusy || use.inUse)
+            throw CleanFailure(scanners::storeInUseNotice(cookies.browser, use.otherHost));
         if (!sweep_.isStarted()) return 0;
-        refuseUnless(cookies.storePath, Use::changeInPlace);
+        failIfPlaceRefused(cookies.storePath, Use::changeInPlace);
         const auto backup = services_.journal.backupFile(cookies.storePath, sweep_.id());
         const std::string browser(scanners::browserDisplayName(cookies.browser));
         // One action for the whole store until the removal has said what it found.
@@ -475,9 +477,11 @@ private:
 
     CleanerEngine& engine_;
     CleanServices& services_;
-    DeletionGuard guard_;
-    // Made on the engine, where the scan's groups live.
-    std::optional<DuplicateGroupGuard> groups_;
+    // Refuses places outside the home and protected folders: the item fails.
+    PlaceGuard placeGuard_;
+    // Refuses a duplicate group's last copy: the item is kept. Made on the
+    // engine, where the scan's groups live.
+    std::optional<GroupGuard> groupGuard_;
     std::vector<CleanItem> items_;
     CleaningProgressHandler progress_;
     std::function<void(DeleteResult)> done_;

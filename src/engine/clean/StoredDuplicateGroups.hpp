@@ -8,7 +8,7 @@
 // known then. A scan writes nothing.
 //
 //   keepDuplicateGroups(storedDuplicateGroupsPath(table), engine.cachedDuplicateGroups);
-//   DuplicateGroupGuard guard(fileSystem, loadDuplicateGroups(storedDuplicateGroupsPath(table)));
+//   GroupGuard guard(fileSystem, loadDuplicateGroups(storedDuplicateGroupsPath(table)));
 
 #include "model/DuplicateGroup.hpp"
 #include "platform/places/HostTable.hpp"
