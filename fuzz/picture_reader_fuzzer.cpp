@@ -3,9 +3,9 @@
 // skip or read them within its limits. Seeds hold a small picture of every
 // format it reads, videos, and files once made to flood memory or hang.
 
-#include "scanners/media/DecoderModules.hpp"
-#include "scanners/media/PictureReader.hpp"
-#include "scanners/media/VideoDecoderModule.hpp"
+#include "scanners/media/helper/DecoderModules.hpp"
+#include "scanners/media/helper/PictureReader.hpp"
+#include "scanners/media/helper/VideoDecoderModule.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -9,7 +9,7 @@
 //   auto held = sharedDecodeAllowance().reserve(need.bytes);
 //   grant(held.has_value());
 
-#include "scanners/media/PictureMemoryBudget.hpp"
+#include "scanners/media/shared/PictureMemoryBudget.hpp"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 
 #include "platform/places/ProgramFolders.hpp"
 #include "scanners/media/client/DecodeAllowance.hpp"
-#include "scanners/media/PictureFormat.hpp"
-#include "scanners/media/VideoContainer.hpp"
+#include "scanners/media/shared/PictureFormat.hpp"
+#include "scanners/media/shared/VideoContainer.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -24,10 +24,10 @@
 //   if (outcome.reason == SkipReason::none) use(outcome.pixels);
 
 #include "platform/concurrency/Clock.hpp"
-#include "scanners/media/messages/DecodeMessages.hpp"
 #include "scanners/media/client/DecoderHelperProcess.hpp"
 #include "scanners/media/client/DecoderLauncher.hpp"
-#include "scanners/media/PictureMemoryBudget.hpp"
+#include "scanners/media/messages/DecodeMessages.hpp"
+#include "scanners/media/shared/PictureMemoryBudget.hpp"
 
 #include <condition_variable>
 #include <cstddef>

@@ -17,9 +17,9 @@
 //   if (outcome.retryAlone) ...   // killed from outside or out of time beside others
 
 #include "platform/concurrency/Clock.hpp"
-#include "scanners/media/messages/DecodeMessages.hpp"
 #include "scanners/media/client/DecoderLauncher.hpp"
-#include "scanners/media/PictureMemoryBudget.hpp"
+#include "scanners/media/messages/DecodeMessages.hpp"
+#include "scanners/media/shared/PictureMemoryBudget.hpp"
 
 #include <sys/types.h>
 

@@ -1,8 +1,8 @@
 #include "scanners/media/helper/DecoderServer.hpp"
 
-#include "scanners/media/messages/DescriptorMessage.hpp"
-#include "scanners/media/PictureMemoryBudget.hpp"
 #include "scanners/media/helper/DecoderConfinement.hpp"
+#include "scanners/media/messages/DescriptorMessage.hpp"
+#include "scanners/media/shared/PictureMemoryBudget.hpp"
 
 #include <poll.h>
 #include <sys/socket.h>

@@ -6,7 +6,7 @@
 //
 //   if (format != PictureFormat::png || pngCompressedChunksWithin(file, kMostCompressedChunkBytes)) readInColour();
 
-#include "scanners/media/PictureFile.hpp"
+#include "scanners/media/shared/PictureFile.hpp"
 
 #include <cstdint>
 

@@ -5,8 +5,8 @@
 // programs start without the codecs. FFmpeg's log stays silent: a damaged file is the
 // caller's to skip, not a message on the terminal.
 
-#include "scanners/media/PictureHash.hpp"
-#include "scanners/media/VideoDecodeLimits.hpp"
+#include "scanners/media/shared/PictureHash.hpp"
+#include "scanners/media/video/VideoDecodeLimits.hpp"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -6,9 +6,9 @@
 #include "scanners/duplicates/MediaFingerprintQueue.hpp"
 #include "scanners/duplicates/SimilarMediaPass.hpp"
 #include "scanners/media/client/DecoderHelperPool.hpp"
+#include "scanners/media/client/MediaFileDecoding.hpp"
+#include "scanners/media/helper/PictureReader.hpp"
 #include "scanners/media/messages/DecoderMemory.hpp"
-#include "scanners/media/MediaFileDecoding.hpp"
-#include "scanners/media/PictureReader.hpp"
 
 #include "doubles/ChildProcesses.hpp"
 #include "doubles/CraftedMp4.hpp"

@@ -51,5 +51,6 @@ struct MediaFingerprint {
 
 // The fingerprint of a decoded picture; none when both hashes are 0 (one plain colour).
 [[nodiscard]] std::optional<MediaFingerprint> fingerprintOf(const GrayImage& image, model::DuplicateKind kind);
-[[nodiscard]] std::optional<MediaFingerprint> fingerprintOfPicture(const DecodedPicture& picture, model::DuplicateKind kind);
+[[nodiscard]] std::optional<MediaFingerprint> fingerprintOfPicture(const DecodedPicture& picture,
+                                                                   model::DuplicateKind kind);
 }  // namespace zentrel::scanners

@@ -1,4 +1,4 @@
-#include "scanners/media/PictureMemoryBudget.hpp"
+#include "scanners/media/shared/PictureMemoryBudget.hpp"
 
 #include <algorithm>
 

@@ -34,7 +34,9 @@ public:
 
     class Reservation final {
     public:
-        Reservation(Reservation&& other) noexcept : budget_(other.budget_), bytes_(other.bytes_) { other.budget_ = nullptr; }
+        Reservation(Reservation&& other) noexcept : budget_(other.budget_), bytes_(other.bytes_) {
+            other.budget_ = nullptr;
+        }
         Reservation& operator=(Reservation&&) = delete;
         ~Reservation();
         [[nodiscard]] std::uint64_t bytes() const { return bytes_; }

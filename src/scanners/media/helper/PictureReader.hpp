@@ -9,9 +9,9 @@
 //   auto picture = readPicture(path, gate);
 //   if (!picture && gate.refusedAsTooLarge()) ++skippedAsTooLarge;
 
-#include "scanners/media/PictureFile.hpp"
-#include "scanners/media/PictureGate.hpp"
-#include "scanners/media/PictureHash.hpp"
+#include "scanners/media/helper/PictureGate.hpp"
+#include "scanners/media/shared/PictureFile.hpp"
+#include "scanners/media/shared/PictureHash.hpp"
 
 #include <optional>
 #include <string>

@@ -9,7 +9,7 @@
 //   if (!gate.admit(width, height, bytesNeeded)) return std::nullopt;
 //   decoderOptions.maxMemory = gate.memoryLimit();
 
-#include "scanners/media/PictureMemoryBudget.hpp"
+#include "scanners/media/shared/PictureMemoryBudget.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,12 +1,12 @@
 // Videos are decoded by a module of its own that carries the codecs, loaded
 // by the decoder helper before it confines itself (see DecoderModules.hpp).
 
-#include "scanners/media/VideoDecoderModule.hpp"
+#include "scanners/media/helper/VideoDecoderModule.hpp"
 
-#include "scanners/media/DecoderModules.hpp"
-#include "scanners/media/PictureFile.hpp"
-#include "scanners/media/VideoContainer.hpp"
-#include "scanners/media/VideoDecodeLimits.hpp"
+#include "scanners/media/helper/DecoderModules.hpp"
+#include "scanners/media/shared/PictureFile.hpp"
+#include "scanners/media/shared/VideoContainer.hpp"
+#include "scanners/media/video/VideoDecodeLimits.hpp"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -28,13 +28,15 @@ void* videoModule() {
 
 DecodeFunction firstFrameDecoder() {
     static const auto decode =
-        videoModule() ? reinterpret_cast<DecodeFunction>(::dlsym(videoModule(), "zentrelDecodeFirstVideoFrame")) : nullptr;
+        videoModule() ? reinterpret_cast<DecodeFunction>(::dlsym(videoModule(), "zentrelDecodeFirstVideoFrame"))
+                      : nullptr;
     return decode;
 }
 
 ColourFunction colourPictureDecoder() {
     static const auto decode =
-        videoModule() ? reinterpret_cast<ColourFunction>(::dlsym(videoModule(), "zentrelDecodeColourPicture")) : nullptr;
+        videoModule() ? reinterpret_cast<ColourFunction>(::dlsym(videoModule(), "zentrelDecodeColourPicture"))
+                      : nullptr;
     return decode;
 }
 
@@ -94,14 +96,16 @@ std::optional<GrayImage> decodeFirstVideoFrame(int fd, PictureGate& gate, const 
     const auto decode = firstFrameDecoder();
     std::array<unsigned char, kVideoSignatureBytes> head{};
     const auto headBytes = ::pread(fd, head.data(), head.size(), 0);
-    const char* demuxer = demuxerOf(videoContainerOf(std::span(head.data(), headBytes > 0 ? static_cast<std::size_t>(headBytes) : 0)));
+    const char* demuxer =
+        demuxerOf(videoContainerOf(std::span(head.data(), headBytes > 0 ? static_cast<std::size_t>(headBytes) : 0)));
     if (decode == nullptr || demuxer == nullptr) return std::nullopt;
     VideoBudget budget{gate, clock, clock.now().addingTimeInterval(kSecondsPerVideo)};
     if (!budget.admitOpening()) {
         if (ranOutOfMemory) *ranOutOfMemory = true;
         return std::nullopt;
     }
-    const VideoDecodeLimits limits{.admit = admitVideo, .expired = videoTimeIsUp, .context = &budget, .demuxer = demuxer};
+    const VideoDecodeLimits limits{
+        .admit = admitVideo, .expired = videoTimeIsUp, .context = &budget, .demuxer = demuxer};
     GrayImage frame;
     const int result = decode(fd, &limits, &frame);
     if (ranOutOfMemory) *ranOutOfMemory = result == kVideoTooLarge;

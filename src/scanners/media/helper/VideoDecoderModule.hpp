@@ -8,8 +8,8 @@
 //   if (!frame && gate.refusedAsTooLarge()) reply(SkipReason::tooLarge);
 
 #include "platform/concurrency/Clock.hpp"
-#include "scanners/media/PictureGate.hpp"
-#include "scanners/media/PictureHash.hpp"
+#include "scanners/media/helper/PictureGate.hpp"
+#include "scanners/media/shared/PictureHash.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -23,8 +23,8 @@ inline constexpr double kSecondsPerVideo = 30.0;
 
 // None when the descriptor is no regular file of a listed container (named by its signature, whose demuxer
 // alone opens it), it has no video stream of a declared size, the gate refuses a size (the stream's or a
-// frame's), its time runs out, or nothing decodes. The file is read from its start. `ranOutOfMemory` tells when the library could not have the memory it
-// asked for.
+// frame's), its time runs out, or nothing decodes. The file is read from its start. `ranOutOfMemory` tells when the
+// library could not have the memory it asked for.
 [[nodiscard]] std::optional<GrayImage> decodeFirstVideoFrame(int fd, PictureGate& gate, const platform::Clock& clock,
                                                              bool* ranOutOfMemory = nullptr);
 // A picture of a format the codec module reads (every one but HEIF) in colour, three bytes a pixel (red,
