@@ -99,7 +99,7 @@ void DecoderHelperPool::beginEndingIdleHelpers() {
     largeLauncher_.beginStop();
 }
 
-DecodeOutcome DecoderHelperPool::decode(const std::string& path, DecodeWant want, int side, DecoderTestFault fault) {
+DecodeOutcome DecoderHelperPool::decode(const std::string& path, DecodeWant want, int side, std::uint32_t testFault) {
     // Only a regular file, no link followed; a pipe or a device cannot hang the open.
     const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY)};
     struct stat status {};
@@ -111,7 +111,7 @@ DecodeOutcome DecoderHelperPool::decode(const std::string& path, DecodeWant want
     // A file that is no listed container reaches no demuxer.
     if (want == DecodeWant::videoFingerprint && videoContainerOf(headSpan) == VideoContainer::none) return {};
     const bool large = want != DecodeWant::pictureFingerprint || pictureFormatOf(headSpan) == PictureFormat::heif;
-    const DecodeRequest request{.want = want, .side = side, .testFault = static_cast<std::uint32_t>(fault)};
+    const DecodeRequest request{.want = want, .side = side, .testFault = testFault};
     auto outcome = decodeOpened(file.fd, large, request, false);
     if (!outcome.retryAlone) return outcome;
     auto alone = decodeOpened(file.fd, large, request, true);

@@ -74,10 +74,9 @@ public:
     // shared() is first called.
     static void useProgramForShared(std::filesystem::path program);
 
-    // The file decoded as `want` says; safe from several threads at once. `fault` reaches only a helper
-    // built for tests.
-    [[nodiscard]] DecodeOutcome decode(const std::string& path, DecodeWant want, int side,
-                                       DecoderTestFault fault = DecoderTestFault::none);
+    // The file decoded as `want` says; safe from several threads at once. `testFault` goes in the request,
+    // where only a helper built for tests reads it.
+    [[nodiscard]] DecodeOutcome decode(const std::string& path, DecodeWant want, int side, std::uint32_t testFault = 0);
     // Ends the helpers no request is using and the launchers, so that they hold no memory between scans.
     // The time budgets start again.
     void endIdleHelpers();

@@ -70,7 +70,7 @@ struct DecodeRequest {
     std::uint32_t number = 0;
     DecodeWant want = DecodeWant::pictureFingerprint;
     std::int32_t side = 0;
-    // Only honoured by the helper built for tests: makes it misbehave.
+    // Read only by the helper built for tests, whose faults are the tests' own; 0 for none.
     std::uint32_t testFault = 0;
 };
 
@@ -111,27 +111,6 @@ struct LaunchRequest {
 struct LaunchReply {
     std::uint32_t magic = kDecodeMessageMagic;
     std::int32_t pid = 0;
-};
-
-// Faults the test build of the helper injects on request.
-enum class DecoderTestFault : std::uint32_t {
-    none = 0,
-    crash = 1,
-    hang = 2,
-    flood = 3,
-    openFile = 4,
-    startProcess = 5,
-    killedFromOutside = 6,  // ends by SIGKILL as the system's memory killer or a user would end it
-    signalOther = 7,        // signals a thread of another process
-    limitOther = 8,         // sets another process's limits
-    statPath = 9,           // looks up a path's status
-    answerTwice = 10,       // sends an extra reply numbered for another request before its own
-    ownSignals = 11,        // names another process to be signalled when its socket is written (F_SETOWN)
-    chooseSignal = 12,      // chooses the signal that process would be sent (F_SETSIG)
-    lie = 13,               // states a need of 1 MiB, then takes 600 MB
-    killedPastGrant = 14,   // states a need of 1 MiB, takes 48 MB, then is killed as the memory killer would
-    statWithTrapBlocked = 15,  // reads a descriptor's status from a thread that blocks SIGSYS
-    raiseOwnLimit = 16,     // raises its own data limit to the hard one, then takes 600 MB after stating 1 MiB
 };
 
 }  // namespace zentrel::scanners

@@ -10,6 +10,7 @@
 #include "scanners/media/helper/PictureReader.hpp"
 #include "scanners/media/messages/DecoderMemory.hpp"
 
+#include "decoder_faults/DecoderTestFault.hpp"
 #include "doubles/ChildProcesses.hpp"
 #include "doubles/CraftedMp4.hpp"
 #include "doubles/FakeClock.hpp"
@@ -148,7 +149,8 @@ TEST(DecoderHelperPoolTest, AHelperThatDiesIsReplacedAndTheReasonNamed) {
     };
     std::size_t deaths = 0;
     for (const auto& [fault, reason, died] : faults) {
-        EXPECT_EQ(helpers.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide, fault).reason, reason)
+        EXPECT_EQ(helpers.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide, faultField(fault)).reason,
+                  reason)
             << static_cast<int>(fault);
         const auto after = helpers.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide);
         EXPECT_EQ(after.reason, SkipReason::none) << "decoded after " << static_cast<int>(fault);
@@ -182,7 +184,12 @@ TEST(DecoderHelperPoolTest, HelpersAreHeldToTheirGrantsByTheKernelWhateverTheySt
     const auto summed = peakWhile([] { return childrensAnonymousBytes(); }, [&] {
         std::vector<std::jthread> scans;  // joined as the work ends
         for (auto& reason : reasons)
-            scans.emplace_back([&] { reason = liars.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide, DecoderTestFault::lie).reason; });
+            scans.emplace_back([&] {
+                reason =
+                    liars
+                        .decode(path, DecodeWant::pictureFingerprint, kThumbnailSide, faultField(DecoderTestFault::lie))
+                        .reason;
+            });
     });
     EXPECT_EQ(std::count(reasons.begin(), reasons.end(), SkipReason::tooLarge), 16);
     EXPECT_LE(summed, kAllowance + (std::uint64_t{150} << 20)) << summed / (1 << 20) << " MB";
@@ -215,7 +222,9 @@ TEST(DecoderHelperPoolTest, AHelperKilledPastItsGrantIsTheFilesToStoreOneKilledF
         int decoded = 0;
         const auto read = [&] {
             ++decoded;
-            return MediaReading{.skipped = helpers.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide, fault).reason};
+            return MediaReading{
+                .skipped =
+                    helpers.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide, faultField(fault)).reason};
         };
         for (int scan = 0; scan < 2; ++scan) EXPECT_EQ(readMediaFile(path, &store, read).skipped, reason) << scan;
         EXPECT_EQ(decoded, decodes) << static_cast<int>(fault);
@@ -287,7 +296,11 @@ TEST(DecoderHelperPoolTest, FilesNotDecodedForNoFaultOfTheirOwnAreNotRememberedA
         DecoderHelperPool helpers({.program = program, .pauseAfterDeaths = 0});
         MediaFingerprintStore store(clock);
         store.setChangeTimeCheck([](std::uint64_t) { return true; });
-        const auto read = [&] { return MediaReading{.skipped = helpers.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide, fault).reason}; };
+        const auto read = [&] {
+            return MediaReading{
+                .skipped =
+                    helpers.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide, faultField(fault)).reason};
+        };
         for (int run = 0; run < 2; ++run)  // not remembered: asked again
             EXPECT_EQ(readMediaFile(path, &store, read).skipped, reason) << program;
         if (reason != SkipReason::none) continue;
