@@ -121,8 +121,8 @@ DecodeOutcome DecoderHelperPool::decode(const std::string& path, DecodeWant want
 }
 
 DecodeOutcome DecoderHelperPool::decodeOpened(int fd, bool large, const DecodeRequest& request, bool alone) {
-    const bool budgeted = large && !large_.empty() && request.want != DecodeWant::pictureThumbnail;
-    Slot* slot = acquire(large, alone, budgeted);
+    const bool countsLaneTime = large && !large_.empty() && request.want != DecodeWant::pictureThumbnail;
+    Slot* slot = acquire(large, alone, countsLaneTime);
     if (!slot) return {.reason = SkipReason::laneTimeUp};
     // A small picture's decode is cut once it runs long when the scan's time for long ones is spent.
     const bool picture = !large && request.want == DecodeWant::pictureFingerprint;
@@ -131,7 +131,7 @@ DecodeOutcome DecoderHelperPool::decodeOpened(int fd, bool large, const DecodeRe
     const auto started = clock_->now();
     auto outcome = slot->helper->decode(fd, request, *clock_, started.addingTimeInterval(seconds));
     const double decoding = clock_->now().timeIntervalSince(started) - outcome.secondsWaitingForMemory;
-    const bool besideOthers = release(*slot, outcome.helperDied, alone, budgeted ? decoding : 0,
+    const bool besideOthers = release(*slot, outcome.helperDied, alone, countsLaneTime ? decoding : 0,
                                       picture && decoding > settings_.longPictureSeconds ? decoding : 0);
     if (cut && outcome.helperDied && outcome.reason == SkipReason::tooSlow) return {.reason = SkipReason::pictureTimeUp};
     // Ended with nothing else decoding beside it, the file had the helpers to itself: no retry alone.
@@ -139,9 +139,9 @@ DecodeOutcome DecoderHelperPool::decodeOpened(int fd, bool large, const DecodeRe
     return outcome;
 }
 
-DecoderHelperPool::Slot* DecoderHelperPool::acquire(bool large, bool alone, bool budgeted) {
+DecoderHelperPool::Slot* DecoderHelperPool::acquire(bool large, bool alone, bool countsLaneTime) {
     auto& slots = large && !large_.empty() ? large_ : small_;
-    const double laneBudget = settings_.slowLaneSecondsPerHelper * static_cast<double>(large_.size());
+    const double laneSeconds = settings_.slowLaneSecondsPerHelper * static_cast<double>(large_.size());
     const auto anyBusy = [&] {
         for (const auto* all : {&small_, &large_})
             for (const auto& candidate : *all)
@@ -152,7 +152,7 @@ DecoderHelperPool::Slot* DecoderHelperPool::acquire(bool large, bool alone, bool
     if (alone) ++aloneWaiting_;
     Slot* slot = nullptr;
     freed_.wait(lock, [&] {
-        if (budgeted && slowLaneSeconds_ >= laneBudget) return true;
+        if (countsLaneTime && slowLaneSeconds_ >= laneSeconds) return true;
         // One alone waits until nothing else decodes, and nothing new starts while it waits or runs.
         if (aloneRunning_ || (alone ? anyBusy() : aloneWaiting_ > 0)) return false;
         for (auto& candidate : slots)

@@ -15,7 +15,7 @@
 // new one. A request whose helper ended for no proven fault of the file's
 // (killed from outside, or out of time, while others decoded beside it) is
 // tried once more alone; a file that then ends its helper from outside again is not compared
-// this time. The slow lane's fingerprints share a time budget per scan,
+// this time. The slow lane's fingerprints share a time of their own per scan,
 // after which its files are not compared; so do the small pictures whose
 // decode runs long, after which such a decode is cut. After three helpers died in a row,
 // the next starts only after a pause.
@@ -27,7 +27,7 @@
 #include "scanners/media/client/DecoderHelperProcess.hpp"
 #include "scanners/media/client/DecoderLauncher.hpp"
 #include "scanners/media/messages/DecodeMessages.hpp"
-#include "scanners/media/shared/PictureMemoryBudget.hpp"
+#include "scanners/media/shared/MemoryAllowance.hpp"
 
 #include <condition_variable>
 #include <cstddef>
@@ -55,7 +55,7 @@ public:
         double longPictureSeconds = 3.0;
         double longPicturesSeconds = 20.0;
         // What the decodes may hold together; the process's shared allowance when none.
-        PictureMemoryBudget* allowance = nullptr;
+        MemoryAllowance* allowance = nullptr;
     };
 
     // One for each core, two at least and eight at most: a first scan's photos decode side by side, and
@@ -78,10 +78,10 @@ public:
     // where only a helper built for tests reads it.
     [[nodiscard]] DecodeOutcome decode(const std::string& path, DecodeWant want, int side, std::uint32_t testFault = 0);
     // Ends the helpers no request is using and the launchers, so that they hold no memory between scans.
-    // The time budgets start again.
+    // The scan's times start again.
     void endIdleHelpers();
     // Tells them to end without waiting for it: they end beside what the caller does next, and
-    // endIdleHelpers() or a new request reaps them. The time budgets start again.
+    // endIdleHelpers() or a new request reaps them. The scan's times start again.
     void beginEndingIdleHelpers();
     // How many requests the helpers answer side by side.
     [[nodiscard]] std::size_t requestsAtOnce() const { return small_.size() + large_.size(); }
@@ -100,8 +100,8 @@ private:
     [[nodiscard]] DecodeOutcome decodeOpened(int fd, bool large, const DecodeRequest& request, bool alone);
     // A free slot of the kind, waited for (for one alone, until no other decodes); then started when it does
     // not run. None when the slow lane's time is up for a fingerprint.
-    Slot* acquire(bool large, bool alone, bool budgeted);
-    // Frees the slot, adding the request's time to the budgets it counts in; whether another request
+    Slot* acquire(bool large, bool alone, bool countsLaneTime);
+    // Frees the slot, adding the request's time to the scan's times it counts in; whether another request
     // decoded beside the one it held.
     bool release(Slot& slot, bool died, bool alone, double slowLaneSeconds, double longPictureSeconds);
     [[nodiscard]] bool longPicturesTimeIsUp() const;

@@ -156,7 +156,7 @@ void DecoderHelperProcess::endWhenUnasked() {
 }
 
 bool DecoderHelperProcess::answerNeed(const MemoryNeed& need, std::uint32_t number,
-                               std::optional<PictureMemoryBudget::Reservation>& held) {
+                                      std::optional<MemoryAllowance::Reservation>& held) {
     // The need is all the request holds: what it held before is given back first, its limit lowered
     // before, so that no helper ever waits while holding part of the allowance.
     const HelperDataLimit limit(pid_);
@@ -173,7 +173,7 @@ bool DecoderHelperProcess::answerNeed(const MemoryNeed& need, std::uint32_t numb
 
 DecodeOutcome DecoderHelperProcess::decode(int fd, const DecodeRequest& asked, const platform::Clock& clock,
                                     platform::Date deadline) {
-    std::optional<PictureMemoryBudget::Reservation> held;
+    std::optional<MemoryAllowance::Reservation> held;
     waitedSeconds_ = 0;
     auto outcome = exchange(fd, asked, clock, deadline, held);
     // The request ended: the helper's limit is its base again before its grant goes back, and a helper that
@@ -186,8 +186,8 @@ DecodeOutcome DecoderHelperProcess::decode(int fd, const DecodeRequest& asked, c
 }
 
 DecodeOutcome DecoderHelperProcess::exchange(int fd, const DecodeRequest& asked, const platform::Clock& clock,
-                                      platform::Date deadline,
-                                      std::optional<PictureMemoryBudget::Reservation>& held) {
+                                             platform::Date deadline,
+                                             std::optional<MemoryAllowance::Reservation>& held) {
     DecodeOutcome died;
     died.helperDied = true;
     const auto ended = [&](Ending ending) {

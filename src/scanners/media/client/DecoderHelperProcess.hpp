@@ -19,7 +19,7 @@
 #include "platform/concurrency/Clock.hpp"
 #include "scanners/media/client/DecoderLauncher.hpp"
 #include "scanners/media/messages/DecodeMessages.hpp"
-#include "scanners/media/shared/PictureMemoryBudget.hpp"
+#include "scanners/media/shared/MemoryAllowance.hpp"
 
 #include <sys/types.h>
 
@@ -54,7 +54,7 @@ struct DecodeOutcome {
 
 class DecoderHelperProcess final {
 public:
-    DecoderHelperProcess(DecoderLauncher& launcher, PictureMemoryBudget& allowance)
+    DecoderHelperProcess(DecoderLauncher& launcher, MemoryAllowance& allowance)
         : launcher_(&launcher), allowance_(&allowance) {}
     ~DecoderHelperProcess();
     DecoderHelperProcess(const DecoderHelperProcess&) = delete;
@@ -93,12 +93,12 @@ private:
     void endWhenUnasked();
     // Sends the request and waits for its reply; `held` is what the allowance granted it meanwhile.
     DecodeOutcome exchange(int fd, const DecodeRequest& asked, const platform::Clock& clock, platform::Date deadline,
-                           std::optional<PictureMemoryBudget::Reservation>& held);
+                           std::optional<MemoryAllowance::Reservation>& held);
     // Grants or refuses a need of the request in hand; false when the helper could not be answered.
-    bool answerNeed(const MemoryNeed& need, std::uint32_t number, std::optional<PictureMemoryBudget::Reservation>& held);
+    bool answerNeed(const MemoryNeed& need, std::uint32_t number, std::optional<MemoryAllowance::Reservation>& held);
 
     DecoderLauncher* launcher_;
-    PictureMemoryBudget* allowance_;
+    MemoryAllowance* allowance_;
     std::uint32_t nextNumber_ = 1;
     pid_t pid_ = -1;
     int socket_ = -1;

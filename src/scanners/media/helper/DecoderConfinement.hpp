@@ -20,7 +20,7 @@
 
 namespace zentrel::scanners {
 
-// The hard limit on a helper's data: the pictures' budget and what the libraries hold beside it. The scan
+// The hard limit on a helper's data: the pictures' allowance and what the libraries hold beside it. The scan
 // keeps the soft limit, which the kernel enforces alike, at what it granted (see DecoderMemory.hpp).
 inline constexpr std::uint64_t kDecoderDataBytes = std::uint64_t{768} << 20;
 // The address space, a backstop for what the data limit does not count.

@@ -5,10 +5,10 @@ namespace zentrel::scanners {
 bool PictureGate::admit(std::uint64_t width, std::uint64_t height, std::uint64_t decodingBytes) {
     if (width < 1 || height < 1 || reservation_) return false;
     std::uint64_t pixels = 0;
-    tooLarge_ =
-        __builtin_mul_overflow(width, height, &pixels) || pixels > mostPixels_ || decodingBytes > budget_->capacity();
+    tooLarge_ = __builtin_mul_overflow(width, height, &pixels) || pixels > mostPixels_ ||
+                decodingBytes > allowance_->capacity();
     if (tooLarge_ || probing_) return false;
-    auto reservation = budget_->reserve(decodingBytes);
+    auto reservation = allowance_->reserve(decodingBytes);
     // Refused only as more than the whole allowance.
     tooLarge_ = !reservation;
     if (!reservation) return false;

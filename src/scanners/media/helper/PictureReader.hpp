@@ -26,9 +26,9 @@ namespace zentrel::scanners {
 [[nodiscard]] std::optional<DecodedPicture> readPictureAtSide(const std::string& path, PictureGate& gate, int side);
 // The same from a file already opened.
 [[nodiscard]] std::optional<DecodedPicture> readPictureFrom(PictureFile& file, PictureGate& gate, int side);
-// The same with a gate of the shared budget.
+// The same with a gate of the shared allowance.
 [[nodiscard]] std::optional<DecodedPicture> decodePicture(const std::string& path);
-// Whether the file is a picture that the pixel limit or the memory budget
+// Whether the file is a picture that the pixel limit or the memory allowance
 // refuses; only its header is read.
 [[nodiscard]] bool isPictureTooLarge(const std::string& path);
 // The fingerprint of a picture decoded in this process.

@@ -31,7 +31,7 @@ inline constexpr double kSecondsPerVideo = 30.0;
 // green, blue), within side x side, its proportions kept; none when it is not read or the gate refuses it.
 [[nodiscard]] std::optional<GrayImage> decodeColourPicture(int fd, PictureGate& gate, int side);
 // The first frame of the file at `path` (opened here, no link followed), decoded in this process with a gate
-// of the shared budget: for tests, never the scan, which hands every file to a helper.
+// of the shared allowance: for tests, never the scan, which hands every file to a helper.
 [[nodiscard]] std::optional<GrayImage> decodeFirstVideoFrame(const std::string& path);
 // The first frame's fingerprint, decoded in this process.
 [[nodiscard]] std::optional<MediaFingerprint> videoFingerprint(const std::string& path);

@@ -4,7 +4,7 @@
 // file's time is up (from the platform clock). Plain functions and a context
 // pointer, since the module is loaded apart from the scan's code.
 //
-//   VideoDecodeLimits limits{.admit = ..., .expired = ..., .context = &budget};
+//   VideoDecodeLimits limits{.admit = ..., .expired = ..., .context = &admission};
 //   decodeFirstFrame(path, &limits, &frame);
 
 #include <cstdint>

@@ -53,7 +53,7 @@ TEST(DecoderHelperPoolTest, SixteenFilesDecodedAtOnceHoldNoMoreThanTheSharedAllo
     for (int i = 0; i < 16; ++i) dir.write("photo" + std::to_string(i) + ".jpg", testing::progressiveJpegDeclaring(dir / "source.jpg", 7000));
     dir.write("larger.jpg", testing::progressiveJpegDeclaring(dir / "source.jpg", 12000));
     constexpr std::uint64_t kAllowance = std::uint64_t{256} << 20;
-    PictureMemoryBudget allowance(kAllowance, kAllowance);
+    MemoryAllowance allowance(kAllowance, kAllowance);
     DecoderHelperPool helpers({.program = ZENTREL_TEST_DECODER, .smallHelpers = 8, .allowance = &allowance});
     std::atomic<bool> decoding = true;
     std::uint64_t peak = 0;
@@ -178,7 +178,7 @@ TEST(DecoderHelperPoolTest, HelpersAreHeldToTheirGrantsByTheKernelWhateverTheySt
     const auto path = (dir / "lake.jpg").string();
     // Helpers that state 1 MiB and take 600 MB each fail their own allocation.
     constexpr std::uint64_t kAllowance = std::uint64_t{256} << 20;
-    PictureMemoryBudget allowance(kAllowance, kAllowance);
+    MemoryAllowance allowance(kAllowance, kAllowance);
     DecoderHelperPool liars({.program = ZENTREL_TEST_FAULTY_DECODER, .smallHelpers = 2, .allowance = &allowance});
     std::vector<SkipReason> reasons(16);
     const auto summed = peakWhile([] { return childrensAnonymousBytes(); }, [&] {

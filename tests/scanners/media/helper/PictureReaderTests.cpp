@@ -258,8 +258,8 @@ TEST(PictureReaderTest, HostileFilesAreSkippedWithinAMemoryLimit) {
     auto files = craftedFiles(dir);
     declareHugeSizes(files);
     for (const auto& file : files) dir.write(file.name, file.bytes);
-    // The child's room: the decodes' budget and the libraries' own.
-    const int code = testing::runInLimitedChild(PictureMemoryBudget::kSharedBytes + (std::size_t{384} << 20), 0, [&] {
+    // The child's room: the decodes' allowance and the libraries' own.
+    const int code = testing::runInLimitedChild(MemoryAllowance::kSharedBytes + (std::size_t{384} << 20), 0, [&] {
         for (std::size_t i = 0; i < files.size(); ++i) {
             PictureGate gate;
             // A truncated picture under the limit may decode to what it holds.
@@ -273,15 +273,15 @@ TEST(PictureReaderTest, HostileFilesAreSkippedWithinAMemoryLimit) {
     EXPECT_EQ(code, 0) << (code >= 1 && code <= static_cast<int>(files.size()) ? files[code - 1].name : "the set-up");
 }
 
-TEST(PictureReaderTest, AProgressiveJpegHoldsItsCoefficientsOnlyWithinTheBudget) {
+TEST(PictureReaderTest, AProgressiveJpegHoldsItsCoefficientsOnlyWithinTheAllowance) {
     testing::TempDir dir;
     const auto path = dir / "progressive.jpg";
     testing::writeJpeg(path, testing::drawScene(3000, 3000, 2), 3000, 3000, 90, true);
-    PictureMemoryBudget small(std::uint64_t{16} << 20);
+    MemoryAllowance small(std::uint64_t{16} << 20);
     PictureGate refused(small);
     EXPECT_FALSE(readPicture(path.string(), refused));
     EXPECT_TRUE(refused.refusedAsTooLarge()) << "3000 x 3000 coefficients take 18 MB";
-    PictureMemoryBudget enough(std::uint64_t{64} << 20);
+    MemoryAllowance enough(std::uint64_t{64} << 20);
     PictureGate admitted(enough);
     const auto picture = readPicture(path.string(), admitted);
     ASSERT_TRUE(picture);
