@@ -12,6 +12,8 @@
 //   DecodeRequest request{.number = 7, .want = DecodeWant::pictureFingerprint, .side = kThumbnailSide};
 //   // sendmsg(request + SCM_RIGHTS fd) ... [recv(MemoryNeed), send(MemoryGrant)]... recv(reply)
 
+#include "scanners/media/messages/DecodeWant.hpp"
+
 #include <cstdint>
 
 namespace zentrel::scanners {
@@ -31,12 +33,6 @@ enum DecoderExitStatus : int {
     decoderFailed = 1,        // its socket failed
     decoderCannotRun = 2,     // its filter could not be set: no helper runs here
     decoderLimitsTooLow = 3,  // the session's hard limits leave too little to decode safely
-};
-
-enum class DecodeWant : std::uint32_t {
-    pictureFingerprint = 1,  // grey, side x side, the proportions not kept
-    videoFingerprint = 2,    // the first frame, the same
-    pictureThumbnail = 3,    // in colour where the format allows, within side x side, the proportions kept
 };
 
 // Why a file has no decoded picture; the scan's notice counts every file by

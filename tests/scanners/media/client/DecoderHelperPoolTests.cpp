@@ -329,7 +329,7 @@ TEST(DecoderHelperPoolTest, TheSlowLanesTimeIsSharedByTheScanAndStartsAgainWithT
         EXPECT_EQ(picture(), SkipReason::pictureTimeUp) << scan;
         longPictures.beginEndingIdleHelpers();
     }
-    DecoderHelperPool helpers({.program = ZENTREL_TEST_DECODER, .largeHelpers = 1, .slowLaneSecondsPerHelper = 1e-6});
+    DecoderHelperPool helpers({.program = ZENTREL_TEST_DECODER, .largeHelpers = 1, .largeLaneSecondsPerHelper = 1e-6});
     const auto decode = [&](const char* name, DecodeWant want) { return helpers.decode((dir / name).string(), want, 32).reason; };
     for (int scan = 0; scan < 2; ++scan) {
         EXPECT_EQ(decode("clip.avi", DecodeWant::videoFingerprint), SkipReason::none) << scan;

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     if (!confineDecoderSystemCalls()) return decoderCannotRun;
     return serveDecodeRequests(kDecoderSocket, [&](int fd, const DecodeRequest& request) {
         // The codec module is not loaded, nor may it be once confined.
-        if (picturesOnly && request.want != DecodeWant::pictureFingerprint) return DecodeReply{};
+        if (picturesOnly && !smallLaneTakes(request.want)) return DecodeReply{};
         return handleProgramRequest(fd, request);
     });
 }
