@@ -9,13 +9,12 @@
 //   auto held = sharedDecodeAllowance().reserve(need.bytes);
 //   grant(held.has_value());
 
+#include "scanners/media/messages/DecoderLimits.hpp"
 #include "scanners/media/shared/MemoryAllowance.hpp"
 
 #include <cstdint>
 
 namespace zentrel::scanners {
-
-inline constexpr std::uint64_t kMostDecodeAllowanceBytes = std::uint64_t{1} << 30;
 
 // The allowance for a machine of `physicalBytes`.
 [[nodiscard]] std::uint64_t decodeAllowanceFor(std::uint64_t physicalBytes);

@@ -57,10 +57,12 @@ DecoderHelperPool::DecoderHelperPool(Settings settings, const platform::Clock& c
 }
 
 int DecoderHelperPool::smallHelpersForThisMachine() {
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 8);
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), kLeastSmallHelpers, kMostSmallHelpers);
 }
 
-int DecoderHelperPool::largeHelpersForThisMachine() { return std::thread::hardware_concurrency() >= 4 ? 2 : 1; }
+int DecoderHelperPool::largeHelpersForThisMachine() {
+    return std::thread::hardware_concurrency() >= kCoresForTwoLargeHelpers ? 2 : 1;
+}
 
 DecoderHelperPool& DecoderHelperPool::shared() {
     static DecoderHelperPool helpers(Settings{

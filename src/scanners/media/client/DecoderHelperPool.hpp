@@ -27,6 +27,7 @@
 #include "scanners/media/client/DecoderLauncher.hpp"
 #include "scanners/media/messages/DecodeMessages.hpp"
 #include "scanners/media/messages/DecodeWant.hpp"
+#include "scanners/media/messages/DecoderLimits.hpp"
 #include "scanners/media/shared/MemoryAllowance.hpp"
 
 #include <condition_variable>
@@ -44,24 +45,24 @@ class DecoderHelperPool final {
 public:
     struct Settings {
         std::filesystem::path program;
-        double secondsPerRequest = 10.0;
+        double secondsPerRequest = kDecodeDeadlineSeconds;
         int smallHelpers = smallHelpersForThisMachine();
         int largeHelpers = largeHelpersForThisMachine();
         double pauseAfterDeaths = 1.0;
         // The time each large-lane helper may spend on fingerprints in one scan (between endings of idle helpers).
-        double largeLaneSecondsPerHelper = 60.0;
+        double largeLaneSecondsPerHelper = kLargeLaneSecondsPerHelper;
         // A small picture's decode longer than this counts as long; the long ones of one scan share
         // longPicturesSeconds, after which a decode is cut once it runs long and its file not compared.
-        double longPictureSeconds = 3.0;
-        double longPicturesSeconds = 20.0;
+        double longPictureSeconds = kLongPictureSeconds;
+        double longPicturesSeconds = kLongPicturesSeconds;
         // What the decodes may hold together; the process's shared allowance when none.
         MemoryAllowance* allowance = nullptr;
     };
 
-    // One for each core, two at least and eight at most: a first scan's photos decode side by side, and
-    // the exact pass's hashing takes what they leave.
+    // One for each core, within kLeastSmallHelpers and kMostSmallHelpers: a first scan's photos decode side
+    // by side, and the exact pass's hashing takes what they leave.
     [[nodiscard]] static int smallHelpersForThisMachine();
-    // Two where there are four cores or more, else one.
+    // Two where there are kCoresForTwoLargeHelpers cores or more, else one.
     [[nodiscard]] static int largeHelpersForThisMachine();
 
     explicit DecoderHelperPool(Settings settings, const platform::Clock& clock = platform::SystemClock::shared());

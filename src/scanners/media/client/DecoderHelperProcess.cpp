@@ -2,6 +2,7 @@
 
 #include "scanners/media/client/HelperDataLimit.hpp"
 #include "scanners/media/client/HelperStatus.hpp"
+#include "scanners/media/messages/DecoderLimits.hpp"
 #include "scanners/media/messages/DescriptorMessage.hpp"
 
 #include <poll.h>
@@ -84,15 +85,7 @@ bool endsSoon(pid_t pid) {
 // The memory a helper holds resident now, in kilobytes; 0 when unknown.
 std::uint64_t residentKilobytes(pid_t pid) { return helperStatusFigure(pid, "VmRSS").value_or(0); }
 
-// The threads a helper may run: its decoders' own and the one that watches its socket. One that starts more
-// is ended as breaking the rules.
-constexpr std::uint64_t kMostHelperThreads = 64;
-
 bool runsTooManyThreads(pid_t pid) { return helperStatusFigure(pid, "Threads").value_or(0) > kMostHelperThreads; }
-
-// Beyond its grant, what a helper's peak may rise above where it stood at the request's start before the
-// memory it took counts as the file's: the small blocks a decode takes unstated.
-constexpr std::uint64_t kUnstatedKilobytes = 16 << 10;
 
 }  // namespace
 
@@ -144,7 +137,7 @@ DecoderHelperProcess::Ending DecoderHelperProcess::end(bool kill, bool deadline)
     // A kill not sent here (the system short of memory, or a user) is the file's when the helper's own
     // memory had passed what was granted it; else no fault of the file's.
     if (WTERMSIG(status) == SIGKILL)
-        return peakKilobytes > restingKilobytes_ + (grantedBytes_ >> 10) + kUnstatedKilobytes
+        return peakKilobytes > restingKilobytes_ + (grantedBytes_ >> 10) + kDecoderUnstatedKilobytes
                    ? Ending{SkipReason::tooLarge}
                    : Ending{SkipReason::interrupted, true};
     return {SkipReason::crashed};

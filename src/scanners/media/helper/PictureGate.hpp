@@ -9,15 +9,13 @@
 //   if (!gate.admit(width, height, bytesNeeded)) return std::nullopt;
 //   decoderOptions.maxMemory = gate.memoryLimit();
 
+#include "scanners/media/messages/DecoderLimits.hpp"
 #include "scanners/media/shared/MemoryAllowance.hpp"
 
 #include <cstdint>
 #include <optional>
 
 namespace zentrel::scanners {
-
-// Larger pictures get no fingerprint: about 268 million pixels.
-inline constexpr std::uint64_t kMostPicturePixels = std::uint64_t{1} << 28;
 
 class PictureGate final {
 public:

@@ -4,6 +4,7 @@
 #include "scanners/media/helper/VideoDecoderModule.hpp"
 
 #include "scanners/media/helper/DecoderModules.hpp"
+#include "scanners/media/messages/DecoderLimits.hpp"
 #include "scanners/media/shared/PictureFile.hpp"
 #include "scanners/media/shared/VideoContainer.hpp"
 #include "scanners/media/video/VideoDecodeLimits.hpp"

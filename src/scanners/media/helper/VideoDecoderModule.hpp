@@ -17,10 +17,6 @@
 
 namespace zentrel::scanners {
 
-// The time one video may take to open and give its first frame inside the helper; the scan's own
-// deadline is shorter and ends the helper.
-inline constexpr double kSecondsPerVideo = 30.0;
-
 // None when the descriptor is no regular file of a listed container (named by its signature, whose demuxer
 // alone opens it), it has no video stream of a declared size, the gate refuses a size (the stream's or a
 // frame's), its time runs out, or nothing decodes. The file is read from its start. `ranOutOfMemory` tells when the

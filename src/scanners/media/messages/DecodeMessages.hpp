@@ -13,6 +13,7 @@
 //   // sendmsg(request + SCM_RIGHTS fd) ... [recv(MemoryNeed), send(MemoryGrant)]... recv(reply)
 
 #include "scanners/media/messages/DecodeWant.hpp"
+#include "scanners/media/messages/DecoderLimits.hpp"
 
 #include <cstdint>
 
@@ -23,9 +24,6 @@ inline constexpr std::uint32_t kMemoryNeedMagic = 0x7A64'6D6E;     // "zdmn"
 
 // The descriptor a launcher and each helper find their socket on.
 inline constexpr int kDecoderSocket = 3;
-
-// The least address space a session's hard limits must leave a helper (its data, half of that).
-inline constexpr std::uint64_t kDecoderLeastMemoryBytes = std::uint64_t{1} << 30;
 
 // How the decoder program ends, as the scan reads it.
 enum DecoderExitStatus : int {
@@ -57,8 +55,7 @@ enum class SkipReason : std::uint32_t {
     pictureTimeUp = 9,
 };
 
-// The largest side a request may ask for, and the most pixel bytes a reply carries.
-inline constexpr std::int32_t kMostDecodeSide = 256;
+// The most pixel bytes a reply carries.
 inline constexpr std::uint32_t kMostReplyPixelBytes = kMostDecodeSide * kMostDecodeSide * 3;
 
 struct DecodeRequest {

@@ -17,7 +17,7 @@ MemoryAllowance& MemoryAllowance::shared() {
     // the allocator's sliding threshold they would come from each thread's arena and stay there.
     static const bool largeBuffersMapped = ::mallopt(M_MMAP_THRESHOLD, kMappedBufferBytes) == 1;
     (void)largeBuffersMapped;
-    static MemoryAllowance allowance(kSharedBytes);
+    static MemoryAllowance allowance(kProcessDecodeAllowanceBytes);
     return allowance;
 }
 

@@ -9,6 +9,8 @@
 //   if (!reservation) return skip;   // larger than the allowance
 //   decode(reservation->bytes());    // the decoder's own memory limit
 
+#include "scanners/media/messages/DecoderLimits.hpp"
+
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -18,13 +20,7 @@ namespace zentrel::scanners {
 
 class MemoryAllowance final {
 public:
-    // What the scan's decodes may hold together: 512 MiB.
-    static constexpr std::uint64_t kSharedBytes = std::uint64_t{512} << 20;
-
-    // What decodes hold side by side; a larger one runs alone.
-    static constexpr std::uint64_t kSideBySideBytes = std::uint64_t{32} << 20;
-
-    explicit MemoryAllowance(std::uint64_t bytes, std::uint64_t sideBySide = kSideBySideBytes)
+    explicit MemoryAllowance(std::uint64_t bytes, std::uint64_t sideBySide = kSideBySideAllowanceBytes)
         : capacity_(bytes), sideBySide_(sideBySide) {}
     MemoryAllowance(const MemoryAllowance&) = delete;
     MemoryAllowance& operator=(const MemoryAllowance&) = delete;

@@ -15,7 +15,6 @@
 namespace zentrel::scanners {
 
 inline constexpr int kThumbnailSide = 32;
-inline constexpr int kVideoFrameBound = 512;
 
 // One byte per pixel, rows top to bottom, 0 black and 255 white.
 struct GrayImage {

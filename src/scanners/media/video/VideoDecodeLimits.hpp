@@ -27,12 +27,4 @@ inline constexpr int kVideoDecoded = 0;
 inline constexpr int kVideoNotDecodable = 1;
 inline constexpr int kVideoTooLarge = 2;
 
-// The decoder's frames (with the codec's reference frames and the scaler's
-// rows), and its own state, for a video of this many pixels a frame.
-inline constexpr std::uint64_t kVideoFixedBytes = std::uint64_t{32} << 20;
-// What opening a file may take before any size is known: the demuxer's index of every track together and
-// the reader's chunks. Asked before the file is opened; the helper's data limit holds it to that.
-inline constexpr std::uint64_t kVideoOpeningBytes = std::uint64_t{32} << 20;
-inline constexpr std::uint64_t kVideoBytesPerPixel = 12;
-
 }  // namespace zentrel::scanners

@@ -5,6 +5,7 @@
 // programs start without the codecs. FFmpeg's log stays silent: a damaged file is the
 // caller's to skip, not a message on the terminal.
 
+#include "scanners/media/messages/DecoderLimits.hpp"
 #include "scanners/media/shared/PictureHash.hpp"
 #include "scanners/media/video/VideoDecodeLimits.hpp"
 

@@ -8,7 +8,7 @@
 #include "scanners/media/client/DecoderHelperPool.hpp"
 #include "scanners/media/client/MediaFileDecoding.hpp"
 #include "scanners/media/helper/PictureReader.hpp"
-#include "scanners/media/messages/DecoderMemory.hpp"
+#include "scanners/media/messages/DecoderLimits.hpp"
 
 #include "decoder_faults/DecoderTestFault.hpp"
 #include "doubles/ChildProcesses.hpp"

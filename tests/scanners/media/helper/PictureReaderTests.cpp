@@ -259,7 +259,7 @@ TEST(PictureReaderTest, HostileFilesAreSkippedWithinAMemoryLimit) {
     declareHugeSizes(files);
     for (const auto& file : files) dir.write(file.name, file.bytes);
     // The child's room: the decodes' allowance and the libraries' own.
-    const int code = testing::runInLimitedChild(MemoryAllowance::kSharedBytes + (std::size_t{384} << 20), 0, [&] {
+    const int code = testing::runInLimitedChild(kProcessDecodeAllowanceBytes + (std::size_t{384} << 20), 0, [&] {
         for (std::size_t i = 0; i < files.size(); ++i) {
             PictureGate gate;
             // A truncated picture under the limit may decode to what it holds.
