@@ -74,7 +74,7 @@ public:
     }
     // Ends the helper; the next request starts it again.
     void stop() {
-        if (pid_ > 0) (void)end(true);
+        if (pid_ > 0) (void)end(EndBy::killing);
     }
     // Hands the helper `fd` with the request (numbered here) and waits for the reply until `deadline`; time
     // spent waiting for the allowance moves the deadline on.
@@ -86,9 +86,11 @@ private:
         SkipReason reason;
         bool retryAlone = false;
     };
-    // Kills the helper when it still runs, reaps it and tells why it ended: `deadline` when it was killed for
-    // its time, else for breaking the rules.
-    Ending end(bool kill, bool deadline = false);
+    // How a helper is ended: given a moment to end after it hung up, then killed all the same; killed here
+    // (stopped, or for breaking the rules); or killed here for its deadline.
+    enum class EndBy { waiting, killing, killingForDeadline };
+    // Ends the helper as `how` says, reaps it and tells why it ended.
+    Ending end(EndBy how);
     // Ends a helper that sent something while no request was in hand.
     void endWhenUnasked();
     // Sends the request and waits for its reply; `held` is what the allowance granted it meanwhile.
