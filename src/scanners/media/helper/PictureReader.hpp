@@ -1,13 +1,15 @@
 #pragma once
-// The one entry through which the duplicate finder reads a picture file:
-// the format comes from the file's signature (its name plays no part) and
-// the file goes to that format's decoder alone, which reads the declared
-// size, asks the gate and decodes within its memory limit. A file of any
-// other format, a damaged one or one the gate refuses gives none.
+// The one entry through which the decoder helper reads a picture file, from
+// the descriptor it was handed: the format comes from the file's signature
+// (its name plays no part) and the file goes to that format's decoder alone,
+// which reads the declared size, asks the gate and decodes within its memory
+// limit. A file of any other format, a damaged one or one the gate refuses
+// gives none. The forms that take a path open the file here, for the tests
+// and fuzzers that decode in their own process.
 //
 //   PictureGate gate;
-//   auto picture = readPicture(path, gate);
-//   if (!picture && gate.refusedAsTooLarge()) ++skippedAsTooLarge;
+//   auto picture = readPictureFrom(*PictureFile::adopt(fd), gate, side);
+//   if (!picture && gate.refusedAsTooLarge()) reply(SkipReason::tooLarge);
 
 #include "scanners/media/helper/PictureGate.hpp"
 #include "scanners/media/shared/PictureFile.hpp"

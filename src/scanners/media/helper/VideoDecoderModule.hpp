@@ -1,7 +1,8 @@
 #pragma once
-// What the codec module decodes, inside the decoder helper: the first frame
-// of a video, within the picture gate's memory and a time limit on the
-// platform clock.
+// What the codec module decodes, inside the decoder helper, from a handed
+// descriptor: the first frame of a video in grey, and pictures of the
+// formats FFmpeg reads in colour for the window's thumbnails, within the
+// picture gate's memory and a time limit on the platform clock.
 //
 //   PictureGate gate;
 //   auto frame = decodeFirstVideoFrame(fd, gate, platform::SystemClock::shared());

@@ -1,11 +1,13 @@
 #pragma once
-// What the video module asks of the scan while it opens and decodes one
-// file: memory for the frames (from the picture gate), and whether the
-// file's time is up (from the platform clock). Plain functions and a context
-// pointer, since the module is loaded apart from the scan's code.
+// What the codec module asks of the decoder helper while it opens and
+// decodes the file it was handed by descriptor (a video's first frame, or a
+// single picture in colour): memory for the frames (from the picture gate,
+// which asks the scan), and whether the file's time is up (from the platform
+// clock). Plain functions and a context pointer, since the module is loaded
+// apart from the helper's code.
 //
-//   VideoDecodeLimits limits{.admit = ..., .expired = ..., .context = &admission};
-//   decodeFirstFrame(path, &limits, &frame);
+//   VideoDecodeLimits limits{.admit = ..., .expired = ..., .context = &admission, .demuxer = demuxer};
+//   zentrelDecodeFirstVideoFrame(fd, &limits, &frame);
 
 #include <cstdint>
 
