@@ -46,8 +46,9 @@ inline constexpr std::uint64_t kDecoderAddressSpaceBytes = std::uint64_t{3} << 3
 // memory it took counts as the file's: the small blocks a decode takes unstated.
 inline constexpr std::uint64_t kDecoderUnstatedKilobytes = 16 << 10;
 
-// The session's hard limits below which no decode is safe: the helper does not start. The least address
-// space is also what the scan names when a session leaves less.
+// The session's hard limits below which no decode is safe, and the helper does not start: its address
+// space (which the scan's notice names when a session leaves less), its data (half of that), its processor
+// time and its open files.
 inline constexpr std::uint64_t kDecoderLeastMemoryBytes = std::uint64_t{1} << 30;
 inline constexpr std::uint64_t kDecoderLeastDataBytes = std::uint64_t{512} << 20;
 inline constexpr unsigned kDecoderLeastLifetimeSeconds = 60;
