@@ -19,7 +19,7 @@
 #include "scanners/media/client/DecodeAllowance.hpp"
 #include "scanners/media/client/DecoderHelperPool.hpp"
 #include "scanners/media/client/DecoderHelperProcess.hpp"
-#include "scanners/media/PictureHash.hpp"
+#include "scanners/media/shared/PictureHash.hpp"
 
 #include <fcntl.h>
 #include <sys/resource.h>

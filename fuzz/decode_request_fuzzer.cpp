@@ -4,8 +4,8 @@
 // sizes count, within the side asked for) and come within the handler's
 // limits. Seeds are the picture reader's.
 
-#include "scanners/media/DecoderModules.hpp"
 #include "scanners/media/helper/DecodeRequestHandler.hpp"
+#include "scanners/media/helper/DecoderModules.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 #include "platform/files/FileNames.hpp"
 #include "scanners/duplicates/DuplicateKeeperHeuristic.hpp"
 #include "scanners/duplicates/FileHashing.hpp"
-#include "scanners/media/MediaExtensions.hpp"
+#include "scanners/media/client/MediaExtensions.hpp"
 
 #include <algorithm>
 #include <functional>

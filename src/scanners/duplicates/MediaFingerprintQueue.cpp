@@ -2,7 +2,7 @@
 
 #include "platform/concurrency/Cancellation.hpp"
 #include "scanners/duplicates/MediaSkipCounts.hpp"
-#include "scanners/media/MediaExtensions.hpp"
+#include "scanners/media/client/MediaExtensions.hpp"
 
 #include <sys/stat.h>
 

@@ -15,8 +15,8 @@
 #include "platform/concurrency/Executor.hpp"
 #include "scanners/duplicates/DigestReader.hpp"
 #include "scanners/duplicates/MediaFingerprintStore.hpp"
-#include "scanners/media/MediaFileDecoding.hpp"
-#include "scanners/media/PictureHash.hpp"
+#include "scanners/media/client/MediaFileDecoding.hpp"
+#include "scanners/media/shared/PictureHash.hpp"
 
 #include <cstdint>
 #include <functional>

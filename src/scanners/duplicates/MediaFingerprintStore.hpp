@@ -11,7 +11,7 @@
 
 #include "scanners/duplicates/FileRecordStore.hpp"
 #include "scanners/media/messages/DecodeMessages.hpp"
-#include "scanners/media/PictureHash.hpp"
+#include "scanners/media/shared/PictureHash.hpp"
 
 #include <cstddef>
 #include <filesystem>

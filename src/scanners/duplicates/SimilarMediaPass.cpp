@@ -2,7 +2,7 @@
 
 #include "platform/concurrency/ConcurrentLoop.hpp"
 #include "scanners/media/client/DecoderHelperPool.hpp"
-#include "scanners/media/MediaExtensions.hpp"
+#include "scanners/media/client/MediaExtensions.hpp"
 
 #include <algorithm>
 #include <bit>

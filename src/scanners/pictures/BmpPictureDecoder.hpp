@@ -4,9 +4,9 @@
 // little more than one of its rows. The size the header declares goes to the
 // gate before any pixel is read, and every row must be in the file.
 
-#include "scanners/media/PictureFile.hpp"
-#include "scanners/media/PictureGate.hpp"
-#include "scanners/media/PictureHash.hpp"
+#include "scanners/media/helper/PictureGate.hpp"
+#include "scanners/media/shared/PictureFile.hpp"
+#include "scanners/media/shared/PictureHash.hpp"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "scanners/pictures/GifPictureDecoder.hpp"
 
-#include "scanners/media/ThumbnailBuilder.hpp"
+#include "scanners/media/shared/ThumbnailBuilder.hpp"
 #include "scanners/pictures/PictureGrey.hpp"
 
 #include <gif_lib.h>

@@ -4,9 +4,9 @@
 // The canvas size goes to the gate before a pixel is decompressed; the
 // decoder holds one byte per canvas pixel and one line.
 
-#include "scanners/media/PictureFile.hpp"
-#include "scanners/media/PictureGate.hpp"
-#include "scanners/media/PictureHash.hpp"
+#include "scanners/media/helper/PictureGate.hpp"
+#include "scanners/media/shared/PictureFile.hpp"
+#include "scanners/media/shared/PictureHash.hpp"
 
 #include <optional>
 

@@ -9,7 +9,7 @@
 //   const auto canvas = largestHeifCanvas(file);
 //   if (!canvas || !gate.admit(canvas->width, canvas->height, bytes)) return std::nullopt;
 
-#include "scanners/media/PictureFile.hpp"
+#include "scanners/media/shared/PictureFile.hpp"
 
 #include <cstdint>
 #include <optional>

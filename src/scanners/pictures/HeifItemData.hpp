@@ -6,7 +6,7 @@
 //   std::array<unsigned char, 4> length{};
 //   if (data.read(at, length) == length.size()) ...
 
-#include "scanners/media/PictureFile.hpp"
+#include "scanners/media/shared/PictureFile.hpp"
 
 #include <cstdint>
 #include <span>

@@ -12,7 +12,7 @@
 // then decides. It reads one scan and then wants the end marker, so a file of
 // many scans costs it no more than one; the library stops past its scan limit.
 
-#include "scanners/media/PictureHash.hpp"
+#include "scanners/media/shared/PictureHash.hpp"
 
 #include <cstdio>
 #include <optional>

@@ -6,9 +6,9 @@
 // pictures then go to the 1/8-scale step, the others (and what that step
 // does not read) to the JPEG library under the gate's memory limit.
 
-#include "scanners/media/PictureFile.hpp"
-#include "scanners/media/PictureGate.hpp"
-#include "scanners/media/PictureHash.hpp"
+#include "scanners/media/helper/PictureGate.hpp"
+#include "scanners/media/shared/PictureFile.hpp"
+#include "scanners/media/shared/PictureHash.hpp"
 
 #include <optional>
 

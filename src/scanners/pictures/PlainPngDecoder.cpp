@@ -1,7 +1,7 @@
 #include "scanners/pictures/PlainPngDecoder.hpp"
 
-#include "scanners/media/PictureFile.hpp"
-#include "scanners/media/ThumbnailBuilder.hpp"
+#include "scanners/media/shared/PictureFile.hpp"
+#include "scanners/media/shared/ThumbnailBuilder.hpp"
 #include "scanners/pictures/PictureGrey.hpp"
 
 #include <libdeflate.h>

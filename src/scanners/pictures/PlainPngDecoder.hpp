@@ -8,7 +8,7 @@
 // a damaged critical chunk, or image data that does not inflate to exactly its
 // rows gives none, and the caller asks libpng.
 
-#include "scanners/media/PictureHash.hpp"
+#include "scanners/media/shared/PictureHash.hpp"
 
 #include <cstdint>
 #include <optional>

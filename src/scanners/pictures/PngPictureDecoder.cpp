@@ -1,6 +1,6 @@
 #include "scanners/pictures/PngPictureDecoder.hpp"
 
-#include "scanners/media/ThumbnailBuilder.hpp"
+#include "scanners/media/shared/ThumbnailBuilder.hpp"
 #include "scanners/pictures/PictureGrey.hpp"
 #include "scanners/pictures/PlainPngDecoder.hpp"
 

@@ -4,9 +4,9 @@
 // Transparent parts are black. The declared size goes to the gate before
 // any pixel is inflated, and libpng keeps to the gate's memory limit.
 
-#include "scanners/media/PictureFile.hpp"
-#include "scanners/media/PictureGate.hpp"
-#include "scanners/media/PictureHash.hpp"
+#include "scanners/media/helper/PictureGate.hpp"
+#include "scanners/media/shared/PictureFile.hpp"
+#include "scanners/media/shared/PictureHash.hpp"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "ui/main/PictureThumbnailLoader.hpp"
 
-#include "scanners/media/PictureFile.hpp"
 #include "scanners/media/client/DecoderHelperPool.hpp"
+#include "scanners/media/shared/PictureFile.hpp"
 
 #include <QFile>
 #include <QImageReader>

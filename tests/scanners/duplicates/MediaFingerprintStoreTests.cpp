@@ -6,7 +6,7 @@
 #include "scanners/duplicates/MediaFingerprintQueue.hpp"
 #include "scanners/duplicates/Sha256.hpp"
 #include "scanners/duplicates/SimilarMediaPass.hpp"
-#include "scanners/media/PictureReader.hpp"
+#include "scanners/media/helper/PictureReader.hpp"
 
 #include "doubles/FakeClock.hpp"
 #include "doubles/MediaFixtures.hpp"

@@ -1,8 +1,8 @@
 #include "platform/concurrency/TaskPool.hpp"
 #include "platform/files/PosixFileSystem.hpp"
 #include "scanners/duplicates/SimilarMediaPass.hpp"
-#include "scanners/media/PictureHash.hpp"
-#include "scanners/media/VideoDecoderModule.hpp"
+#include "scanners/media/helper/VideoDecoderModule.hpp"
+#include "scanners/media/shared/PictureHash.hpp"
 
 #include "doubles/MediaFixtures.hpp"
 #include "doubles/TempDir.hpp"

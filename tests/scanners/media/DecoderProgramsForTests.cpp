@@ -2,7 +2,7 @@
 // process from the modules as built.
 
 #include "scanners/media/client/DecoderHelperPool.hpp"
-#include "scanners/media/DecoderModules.hpp"
+#include "scanners/media/helper/DecoderModules.hpp"
 
 namespace {
 

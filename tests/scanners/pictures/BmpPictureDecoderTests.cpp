@@ -1,7 +1,7 @@
 // BMP pictures of every uncompressed layout read alike, and files that are
 // compressed or lack their rows are skipped.
 
-#include "scanners/media/PictureReader.hpp"
+#include "scanners/media/helper/PictureReader.hpp"
 
 #include "doubles/MediaFixtures.hpp"
 #include "doubles/TempDir.hpp"

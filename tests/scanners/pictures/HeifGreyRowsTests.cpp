@@ -2,7 +2,7 @@
 // limited range and a transparent part come out as the same scene's grey
 // over black in a PNG.
 
-#include "scanners/media/PictureReader.hpp"
+#include "scanners/media/helper/PictureReader.hpp"
 
 #include "doubles/MediaFixtures.hpp"
 #include "doubles/TempDir.hpp"

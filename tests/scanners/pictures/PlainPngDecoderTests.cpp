@@ -1,7 +1,7 @@
 // The one-pass PNG reader against libpng's own reading of the same file.
 
-#include "scanners/media/PictureFile.hpp"
-#include "scanners/media/ThumbnailBuilder.hpp"
+#include "scanners/media/shared/PictureFile.hpp"
+#include "scanners/media/shared/ThumbnailBuilder.hpp"
 #include "scanners/pictures/PictureGrey.hpp"
 #include "scanners/pictures/PlainPngDecoder.hpp"
 #include "scanners/pictures/PngPictureDecoder.hpp"

@@ -1,7 +1,7 @@
 // The PNG decoder against another decoder of PNG: the same grey thumbnail,
 // but for rounding, for every kind of PNG.
 
-#include "scanners/media/PictureReader.hpp"
+#include "scanners/media/helper/PictureReader.hpp"
 #include "scanners/pictures/PictureGrey.hpp"
 #include "scanners/pictures/PngPictureDecoder.hpp"
 

@@ -11,15 +11,15 @@ std::uint64_t decodeAllowanceFor(std::uint64_t physicalBytes) {
     return physicalBytes == 0 ? kMostDecodeAllowanceBytes : std::min(kMostDecodeAllowanceBytes, physicalBytes / 4);
 }
 
-PictureMemoryBudget& sharedDecodeAllowance() {
-    static PictureMemoryBudget allowance = [] {
+MemoryAllowance& sharedDecodeAllowance() {
+    static MemoryAllowance allowance = [] {
         const long pages = ::sysconf(_SC_PHYS_PAGES);
         const long pageBytes = ::sysconf(_SC_PAGESIZE);
         const auto bytes = decodeAllowanceFor(pages > 0 && pageBytes > 0 ? static_cast<std::uint64_t>(pages) *
                                                                                static_cast<std::uint64_t>(pageBytes)
                                                                          : 0);
         // Decodes run side by side for as long as their needs fit together.
-        return PictureMemoryBudget(bytes, bytes);
+        return MemoryAllowance(bytes, bytes);
     }();
     return allowance;
 }

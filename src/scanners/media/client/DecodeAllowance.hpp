@@ -9,18 +9,17 @@
 //   auto held = sharedDecodeAllowance().reserve(need.bytes);
 //   grant(held.has_value());
 
-#include "scanners/media/PictureMemoryBudget.hpp"
+#include "scanners/media/messages/DecoderLimits.hpp"
+#include "scanners/media/shared/MemoryAllowance.hpp"
 
 #include <cstdint>
 
 namespace zentrel::scanners {
 
-inline constexpr std::uint64_t kMostDecodeAllowanceBytes = std::uint64_t{1} << 30;
-
 // The allowance for a machine of `physicalBytes`.
 [[nodiscard]] std::uint64_t decodeAllowanceFor(std::uint64_t physicalBytes);
 // The allowance every helper of this process shares, the window's included.
-[[nodiscard]] PictureMemoryBudget& sharedDecodeAllowance();
+[[nodiscard]] MemoryAllowance& sharedDecodeAllowance();
 // The lower of the session's hard limits on data and address space: what a helper may take at most.
 [[nodiscard]] std::uint64_t sessionMemoryLimit();
 

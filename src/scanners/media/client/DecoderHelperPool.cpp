@@ -2,8 +2,9 @@
 
 #include "platform/places/ProgramFolders.hpp"
 #include "scanners/media/client/DecodeAllowance.hpp"
-#include "scanners/media/PictureFormat.hpp"
-#include "scanners/media/VideoContainer.hpp"
+#include "scanners/media/messages/DecodeWant.hpp"
+#include "scanners/media/shared/PictureFormat.hpp"
+#include "scanners/media/shared/VideoContainer.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -56,10 +57,12 @@ DecoderHelperPool::DecoderHelperPool(Settings settings, const platform::Clock& c
 }
 
 int DecoderHelperPool::smallHelpersForThisMachine() {
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 8);
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), kLeastSmallHelpers, kMostSmallHelpers);
 }
 
-int DecoderHelperPool::largeHelpersForThisMachine() { return std::thread::hardware_concurrency() >= 4 ? 2 : 1; }
+int DecoderHelperPool::largeHelpersForThisMachine() {
+    return std::thread::hardware_concurrency() >= kCoresForTwoLargeHelpers ? 2 : 1;
+}
 
 DecoderHelperPool& DecoderHelperPool::shared() {
     static DecoderHelperPool helpers(Settings{
@@ -90,7 +93,7 @@ void DecoderHelperPool::endIdleHelpers() {
 
 void DecoderHelperPool::beginEndingIdleHelpers() {
     const std::lock_guard lock(mutex_);
-    slowLaneSeconds_ = 0;
+    largeLaneSeconds_ = 0;
     longPicturesSeconds_ = 0;
     for (auto* slots : {&small_, &large_})
         for (auto& slot : *slots)
@@ -99,7 +102,7 @@ void DecoderHelperPool::beginEndingIdleHelpers() {
     largeLauncher_.beginStop();
 }
 
-DecodeOutcome DecoderHelperPool::decode(const std::string& path, DecodeWant want, int side, DecoderTestFault fault) {
+DecodeOutcome DecoderHelperPool::decode(const std::string& path, DecodeWant want, int side, std::uint32_t testFault) {
     // Only a regular file, no link followed; a pipe or a device cannot hang the open.
     const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY)};
     struct stat status {};
@@ -110,38 +113,43 @@ DecodeOutcome DecoderHelperPool::decode(const std::string& path, DecodeWant want
     const auto headSpan = std::span(head.data(), headBytes > 0 ? static_cast<std::size_t>(headBytes) : 0);
     // A file that is no listed container reaches no demuxer.
     if (want == DecodeWant::videoFingerprint && videoContainerOf(headSpan) == VideoContainer::none) return {};
-    const bool large = want != DecodeWant::pictureFingerprint || pictureFormatOf(headSpan) == PictureFormat::heif;
-    const DecodeRequest request{.want = want, .side = side, .testFault = static_cast<std::uint32_t>(fault)};
-    auto outcome = decodeOpened(file.fd, large, request, false);
+    const auto lane = laneOf(want, pictureFormatOf(headSpan));
+    const DecodeRequest request{.want = want, .side = side, .testFault = testFault};
+    SlotWanted wanted{.lane = lane, .onLaneTime = lane == DecodeLane::large && !large_.empty() && countsLaneTime(want)};
+    auto outcome = decodeOpened(file.fd, request, wanted);
     if (!outcome.retryAlone) return outcome;
-    auto alone = decodeOpened(file.fd, large, request, true);
+    wanted.alone = true;
+    auto alone = decodeOpened(file.fd, request, wanted);
     // Out of time alone, the file is too slow; ended from outside again, it is not compared this time.
     if (alone.reason == SkipReason::tooSlow) alone.retryAlone = false;
     return alone;
 }
 
-DecodeOutcome DecoderHelperPool::decodeOpened(int fd, bool large, const DecodeRequest& request, bool alone) {
-    const bool budgeted = large && !large_.empty() && request.want != DecodeWant::pictureThumbnail;
-    Slot* slot = acquire(large, alone, budgeted);
+DecodeOutcome DecoderHelperPool::decodeOpened(int fd, const DecodeRequest& request, const SlotWanted& wanted) {
+    Slot* slot = acquire(wanted);
     if (!slot) return {.reason = SkipReason::laneTimeUp};
     // A small picture's decode is cut once it runs long when the scan's time for long ones is spent.
-    const bool picture = !large && request.want == DecodeWant::pictureFingerprint;
+    const bool picture = wanted.lane == DecodeLane::small;
     const bool cut = picture && longPicturesTimeIsUp();
     const double seconds = cut ? std::min(settings_.secondsPerRequest, settings_.longPictureSeconds) : settings_.secondsPerRequest;
     const auto started = clock_->now();
     auto outcome = slot->helper->decode(fd, request, *clock_, started.addingTimeInterval(seconds));
     const double decoding = clock_->now().timeIntervalSince(started) - outcome.secondsWaitingForMemory;
-    const bool besideOthers = release(*slot, outcome.helperDied, alone, budgeted ? decoding : 0,
-                                      picture && decoding > settings_.longPictureSeconds ? decoding : 0);
+    const bool besideOthers =
+        release(*slot, {.died = outcome.helperDied,
+                        .alone = wanted.alone,
+                        .largeLaneSeconds = wanted.onLaneTime ? decoding : 0,
+                        .longPictureSeconds = picture && decoding > settings_.longPictureSeconds ? decoding : 0});
     if (cut && outcome.helperDied && outcome.reason == SkipReason::tooSlow) return {.reason = SkipReason::pictureTimeUp};
     // Ended with nothing else decoding beside it, the file had the helpers to itself: no retry alone.
     if (!besideOthers) outcome.retryAlone = false;
     return outcome;
 }
 
-DecoderHelperPool::Slot* DecoderHelperPool::acquire(bool large, bool alone, bool budgeted) {
-    auto& slots = large && !large_.empty() ? large_ : small_;
-    const double laneBudget = settings_.slowLaneSecondsPerHelper * static_cast<double>(large_.size());
+DecoderHelperPool::Slot* DecoderHelperPool::acquire(const SlotWanted& wanted) {
+    auto& slots = wanted.lane == DecodeLane::large && !large_.empty() ? large_ : small_;
+    const double laneSeconds = settings_.largeLaneSecondsPerHelper * static_cast<double>(large_.size());
+    const bool alone = wanted.alone;
     const auto anyBusy = [&] {
         for (const auto* all : {&small_, &large_})
             for (const auto& candidate : *all)
@@ -152,7 +160,7 @@ DecoderHelperPool::Slot* DecoderHelperPool::acquire(bool large, bool alone, bool
     if (alone) ++aloneWaiting_;
     Slot* slot = nullptr;
     freed_.wait(lock, [&] {
-        if (budgeted && slowLaneSeconds_ >= laneBudget) return true;
+        if (wanted.onLaneTime && largeLaneSeconds_ >= laneSeconds) return true;
         // One alone waits until nothing else decodes, and nothing new starts while it waits or runs.
         if (aloneRunning_ || (alone ? anyBusy() : aloneWaiting_ > 0)) return false;
         for (auto& candidate : slots)
@@ -193,17 +201,17 @@ bool DecoderHelperPool::longPicturesTimeIsUp() const {
     return longPicturesSeconds_ >= settings_.longPicturesSeconds;
 }
 
-bool DecoderHelperPool::release(Slot& slot, bool died, bool alone, double slowLaneSeconds, double longPictureSeconds) {
+bool DecoderHelperPool::release(Slot& slot, const SlotUse& use) {
     bool beside = false;
     {
         const std::lock_guard lock(mutex_);
         // Another request ran beside this one when one was busy as it began or is now, or began meanwhile.
         beside = slot.beside || anyOtherBusy(slot) || requestsBegun_ != slot.begun + 1;
-        deathsInARow_ = died ? deathsInARow_ + 1 : 0;
+        deathsInARow_ = use.died ? deathsInARow_ + 1 : 0;
         slot.busy = false;
-        if (alone) aloneRunning_ = false;
-        slowLaneSeconds_ += slowLaneSeconds;
-        longPicturesSeconds_ += longPictureSeconds;
+        if (use.alone) aloneRunning_ = false;
+        largeLaneSeconds_ += use.largeLaneSeconds;
+        longPicturesSeconds_ += use.longPictureSeconds;
     }
     freed_.notify_all();
     return beside;

@@ -2,6 +2,7 @@
 
 #include "scanners/media/client/HelperDataLimit.hpp"
 #include "scanners/media/client/HelperStatus.hpp"
+#include "scanners/media/messages/DecoderLimits.hpp"
 #include "scanners/media/messages/DescriptorMessage.hpp"
 
 #include <poll.h>
@@ -84,15 +85,7 @@ bool endsSoon(pid_t pid) {
 // The memory a helper holds resident now, in kilobytes; 0 when unknown.
 std::uint64_t residentKilobytes(pid_t pid) { return helperStatusFigure(pid, "VmRSS").value_or(0); }
 
-// The threads a helper may run: its decoders' own and the one that watches its socket. One that starts more
-// is ended as breaking the rules.
-constexpr std::uint64_t kMostHelperThreads = 64;
-
 bool runsTooManyThreads(pid_t pid) { return helperStatusFigure(pid, "Threads").value_or(0) > kMostHelperThreads; }
-
-// Beyond its grant, what a helper's peak may rise above where it stood at the request's start before the
-// memory it took counts as the file's: the small blocks a decode takes unstated.
-constexpr std::uint64_t kUnstatedKilobytes = 16 << 10;
 
 }  // namespace
 
@@ -109,15 +102,15 @@ bool DecoderHelperProcess::start() {
     ++starts_;
     // A helper whose data the scan cannot hold to its grants is not used.
     if (!HelperDataLimit(pid_).allow(0)) {
-        (void)end(true);
+        (void)end(EndBy::killing);
         return false;
     }
     return true;
 }
 
-DecoderHelperProcess::Ending DecoderHelperProcess::end(bool kill, bool deadline) {
+DecoderHelperProcess::Ending DecoderHelperProcess::end(EndBy how) {
     // A helper that hung up is ending: it is given a moment to, then killed all the same.
-    if (!kill && !endsSoon(pid_)) kill = true;
+    const bool kill = how != EndBy::waiting || !endsSoon(pid_);
     if (kill) ::kill(pid_, SIGKILL);
     int status = 0;
     rusage usage{};
@@ -129,7 +122,7 @@ DecoderHelperProcess::Ending DecoderHelperProcess::end(bool kill, bool deadline)
     socket_ = -1;
     stopping_ = false;
     // Killed here: out of its time, which others decoding beside it may have taken, or for breaking the rules.
-    if (kill) return deadline ? Ending{SkipReason::tooSlow, true} : Ending{SkipReason::crashed};
+    if (kill) return how == EndBy::killingForDeadline ? Ending{SkipReason::tooSlow, true} : Ending{SkipReason::crashed};
     if (WIFEXITED(status)) {
         switch (WEXITSTATUS(status)) {
         case decoderCannotRun: unusable_ = true; return {SkipReason::helperUnavailable};
@@ -144,7 +137,7 @@ DecoderHelperProcess::Ending DecoderHelperProcess::end(bool kill, bool deadline)
     // A kill not sent here (the system short of memory, or a user) is the file's when the helper's own
     // memory had passed what was granted it; else no fault of the file's.
     if (WTERMSIG(status) == SIGKILL)
-        return peakKilobytes > restingKilobytes_ + (grantedBytes_ >> 10) + kUnstatedKilobytes
+        return peakKilobytes > restingKilobytes_ + (grantedBytes_ >> 10) + kDecoderUnstatedKilobytes
                    ? Ending{SkipReason::tooLarge}
                    : Ending{SkipReason::interrupted, true};
     return {SkipReason::crashed};
@@ -152,11 +145,11 @@ DecoderHelperProcess::Ending DecoderHelperProcess::end(bool kill, bool deadline)
 
 void DecoderHelperProcess::endWhenUnasked() {
     pollfd unasked{socket_, POLLIN, 0};
-    if (::poll(&unasked, 1, 0) == 1 && (unasked.revents & POLLIN)) (void)end(true);
+    if (::poll(&unasked, 1, 0) == 1 && (unasked.revents & POLLIN)) (void)end(EndBy::killing);
 }
 
 bool DecoderHelperProcess::answerNeed(const MemoryNeed& need, std::uint32_t number,
-                               std::optional<PictureMemoryBudget::Reservation>& held) {
+                                      std::optional<MemoryAllowance::Reservation>& held) {
     // The need is all the request holds: what it held before is given back first, its limit lowered
     // before, so that no helper ever waits while holding part of the allowance.
     const HelperDataLimit limit(pid_);
@@ -173,21 +166,21 @@ bool DecoderHelperProcess::answerNeed(const MemoryNeed& need, std::uint32_t numb
 
 DecodeOutcome DecoderHelperProcess::decode(int fd, const DecodeRequest& asked, const platform::Clock& clock,
                                     platform::Date deadline) {
-    std::optional<PictureMemoryBudget::Reservation> held;
+    std::optional<MemoryAllowance::Reservation> held;
     waitedSeconds_ = 0;
     auto outcome = exchange(fd, asked, clock, deadline, held);
     // The request ended: the helper's limit is its base again before its grant goes back, and a helper that
     // keeps more than its base is not trusted with the next file.
     const HelperDataLimit limit(pid_);
-    if (running() && (!limit.allow(0) || limit.keepsMoreThanItsBase())) (void)end(true);
+    if (running() && (!limit.allow(0) || limit.keepsMoreThanItsBase())) (void)end(EndBy::killing);
     grantedBytes_ = 0;
     outcome.secondsWaitingForMemory = waitedSeconds_;
     return outcome;
 }
 
 DecodeOutcome DecoderHelperProcess::exchange(int fd, const DecodeRequest& asked, const platform::Clock& clock,
-                                      platform::Date deadline,
-                                      std::optional<PictureMemoryBudget::Reservation>& held) {
+                                             platform::Date deadline,
+                                             std::optional<MemoryAllowance::Reservation>& held) {
     DecodeOutcome died;
     died.helperDied = true;
     const auto ended = [&](Ending ending) {
@@ -210,22 +203,22 @@ DecodeOutcome DecoderHelperProcess::exchange(int fd, const DecodeRequest& asked,
     bool sent = sendRequest(socket_, fd, request);
     if (!sent) {
         // A helper that ended while idle (its processor time used up) is no fault of this file: a new one is asked.
-        (void)end(false);
+        (void)end(EndBy::waiting);
         sent = start() && sendRequest(socket_, fd, request);
         if (sent) restingKilobytes_ = residentKilobytes(pid_);
     }
-    if (!sent) return running() ? ended(end(false)) : unavailable();
+    if (!sent) return running() ? ended(end(EndBy::waiting)) : unavailable();
     constexpr std::size_t kReplyRoom = sizeof(DecodeReplyHeader) + kMostReplyPixelBytes + 1;
     if (!reply_) reply_ = std::make_unique_for_overwrite<std::uint8_t[]>(kReplyRoom);
     for (;;) {
         const double left = deadline.timeIntervalSince(clock.now());
-        if (left <= 0) return ended(end(true, true));
+        if (left <= 0) return ended(end(EndBy::killingForDeadline));
         pollfd waiting{socket_, POLLIN, 0};
         const int slice = static_cast<int>(std::min<double>(kWaitSliceMilliseconds, std::ceil(left * 1000)));
         const int ready = ::poll(&waiting, 1, slice);
         if (ready < 0 && errno != EINTR) break;
         if (ready == 0 && runsTooManyThreads(pid_)) {
-            (void)end(true);
+            (void)end(EndBy::killing);
             died.reason = SkipReason::crashed;
             return died;
         }
@@ -245,11 +238,11 @@ DecodeOutcome DecoderHelperProcess::exchange(int fd, const DecodeRequest& asked,
         }
         if (auto outcome = checkedReply(reply_.get(), length, request.number)) return std::move(*outcome);
         // A reply out of form or for another request: the helper is no longer trusted.
-        (void)end(true);
+        (void)end(EndBy::killing);
         died.reason = SkipReason::crashed;
         return died;
     }
-    return ended(end(false));
+    return ended(end(EndBy::waiting));
 }
 
 }  // namespace zentrel::scanners

@@ -17,9 +17,9 @@
 //   if (outcome.retryAlone) ...   // killed from outside or out of time beside others
 
 #include "platform/concurrency/Clock.hpp"
-#include "scanners/media/messages/DecodeMessages.hpp"
 #include "scanners/media/client/DecoderLauncher.hpp"
-#include "scanners/media/PictureMemoryBudget.hpp"
+#include "scanners/media/messages/DecodeMessages.hpp"
+#include "scanners/media/shared/MemoryAllowance.hpp"
 
 #include <sys/types.h>
 
@@ -54,7 +54,7 @@ struct DecodeOutcome {
 
 class DecoderHelperProcess final {
 public:
-    DecoderHelperProcess(DecoderLauncher& launcher, PictureMemoryBudget& allowance)
+    DecoderHelperProcess(DecoderLauncher& launcher, MemoryAllowance& allowance)
         : launcher_(&launcher), allowance_(&allowance) {}
     ~DecoderHelperProcess();
     DecoderHelperProcess(const DecoderHelperProcess&) = delete;
@@ -74,7 +74,7 @@ public:
     }
     // Ends the helper; the next request starts it again.
     void stop() {
-        if (pid_ > 0) (void)end(true);
+        if (pid_ > 0) (void)end(EndBy::killing);
     }
     // Hands the helper `fd` with the request (numbered here) and waits for the reply until `deadline`; time
     // spent waiting for the allowance moves the deadline on.
@@ -86,19 +86,21 @@ private:
         SkipReason reason;
         bool retryAlone = false;
     };
-    // Kills the helper when it still runs, reaps it and tells why it ended: `deadline` when it was killed for
-    // its time, else for breaking the rules.
-    Ending end(bool kill, bool deadline = false);
+    // How a helper is ended: given a moment to end after it hung up, then killed all the same; killed here
+    // (stopped, or for breaking the rules); or killed here for its deadline.
+    enum class EndBy { waiting, killing, killingForDeadline };
+    // Ends the helper as `how` says, reaps it and tells why it ended.
+    Ending end(EndBy how);
     // Ends a helper that sent something while no request was in hand.
     void endWhenUnasked();
     // Sends the request and waits for its reply; `held` is what the allowance granted it meanwhile.
     DecodeOutcome exchange(int fd, const DecodeRequest& asked, const platform::Clock& clock, platform::Date deadline,
-                           std::optional<PictureMemoryBudget::Reservation>& held);
+                           std::optional<MemoryAllowance::Reservation>& held);
     // Grants or refuses a need of the request in hand; false when the helper could not be answered.
-    bool answerNeed(const MemoryNeed& need, std::uint32_t number, std::optional<PictureMemoryBudget::Reservation>& held);
+    bool answerNeed(const MemoryNeed& need, std::uint32_t number, std::optional<MemoryAllowance::Reservation>& held);
 
     DecoderLauncher* launcher_;
-    PictureMemoryBudget* allowance_;
+    MemoryAllowance* allowance_;
     std::uint32_t nextNumber_ = 1;
     pid_t pid_ = -1;
     int socket_ = -1;

@@ -1,7 +1,7 @@
 #include "scanners/media/client/HelperDataLimit.hpp"
 
 #include "scanners/media/client/HelperStatus.hpp"
-#include "scanners/media/messages/DecoderMemory.hpp"
+#include "scanners/media/messages/DecoderLimits.hpp"
 
 #include <sys/resource.h>
 

@@ -1,10 +1,10 @@
 #include "scanners/media/helper/DecodeRequestHandler.hpp"
 
-#include "scanners/media/PictureFile.hpp"
-#include "scanners/media/PictureFormat.hpp"
-#include "scanners/media/PictureReader.hpp"
-#include "scanners/media/VideoDecoderModule.hpp"
+#include "scanners/media/helper/PictureReader.hpp"
 #include "scanners/media/helper/PngCompressedChunks.hpp"
+#include "scanners/media/helper/VideoDecoderModule.hpp"
+#include "scanners/media/shared/PictureFile.hpp"
+#include "scanners/media/shared/PictureFormat.hpp"
 #include "scanners/pictures/module/HeifPictureDecoder.hpp"
 
 #include <new>

@@ -1,6 +1,6 @@
 #include "scanners/media/helper/DecoderConfinement.hpp"
 
-#include "scanners/media/messages/DecoderMemory.hpp"
+#include "scanners/media/messages/DecoderLimits.hpp"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -24,9 +24,6 @@ namespace {
 // A sanitizer's shadow memory counts as data and address space: limits on them would refuse every
 // later mapping of a sanitized test build.
 constexpr bool kMemoryLimited = kDecoderMemoryLimited;
-
-// All the processor time a helper may ever use: it is started again after that.
-constexpr rlim_t kDecoderLifetimeSeconds = 3600;
 
 // The hard limit the session set, which a process may lower but never raise.
 rlim_t hardLimit(int resource) {

@@ -15,24 +15,11 @@
 //   if (!confineDecoderSystemCalls()) return 1;
 
 #include "scanners/media/messages/DecodeMessages.hpp"
+#include "scanners/media/messages/DecoderLimits.hpp"
 
 #include <cstdint>
 
 namespace zentrel::scanners {
-
-// The hard limit on a helper's data: the pictures' budget and what the libraries hold beside it. The scan
-// keeps the soft limit, which the kernel enforces alike, at what it granted (see DecoderMemory.hpp).
-inline constexpr std::uint64_t kDecoderDataBytes = std::uint64_t{768} << 20;
-// The address space, a backstop for what the data limit does not count.
-inline constexpr std::uint64_t kDecoderAddressSpaceBytes = std::uint64_t{3} << 30;
-// The processor time one request may take before the system ends the helper.
-inline constexpr unsigned kDecoderSecondsPerRequest = 20;
-// The files a helper may hold open.
-inline constexpr unsigned kDecoderFiles = 64;
-// Below these hard limits of the session no decode is safe: the helper does not start.
-inline constexpr std::uint64_t kDecoderLeastDataBytes = std::uint64_t{512} << 20;
-inline constexpr unsigned kDecoderLeastLifetimeSeconds = 60;
-inline constexpr unsigned kDecoderLeastFiles = 16;
 
 // Whether the session's hard limits leave the helper enough to decode.
 [[nodiscard]] bool sessionLeavesEnough();

@@ -1,8 +1,8 @@
 #include "scanners/media/helper/DecoderServer.hpp"
 
-#include "scanners/media/messages/DescriptorMessage.hpp"
-#include "scanners/media/PictureMemoryBudget.hpp"
 #include "scanners/media/helper/DecoderConfinement.hpp"
+#include "scanners/media/messages/DescriptorMessage.hpp"
+#include "scanners/media/shared/MemoryAllowance.hpp"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -81,7 +81,7 @@ bool sendDecodeReply(int socket, const DecodeReplyHeader& header, const std::vec
 int serveDecodeRequests(int socket, const DecodeHandler& handle) {
     watchForHangUp(socket);
     // Every reservation of the decoders is asked of the scan first.
-    PictureMemoryBudget::shared().askBeforeReserving(askScanForMemory);
+    MemoryAllowance::shared().askBeforeReserving(askScanForMemory);
     DecodeRequest request;
     int fd = -1;
     while (receiveRequest(socket, request, fd)) {

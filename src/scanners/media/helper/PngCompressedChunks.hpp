@@ -6,15 +6,12 @@
 //
 //   if (format != PictureFormat::png || pngCompressedChunksWithin(file, kMostCompressedChunkBytes)) readInColour();
 
-#include "scanners/media/PictureFile.hpp"
+#include "scanners/media/messages/DecoderLimits.hpp"
+#include "scanners/media/shared/PictureFile.hpp"
 
 #include <cstdint>
 
 namespace zentrel::scanners {
-
-// What a colour thumbnail's PNG may hold compressed in those chunks together: a colour profile's few
-// kilobytes fit, a text chunk inflating to hundreds of megabytes does not.
-inline constexpr std::uint64_t kMostCompressedChunkBytes = std::uint64_t{64} << 10;
 
 // False too when the chunks cannot be walked to the file's end.
 [[nodiscard]] bool pngCompressedChunksWithin(PictureFile& file, std::uint64_t mostBytes);

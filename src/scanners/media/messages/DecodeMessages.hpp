@@ -12,6 +12,9 @@
 //   DecodeRequest request{.number = 7, .want = DecodeWant::pictureFingerprint, .side = kThumbnailSide};
 //   // sendmsg(request + SCM_RIGHTS fd) ... [recv(MemoryNeed), send(MemoryGrant)]... recv(reply)
 
+#include "scanners/media/messages/DecodeWant.hpp"
+#include "scanners/media/messages/DecoderLimits.hpp"
+
 #include <cstdint>
 
 namespace zentrel::scanners {
@@ -22,21 +25,12 @@ inline constexpr std::uint32_t kMemoryNeedMagic = 0x7A64'6D6E;     // "zdmn"
 // The descriptor a launcher and each helper find their socket on.
 inline constexpr int kDecoderSocket = 3;
 
-// The least address space a session's hard limits must leave a helper (its data, half of that).
-inline constexpr std::uint64_t kDecoderLeastMemoryBytes = std::uint64_t{1} << 30;
-
 // How the decoder program ends, as the scan reads it.
 enum DecoderExitStatus : int {
     decoderFinished = 0,      // the scan closed its end, or the helper used up its processor time for good
     decoderFailed = 1,        // its socket failed
     decoderCannotRun = 2,     // its filter could not be set: no helper runs here
     decoderLimitsTooLow = 3,  // the session's hard limits leave too little to decode safely
-};
-
-enum class DecodeWant : std::uint32_t {
-    pictureFingerprint = 1,  // grey, side x side, the proportions not kept
-    videoFingerprint = 2,    // the first frame, the same
-    pictureThumbnail = 3,    // in colour where the format allows, within side x side, the proportions kept
 };
 
 // Why a file has no decoded picture; the scan's notice counts every file by
@@ -61,8 +55,7 @@ enum class SkipReason : std::uint32_t {
     pictureTimeUp = 9,
 };
 
-// The largest side a request may ask for, and the most pixel bytes a reply carries.
-inline constexpr std::int32_t kMostDecodeSide = 256;
+// The most pixel bytes a reply carries.
 inline constexpr std::uint32_t kMostReplyPixelBytes = kMostDecodeSide * kMostDecodeSide * 3;
 
 struct DecodeRequest {
@@ -70,7 +63,7 @@ struct DecodeRequest {
     std::uint32_t number = 0;
     DecodeWant want = DecodeWant::pictureFingerprint;
     std::int32_t side = 0;
-    // Only honoured by the helper built for tests: makes it misbehave.
+    // Read only by the helper built for tests, whose faults are the tests' own; 0 for none.
     std::uint32_t testFault = 0;
 };
 
@@ -111,27 +104,6 @@ struct LaunchRequest {
 struct LaunchReply {
     std::uint32_t magic = kDecodeMessageMagic;
     std::int32_t pid = 0;
-};
-
-// Faults the test build of the helper injects on request.
-enum class DecoderTestFault : std::uint32_t {
-    none = 0,
-    crash = 1,
-    hang = 2,
-    flood = 3,
-    openFile = 4,
-    startProcess = 5,
-    killedFromOutside = 6,  // ends by SIGKILL as the system's memory killer or a user would end it
-    signalOther = 7,        // signals a thread of another process
-    limitOther = 8,         // sets another process's limits
-    statPath = 9,           // looks up a path's status
-    answerTwice = 10,       // sends an extra reply numbered for another request before its own
-    ownSignals = 11,        // names another process to be signalled when its socket is written (F_SETOWN)
-    chooseSignal = 12,      // chooses the signal that process would be sent (F_SETSIG)
-    lie = 13,               // states a need of 1 MiB, then takes 600 MB
-    killedPastGrant = 14,   // states a need of 1 MiB, takes 48 MB, then is killed as the memory killer would
-    statWithTrapBlocked = 15,  // reads a descriptor's status from a thread that blocks SIGSYS
-    raiseOwnLimit = 16,     // raises its own data limit to the hard one, then takes 600 MB after stating 1 MiB
 };
 
 }  // namespace zentrel::scanners

@@ -1,12 +1,16 @@
-// The first frame of a video through FFmpeg's libraries, as grey pixels no
-// larger than 512 x 512 (proportions kept), opened only as one of the listed
-// containers from one regular file, within the caller's memory and time.
-// Built as a module of its own that is loaded on the first video, so that
-// programs start without the codecs. FFmpeg's log stays silent: a damaged file is the
-// caller's to skip, not a message on the terminal.
+// The codec module: through FFmpeg's libraries, a video's first frame as grey
+// pixels within kVideoFrameBound (proportions kept), opened only as one of
+// the listed containers, and a single picture in colour within the side
+// asked for, each read from the descriptor of one regular file, within the
+// caller's memory and time.
+// Built as a module of its own, loaded by the decoder helper before it
+// confines itself, so that the small lane's helpers start without the codecs.
+// FFmpeg's log stays silent: a damaged file is the caller's to skip, not a
+// message on the terminal.
 
-#include "scanners/media/PictureHash.hpp"
-#include "scanners/media/VideoDecodeLimits.hpp"
+#include "scanners/media/messages/DecoderLimits.hpp"
+#include "scanners/media/shared/PictureHash.hpp"
+#include "scanners/media/video/VideoDecodeLimits.hpp"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

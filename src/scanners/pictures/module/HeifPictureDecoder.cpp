@@ -1,6 +1,6 @@
 #include "scanners/pictures/module/HeifPictureDecoder.hpp"
 
-#include "scanners/media/ThumbnailBuilder.hpp"
+#include "scanners/media/shared/ThumbnailBuilder.hpp"
 #include "scanners/pictures/HeifCanvas.hpp"
 #include "scanners/pictures/PictureGrey.hpp"
 #include "scanners/pictures/module/HeifGreyRows.hpp"

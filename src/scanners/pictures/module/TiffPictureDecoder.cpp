@@ -1,6 +1,6 @@
 #include "scanners/pictures/module/TiffPictureDecoder.hpp"
 
-#include "scanners/media/ThumbnailBuilder.hpp"
+#include "scanners/media/shared/ThumbnailBuilder.hpp"
 #include "scanners/pictures/PictureGrey.hpp"
 
 #include <tiffio.h>
@@ -50,7 +50,7 @@ std::unique_ptr<TIFF, TiffCloser> openTiff(PictureFile& file, std::uint64_t most
 
 std::optional<DecodedPicture> decodeTiffThumbnail(PictureFile& file, int side, PictureGate& gate) {
     // Only the header and the first directory are read before the gate.
-    auto tiff = openTiff(file, PictureMemoryBudget::shared().capacity());
+    auto tiff = openTiff(file, MemoryAllowance::shared().capacity());
     std::uint32_t width = 0, height = 0, rowsPerBand = 0;
     if (!tiff || !TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) ||
         !TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height) || width < 1 || height < 1)

@@ -1,6 +1,6 @@
 #include "scanners/pictures/module/WebpPictureDecoder.hpp"
 
-#include "scanners/media/ThumbnailBuilder.hpp"
+#include "scanners/media/shared/ThumbnailBuilder.hpp"
 #include "scanners/pictures/PictureGrey.hpp"
 
 #include <webp/decode.h>

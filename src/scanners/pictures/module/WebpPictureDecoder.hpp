@@ -4,9 +4,9 @@
 // decodes, so no full-size copy is ever made. The declared size goes to the
 // gate before anything is decoded. Transparent parts are black.
 
-#include "scanners/media/PictureFile.hpp"
-#include "scanners/media/PictureGate.hpp"
-#include "scanners/media/PictureHash.hpp"
+#include "scanners/media/helper/PictureGate.hpp"
+#include "scanners/media/shared/PictureFile.hpp"
+#include "scanners/media/shared/PictureHash.hpp"
 
 #include <optional>
 

@@ -6,10 +6,11 @@
 #include "scanners/duplicates/MediaFingerprintQueue.hpp"
 #include "scanners/duplicates/SimilarMediaPass.hpp"
 #include "scanners/media/client/DecoderHelperPool.hpp"
-#include "scanners/media/messages/DecoderMemory.hpp"
-#include "scanners/media/MediaFileDecoding.hpp"
-#include "scanners/media/PictureReader.hpp"
+#include "scanners/media/client/MediaFileDecoding.hpp"
+#include "scanners/media/helper/PictureReader.hpp"
+#include "scanners/media/messages/DecoderLimits.hpp"
 
+#include "decoder_faults/DecoderTestFault.hpp"
 #include "doubles/ChildProcesses.hpp"
 #include "doubles/CraftedMp4.hpp"
 #include "doubles/FakeClock.hpp"
@@ -52,7 +53,7 @@ TEST(DecoderHelperPoolTest, SixteenFilesDecodedAtOnceHoldNoMoreThanTheSharedAllo
     for (int i = 0; i < 16; ++i) dir.write("photo" + std::to_string(i) + ".jpg", testing::progressiveJpegDeclaring(dir / "source.jpg", 7000));
     dir.write("larger.jpg", testing::progressiveJpegDeclaring(dir / "source.jpg", 12000));
     constexpr std::uint64_t kAllowance = std::uint64_t{256} << 20;
-    PictureMemoryBudget allowance(kAllowance, kAllowance);
+    MemoryAllowance allowance(kAllowance, kAllowance);
     DecoderHelperPool helpers({.program = ZENTREL_TEST_DECODER, .smallHelpers = 8, .allowance = &allowance});
     std::atomic<bool> decoding = true;
     std::uint64_t peak = 0;
@@ -148,7 +149,8 @@ TEST(DecoderHelperPoolTest, AHelperThatDiesIsReplacedAndTheReasonNamed) {
     };
     std::size_t deaths = 0;
     for (const auto& [fault, reason, died] : faults) {
-        EXPECT_EQ(helpers.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide, fault).reason, reason)
+        EXPECT_EQ(helpers.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide, faultField(fault)).reason,
+                  reason)
             << static_cast<int>(fault);
         const auto after = helpers.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide);
         EXPECT_EQ(after.reason, SkipReason::none) << "decoded after " << static_cast<int>(fault);
@@ -176,13 +178,18 @@ TEST(DecoderHelperPoolTest, HelpersAreHeldToTheirGrantsByTheKernelWhateverTheySt
     const auto path = (dir / "lake.jpg").string();
     // Helpers that state 1 MiB and take 600 MB each fail their own allocation.
     constexpr std::uint64_t kAllowance = std::uint64_t{256} << 20;
-    PictureMemoryBudget allowance(kAllowance, kAllowance);
+    MemoryAllowance allowance(kAllowance, kAllowance);
     DecoderHelperPool liars({.program = ZENTREL_TEST_FAULTY_DECODER, .smallHelpers = 2, .allowance = &allowance});
     std::vector<SkipReason> reasons(16);
     const auto summed = peakWhile([] { return childrensAnonymousBytes(); }, [&] {
         std::vector<std::jthread> scans;  // joined as the work ends
         for (auto& reason : reasons)
-            scans.emplace_back([&] { reason = liars.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide, DecoderTestFault::lie).reason; });
+            scans.emplace_back([&] {
+                reason =
+                    liars
+                        .decode(path, DecodeWant::pictureFingerprint, kThumbnailSide, faultField(DecoderTestFault::lie))
+                        .reason;
+            });
     });
     EXPECT_EQ(std::count(reasons.begin(), reasons.end(), SkipReason::tooLarge), 16);
     EXPECT_LE(summed, kAllowance + (std::uint64_t{150} << 20)) << summed / (1 << 20) << " MB";
@@ -215,7 +222,9 @@ TEST(DecoderHelperPoolTest, AHelperKilledPastItsGrantIsTheFilesToStoreOneKilledF
         int decoded = 0;
         const auto read = [&] {
             ++decoded;
-            return MediaReading{.skipped = helpers.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide, fault).reason};
+            return MediaReading{
+                .skipped =
+                    helpers.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide, faultField(fault)).reason};
         };
         for (int scan = 0; scan < 2; ++scan) EXPECT_EQ(readMediaFile(path, &store, read).skipped, reason) << scan;
         EXPECT_EQ(decoded, decodes) << static_cast<int>(fault);
@@ -287,7 +296,11 @@ TEST(DecoderHelperPoolTest, FilesNotDecodedForNoFaultOfTheirOwnAreNotRememberedA
         DecoderHelperPool helpers({.program = program, .pauseAfterDeaths = 0});
         MediaFingerprintStore store(clock);
         store.setChangeTimeCheck([](std::uint64_t) { return true; });
-        const auto read = [&] { return MediaReading{.skipped = helpers.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide, fault).reason}; };
+        const auto read = [&] {
+            return MediaReading{
+                .skipped =
+                    helpers.decode(path, DecodeWant::pictureFingerprint, kThumbnailSide, faultField(fault)).reason};
+        };
         for (int run = 0; run < 2; ++run)  // not remembered: asked again
             EXPECT_EQ(readMediaFile(path, &store, read).skipped, reason) << program;
         if (reason != SkipReason::none) continue;
@@ -316,7 +329,7 @@ TEST(DecoderHelperPoolTest, TheSlowLanesTimeIsSharedByTheScanAndStartsAgainWithT
         EXPECT_EQ(picture(), SkipReason::pictureTimeUp) << scan;
         longPictures.beginEndingIdleHelpers();
     }
-    DecoderHelperPool helpers({.program = ZENTREL_TEST_DECODER, .largeHelpers = 1, .slowLaneSecondsPerHelper = 1e-6});
+    DecoderHelperPool helpers({.program = ZENTREL_TEST_DECODER, .largeHelpers = 1, .largeLaneSecondsPerHelper = 1e-6});
     const auto decode = [&](const char* name, DecodeWant want) { return helpers.decode((dir / name).string(), want, 32).reason; };
     for (int scan = 0; scan < 2; ++scan) {
         EXPECT_EQ(decode("clip.avi", DecodeWant::videoFingerprint), SkipReason::none) << scan;

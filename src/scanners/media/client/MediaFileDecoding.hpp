@@ -7,9 +7,9 @@
 //   auto reading = readMediaFingerprint(path);
 //   if (!reading.fingerprint) skipCounts.add(reading.skipped);
 
-#include "scanners/media/messages/DecodeMessages.hpp"
 #include "scanners/media/client/DecoderHelperPool.hpp"
-#include "scanners/media/PictureHash.hpp"
+#include "scanners/media/messages/DecodeMessages.hpp"
+#include "scanners/media/shared/PictureHash.hpp"
 
 #include <optional>
 #include <string>

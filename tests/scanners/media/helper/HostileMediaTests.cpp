@@ -3,8 +3,8 @@
 // must be skipped (refused for its size where it declares too much).
 
 #include "scanners/media/client/DecoderHelperPool.hpp"
-#include "scanners/media/PictureFile.hpp"
-#include "scanners/media/VideoDecoderModule.hpp"
+#include "scanners/media/helper/VideoDecoderModule.hpp"
+#include "scanners/media/shared/PictureFile.hpp"
 
 #include "doubles/FakeClock.hpp"
 #include "doubles/HeifBoxes.hpp"
@@ -32,7 +32,6 @@ std::string bytesOf(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-
 enum class Reader { picture, video };
 
 struct HostileFile {
@@ -45,11 +44,12 @@ struct HostileFile {
 std::vector<HostileFile> writeHostileFiles(testing::TempDir& dir) {
     std::vector<HostileFile> files;
     // A HEIF grid of 20000 x 20000 in its first data box, and of 64 x 64 in a second one.
-    dir.write("two-data-boxes.heic",
-              testing::derivedHeif({.type = "grid",
-                                    .canvasWidth = 20000,
-                                    .canvasHeight = 20000,
-                                    .laterMetadata = testing::heifBox("idat", std::string("\0\0\0\0\0\x40\0\x40", 8))}));
+    dir.write(
+        "two-data-boxes.heic",
+        testing::derivedHeif({.type = "grid",
+                              .canvasWidth = 20000,
+                              .canvasHeight = 20000,
+                              .laterMetadata = testing::heifBox("idat", std::string("\0\0\0\0\0\x40\0\x40", 8))}));
     files.push_back({"two-data-boxes.heic", Reader::picture, true});
 
     // One coded image holding a real picture eight times over.
@@ -58,9 +58,9 @@ std::vector<HostileFile> writeHostileFiles(testing::TempDir& dir) {
     const auto coded = testing::firstBox(tile, "mdat").substr(8);
     std::string eight;
     for (int i = 0; i < 8; ++i) eight += coded;
-    dir.write("eight-pictures.heic", testing::derivedHeif({.type = "grid",
-                                                           .codingConfiguration = testing::firstBox(tile, "hvcC"),
-                                                           .codedData = eight}));
+    dir.write("eight-pictures.heic",
+              testing::derivedHeif(
+                  {.type = "grid", .codingConfiguration = testing::firstBox(tile, "hvcC"), .codedData = eight}));
     files.push_back({"eight-pictures.heic", Reader::picture, false});
 
     // A lossless WebP whose header declares 16383 x 16383.
@@ -95,8 +95,9 @@ std::vector<HostileFile> writeHostileFiles(testing::TempDir& dir) {
 
     // A live playlist under a video's name, beside a segment, waits out its target duration before reading on.
     testing::writeVideo(dir / "segment.ts", 64, 48, 1, "mpegts");
-    dir.write("playlist.mp4", "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1000000\n#EXT-X-MEDIA-SEQUENCE:0\n"
-                              "#EXTINF:1000000.0,\nsegment.ts\n");
+    dir.write("playlist.mp4",
+              "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1000000\n#EXT-X-MEDIA-SEQUENCE:0\n"
+              "#EXTINF:1000000.0,\nsegment.ts\n");
     files.push_back({"playlist.mp4", Reader::video, false});
     // A named pipe under a video's name, a concatenation list naming it, and one naming itself.
     ::mkfifo((dir / "pipe.mp4").c_str(), 0600);
@@ -112,9 +113,9 @@ TEST(HostileMediaTest, EachFileIsSkippedWithinMemoryAndTime) {
     testing::TempDir dir;
     DecoderHelperPool helpers({.program = ZENTREL_TEST_DECODER});
     for (const auto& [name, reader, tooLarge] : writeHostileFiles(dir)) {
-        const auto outcome = helpers.decode((dir / name).string(),
-                                            reader == Reader::picture ? DecodeWant::pictureFingerprint : DecodeWant::videoFingerprint,
-                                            kThumbnailSide);
+        const auto outcome = helpers.decode(
+            (dir / name).string(),
+            reader == Reader::picture ? DecodeWant::pictureFingerprint : DecodeWant::videoFingerprint, kThumbnailSide);
         EXPECT_EQ(outcome.reason, tooLarge ? SkipReason::tooLarge : SkipReason::notDecodable) << name;
     }
 }

@@ -1,7 +1,7 @@
 // The thumbnail built row by row against the averaging it stands for, on
 // pictures larger and smaller than the thumbnail in either direction.
 
-#include "scanners/media/ThumbnailBuilder.hpp"
+#include "scanners/media/shared/ThumbnailBuilder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,8 @@ TEST(ThumbnailBuilderTest, RowByRowGivesTheMeanOfEachCoveredRectangle) {
     struct Size {
         int width, height;
     };
-    for (const auto [width, height] : {Size{1, 1}, Size{5, 70}, Size{32, 32}, Size{37, 23}, Size{100, 33},
-                                       Size{640, 480}, Size{31, 1000}}) {
+    for (const auto [width, height] :
+         {Size{1, 1}, Size{5, 70}, Size{32, 32}, Size{37, 23}, Size{100, 33}, Size{640, 480}, Size{31, 1000}}) {
         std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
         unsigned seed = 5;
         for (auto& pixel : pixels) pixel = static_cast<std::uint8_t>((seed = seed * 1103515245 + 12345) >> 24);

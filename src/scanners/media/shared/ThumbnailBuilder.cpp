@@ -1,4 +1,4 @@
-#include "scanners/media/ThumbnailBuilder.hpp"
+#include "scanners/media/shared/ThumbnailBuilder.hpp"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,9 +1,9 @@
-#include "scanners/media/PictureFile.hpp"
+#include "scanners/media/shared/PictureFile.hpp"
 
-#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 
 namespace zentrel::scanners {
 

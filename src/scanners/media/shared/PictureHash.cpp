@@ -1,7 +1,7 @@
-#include "scanners/media/PictureHash.hpp"
+#include "scanners/media/shared/PictureHash.hpp"
 
 #include "scanners/duplicates/Sha256.hpp"
-#include "scanners/media/ThumbnailBuilder.hpp"
+#include "scanners/media/shared/ThumbnailBuilder.hpp"
 
 #include <algorithm>
 
@@ -13,7 +13,8 @@ std::optional<std::vector<std::uint8_t>> grayThumbnail(const GrayImage& image, i
         return std::nullopt;
     }
     ThumbnailBuilder builder(image.width, image.height, side);
-    for (int y = 0; y < image.height; ++y) builder.addRow(image.pixels.data() + static_cast<std::size_t>(y) * image.width);
+    for (int y = 0; y < image.height; ++y)
+        builder.addRow(image.pixels.data() + static_cast<std::size_t>(y) * image.width);
     return builder.finish();
 }
 
@@ -56,8 +57,8 @@ std::optional<MediaFingerprint> fingerprintOfPicture(const DecodedPicture& pictu
     fingerprint.perceptualHash = perceptualHash(*thumbnail, kThumbnailSide, kThumbnailSide);
     fingerprint.perceptualHashSecondary = perceptualHashSecondary(*thumbnail, kThumbnailSide, kThumbnailSide);
     if (fingerprint.perceptualHash == 0 && fingerprint.perceptualHashSecondary == 0) return std::nullopt;
-    fingerprint.structuralDigest = hexDigest(Sha256::of(
-        std::string_view(reinterpret_cast<const char*>(thumbnail->data()), thumbnail->size())));
+    fingerprint.structuralDigest =
+        hexDigest(Sha256::of(std::string_view(reinterpret_cast<const char*>(thumbnail->data()), thumbnail->size())));
     fingerprint.pixelWidth = picture.width;
     fingerprint.pixelHeight = picture.height;
     fingerprint.kind = kind;

@@ -1,4 +1,4 @@
-#include "scanners/media/PictureMemoryBudget.hpp"
+#include "scanners/media/shared/MemoryAllowance.hpp"
 
 #include <algorithm>
 
@@ -12,16 +12,16 @@ constexpr int kMappedBufferBytes = 256 << 10;
 
 }  // namespace
 
-PictureMemoryBudget& PictureMemoryBudget::shared() {
+MemoryAllowance& MemoryAllowance::shared() {
     // A decode's large buffers are mapped for themselves and go back to the system when freed; left to
     // the allocator's sliding threshold they would come from each thread's arena and stay there.
     static const bool largeBuffersMapped = ::mallopt(M_MMAP_THRESHOLD, kMappedBufferBytes) == 1;
     (void)largeBuffersMapped;
-    static PictureMemoryBudget budget(kSharedBytes);
-    return budget;
+    static MemoryAllowance allowance(kProcessDecodeAllowanceBytes);
+    return allowance;
 }
 
-std::optional<PictureMemoryBudget::Reservation> PictureMemoryBudget::reserve(std::uint64_t bytes) {
+std::optional<MemoryAllowance::Reservation> MemoryAllowance::reserve(std::uint64_t bytes) {
     if (bytes > capacity_) return std::nullopt;
     std::unique_lock lock(mutex_);
     released_.wait(lock, [&] { return held_ == 0 || held_ + bytes <= std::min(sideBySide_, capacity_); });
@@ -30,7 +30,7 @@ std::optional<PictureMemoryBudget::Reservation> PictureMemoryBudget::reserve(std
     return Reservation(this, bytes);
 }
 
-void PictureMemoryBudget::release(std::uint64_t bytes) {
+void MemoryAllowance::release(std::uint64_t bytes) {
     {
         const std::lock_guard lock(mutex_);
         held_ -= bytes;
@@ -38,8 +38,8 @@ void PictureMemoryBudget::release(std::uint64_t bytes) {
     released_.notify_all();
 }
 
-PictureMemoryBudget::Reservation::~Reservation() {
-    if (budget_) budget_->release(bytes_);
+MemoryAllowance::Reservation::~Reservation() {
+    if (allowance_) allowance_->release(bytes_);
 }
 
 }  // namespace zentrel::scanners

@@ -1,12 +1,13 @@
 // Videos are decoded by a module of its own that carries the codecs, loaded
 // by the decoder helper before it confines itself (see DecoderModules.hpp).
 
-#include "scanners/media/VideoDecoderModule.hpp"
+#include "scanners/media/helper/VideoDecoderModule.hpp"
 
-#include "scanners/media/DecoderModules.hpp"
-#include "scanners/media/PictureFile.hpp"
-#include "scanners/media/VideoContainer.hpp"
-#include "scanners/media/VideoDecodeLimits.hpp"
+#include "scanners/media/helper/DecoderModules.hpp"
+#include "scanners/media/messages/DecoderLimits.hpp"
+#include "scanners/media/shared/PictureFile.hpp"
+#include "scanners/media/shared/VideoContainer.hpp"
+#include "scanners/media/video/VideoDecodeLimits.hpp"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -28,20 +29,22 @@ void* videoModule() {
 
 DecodeFunction firstFrameDecoder() {
     static const auto decode =
-        videoModule() ? reinterpret_cast<DecodeFunction>(::dlsym(videoModule(), "zentrelDecodeFirstVideoFrame")) : nullptr;
+        videoModule() ? reinterpret_cast<DecodeFunction>(::dlsym(videoModule(), "zentrelDecodeFirstVideoFrame"))
+                      : nullptr;
     return decode;
 }
 
 ColourFunction colourPictureDecoder() {
     static const auto decode =
-        videoModule() ? reinterpret_cast<ColourFunction>(::dlsym(videoModule(), "zentrelDecodeColourPicture")) : nullptr;
+        videoModule() ? reinterpret_cast<ColourFunction>(::dlsym(videoModule(), "zentrelDecodeColourPicture"))
+                      : nullptr;
     return decode;
 }
 
 // The gate admits the stream's declared size once, then covers each frame; the deadline is the file's, and
 // starts again once the scan granted its memory, which may take a while beside other decodes.
 // What opening the file takes is stated before the library opens it, then held on within the frames' need.
-struct VideoBudget {
+struct VideoAdmission {
     PictureGate& gate;
     const platform::Clock& clock;
     platform::Date deadline;
@@ -56,18 +59,18 @@ struct VideoBudget {
 };
 
 bool admitVideo(void* context, std::uint64_t width, std::uint64_t height, std::uint64_t bytes) {
-    auto& budget = *static_cast<VideoBudget*>(context);
-    if (budget.admitted) return budget.gate.covers(width, height, bytes);
+    auto& admission = *static_cast<VideoAdmission*>(context);
+    if (admission.admitted) return admission.gate.covers(width, height, bytes);
     // One need for all the request holds: the opening's is given back as the frames' includes it.
-    budget.opening.reset();
-    budget.admitted = budget.gate.admit(width, height, bytes + kVideoOpeningBytes);
-    budget.deadline = budget.clock.now().addingTimeInterval(kSecondsPerVideo);
-    return budget.admitted;
+    admission.opening.reset();
+    admission.admitted = admission.gate.admit(width, height, bytes + kVideoOpeningBytes);
+    admission.deadline = admission.clock.now().addingTimeInterval(kSecondsPerVideo);
+    return admission.admitted;
 }
 
 bool videoTimeIsUp(void* context) {
-    const auto& budget = *static_cast<const VideoBudget*>(context);
-    return budget.clock.now() >= budget.deadline;
+    const auto& admission = *static_cast<const VideoAdmission*>(context);
+    return admission.clock.now() >= admission.deadline;
 }
 
 }  // namespace
@@ -81,9 +84,9 @@ std::optional<GrayImage> decodeColourPicture(int fd, PictureGate& gate, int side
     const auto decode = colourPictureDecoder();
     if (decode == nullptr) return std::nullopt;
     const auto& clock = platform::SystemClock::shared();
-    VideoBudget budget{gate, clock, clock.now().addingTimeInterval(kSecondsPerVideo)};
-    if (!budget.admitOpening()) return std::nullopt;
-    const VideoDecodeLimits limits{.admit = admitVideo, .expired = videoTimeIsUp, .context = &budget};
+    VideoAdmission admission{gate, clock, clock.now().addingTimeInterval(kSecondsPerVideo)};
+    if (!admission.admitOpening()) return std::nullopt;
+    const VideoDecodeLimits limits{.admit = admitVideo, .expired = videoTimeIsUp, .context = &admission};
     GrayImage rgb;
     if (decode(fd, &limits, side, &rgb) != kVideoDecoded) return std::nullopt;
     return rgb;
@@ -94,14 +97,16 @@ std::optional<GrayImage> decodeFirstVideoFrame(int fd, PictureGate& gate, const 
     const auto decode = firstFrameDecoder();
     std::array<unsigned char, kVideoSignatureBytes> head{};
     const auto headBytes = ::pread(fd, head.data(), head.size(), 0);
-    const char* demuxer = demuxerOf(videoContainerOf(std::span(head.data(), headBytes > 0 ? static_cast<std::size_t>(headBytes) : 0)));
+    const char* demuxer =
+        demuxerOf(videoContainerOf(std::span(head.data(), headBytes > 0 ? static_cast<std::size_t>(headBytes) : 0)));
     if (decode == nullptr || demuxer == nullptr) return std::nullopt;
-    VideoBudget budget{gate, clock, clock.now().addingTimeInterval(kSecondsPerVideo)};
-    if (!budget.admitOpening()) {
+    VideoAdmission admission{gate, clock, clock.now().addingTimeInterval(kSecondsPerVideo)};
+    if (!admission.admitOpening()) {
         if (ranOutOfMemory) *ranOutOfMemory = true;
         return std::nullopt;
     }
-    const VideoDecodeLimits limits{.admit = admitVideo, .expired = videoTimeIsUp, .context = &budget, .demuxer = demuxer};
+    const VideoDecodeLimits limits{
+        .admit = admitVideo, .expired = videoTimeIsUp, .context = &admission, .demuxer = demuxer};
     GrayImage frame;
     const int result = decode(fd, &limits, &frame);
     if (ranOutOfMemory) *ranOutOfMemory = result == kVideoTooLarge;

@@ -3,8 +3,8 @@
 // AV1 codecs; the decoder helper loads them before it confines itself, the
 // helpers of small pictures only the first.
 
-#include "scanners/media/DecoderModules.hpp"
-#include "scanners/media/PictureReader.hpp"
+#include "scanners/media/helper/DecoderModules.hpp"
+#include "scanners/media/helper/PictureReader.hpp"
 #include "scanners/pictures/module/HeifPictureDecoder.hpp"
 #include "scanners/pictures/module/TiffPictureDecoder.hpp"
 #include "scanners/pictures/module/WebpPictureDecoder.hpp"

@@ -1,13 +1,15 @@
 #pragma once
 // The memory the picture decodes in flight may hold together. A decode
 // reserves what its picture needs before it starts and waits while others
-// hold too much; one that needs more than the whole budget is refused.
+// hold too much; one that needs more than the whole allowance is refused.
 // Decodes share a smaller part of it, so that a scan's memory stays low: one
 // that does not fit beside the others waits until it can run alone.
 //
-//   auto reservation = PictureMemoryBudget::shared().reserve(bytes);
-//   if (!reservation) return skip;   // larger than the budget
+//   auto reservation = MemoryAllowance::shared().reserve(bytes);
+//   if (!reservation) return skip;   // larger than the allowance
 //   decode(reservation->bytes());    // the decoder's own memory limit
+
+#include "scanners/media/messages/DecoderLimits.hpp"
 
 #include <condition_variable>
 #include <cstdint>
@@ -16,33 +18,29 @@
 
 namespace zentrel::scanners {
 
-class PictureMemoryBudget final {
+class MemoryAllowance final {
 public:
-    // What the scan's decodes may hold together: 512 MiB.
-    static constexpr std::uint64_t kSharedBytes = std::uint64_t{512} << 20;
-
-    // What decodes hold side by side; a larger one runs alone.
-    static constexpr std::uint64_t kSideBySideBytes = std::uint64_t{32} << 20;
-
-    explicit PictureMemoryBudget(std::uint64_t bytes, std::uint64_t sideBySide = kSideBySideBytes)
+    explicit MemoryAllowance(std::uint64_t bytes, std::uint64_t sideBySide = kSideBySideAllowanceBytes)
         : capacity_(bytes), sideBySide_(sideBySide) {}
-    PictureMemoryBudget(const PictureMemoryBudget&) = delete;
-    PictureMemoryBudget& operator=(const PictureMemoryBudget&) = delete;
+    MemoryAllowance(const MemoryAllowance&) = delete;
+    MemoryAllowance& operator=(const MemoryAllowance&) = delete;
 
-    // The budget every scan shares.
-    [[nodiscard]] static PictureMemoryBudget& shared();
+    // The allowance every decode in this process shares.
+    [[nodiscard]] static MemoryAllowance& shared();
 
     class Reservation final {
     public:
-        Reservation(Reservation&& other) noexcept : budget_(other.budget_), bytes_(other.bytes_) { other.budget_ = nullptr; }
+        Reservation(Reservation&& other) noexcept : allowance_(other.allowance_), bytes_(other.bytes_) {
+            other.allowance_ = nullptr;
+        }
         Reservation& operator=(Reservation&&) = delete;
         ~Reservation();
         [[nodiscard]] std::uint64_t bytes() const { return bytes_; }
 
     private:
-        friend class PictureMemoryBudget;
-        Reservation(PictureMemoryBudget* budget, std::uint64_t bytes) : budget_(budget), bytes_(bytes) {}
-        PictureMemoryBudget* budget_;
+        friend class MemoryAllowance;
+        Reservation(MemoryAllowance* allowance, std::uint64_t bytes) : allowance_(allowance), bytes_(bytes) {}
+        MemoryAllowance* allowance_;
         std::uint64_t bytes_;
     };
 
@@ -50,7 +48,7 @@ public:
     [[nodiscard]] std::optional<Reservation> reserve(std::uint64_t bytes);
     [[nodiscard]] std::uint64_t capacity() const { return capacity_; }
 
-    // Asked, once a reservation fits here, with all the budget would then hold; it may wait, and false refuses
+    // Asked, once a reservation fits here, with all the allowance would then hold; it may wait, and false refuses
     // the reservation. A decoder helper asks the scan, whose allowance all helpers share.
     using Admission = bool (*)(std::uint64_t heldBytes);
     void askBeforeReserving(Admission admission) { admission_ = admission; }

@@ -1,17 +1,19 @@
 #pragma once
-// The one entry through which the duplicate finder reads a picture file:
-// the format comes from the file's signature (its name plays no part) and
-// the file goes to that format's decoder alone, which reads the declared
-// size, asks the gate and decodes within its memory limit. A file of any
-// other format, a damaged one or one the gate refuses gives none.
+// The one entry through which the decoder helper reads a picture file, from
+// the descriptor it was handed: the format comes from the file's signature
+// (its name plays no part) and the file goes to that format's decoder alone,
+// which reads the declared size, asks the gate and decodes within its memory
+// limit. A file of any other format, a damaged one or one the gate refuses
+// gives none. The forms that take a path open the file here, for the tests
+// and fuzzers that decode in their own process.
 //
 //   PictureGate gate;
-//   auto picture = readPicture(path, gate);
-//   if (!picture && gate.refusedAsTooLarge()) ++skippedAsTooLarge;
+//   auto picture = readPictureFrom(*PictureFile::adopt(fd), gate, side);
+//   if (!picture && gate.refusedAsTooLarge()) reply(SkipReason::tooLarge);
 
-#include "scanners/media/PictureFile.hpp"
-#include "scanners/media/PictureGate.hpp"
-#include "scanners/media/PictureHash.hpp"
+#include "scanners/media/helper/PictureGate.hpp"
+#include "scanners/media/shared/PictureFile.hpp"
+#include "scanners/media/shared/PictureHash.hpp"
 
 #include <optional>
 #include <string>
@@ -26,9 +28,9 @@ namespace zentrel::scanners {
 [[nodiscard]] std::optional<DecodedPicture> readPictureAtSide(const std::string& path, PictureGate& gate, int side);
 // The same from a file already opened.
 [[nodiscard]] std::optional<DecodedPicture> readPictureFrom(PictureFile& file, PictureGate& gate, int side);
-// The same with a gate of the shared budget.
+// The same with a gate of the shared allowance.
 [[nodiscard]] std::optional<DecodedPicture> decodePicture(const std::string& path);
-// Whether the file is a picture that the pixel limit or the memory budget
+// Whether the file is a picture that the pixel limit or the memory allowance
 // refuses; only its header is read.
 [[nodiscard]] bool isPictureTooLarge(const std::string& path);
 // The fingerprint of a picture decoded in this process.

@@ -2,8 +2,8 @@
 // signature, and hostile files (damaged, or declaring huge pictures) skipped
 // within a memory limit.
 
-#include "scanners/media/PictureFormat.hpp"
-#include "scanners/media/PictureReader.hpp"
+#include "scanners/media/helper/PictureReader.hpp"
+#include "scanners/media/shared/PictureFormat.hpp"
 
 #include "doubles/HeifBoxes.hpp"
 #include "doubles/LimitedChild.hpp"
@@ -55,9 +55,9 @@ TEST(PictureReaderTest, EveryListedFormatIsReadAndHashesAlike) {
     testing::writePng(reference, scene, kWidth, kHeight);
     const auto expected = imageFingerprint(reference.string());
     ASSERT_TRUE(expected);
-    const std::vector<std::filesystem::path> files = {
-        dir / "a.jpg", dir / "b.jpeg", dir / "c.png", dir / "d.gif", dir / "e.webp",
-        dir / "f.tiff", dir / "g.tif", dir / "h.bmp", dir / "i.heic", dir / "j.heif"};
+    const std::vector<std::filesystem::path> files = {dir / "a.jpg",  dir / "b.jpeg", dir / "c.png", dir / "d.gif",
+                                                      dir / "e.webp", dir / "f.tiff", dir / "g.tif", dir / "h.bmp",
+                                                      dir / "i.heic", dir / "j.heif"};
     testing::writeJpeg(files[0], scene, kWidth, kHeight, 90);
     testing::writeJpeg(files[1], scene, kWidth, kHeight, 90, true);
     testing::writePng(files[2], scene, kWidth, kHeight);
@@ -111,16 +111,17 @@ TEST(PictureReaderTest, AHeifGridOfTilesReadsAsOnePicture) {
     const auto data = testing::firstBox(tile, "mdat");
     ASSERT_GT(data.size(), 8u);
     dir.write("grid.heic", testing::derivedHeif({.type = "grid",
-                                                  .canvasWidth = 128,
-                                                  .canvasHeight = 64,
-                                                  .gridColumns = 2,
-                                                  .primaryWidth = 128,
-                                                  .primaryHeight = 64,
-                                                  .codingConfiguration = testing::firstBox(tile, "hvcC"),
-                                                  .codedData = std::string_view(data).substr(8)}));
+                                                 .canvasWidth = 128,
+                                                 .canvasHeight = 64,
+                                                 .gridColumns = 2,
+                                                 .primaryWidth = 128,
+                                                 .primaryHeight = 64,
+                                                 .codingConfiguration = testing::firstBox(tile, "hvcC"),
+                                                 .codedData = std::string_view(data).substr(8)}));
     std::vector<std::uint8_t> twice;
     for (int y = 0; y < 64; ++y)
-        for (int copy = 0; copy < 2; ++copy) twice.insert(twice.end(), scene.begin() + y * 64, scene.begin() + (y + 1) * 64);
+        for (int copy = 0; copy < 2; ++copy)
+            twice.insert(twice.end(), scene.begin() + y * 64, scene.begin() + (y + 1) * 64);
     testing::writePng(dir / "twice.png", twice, 128, 64);
     const auto expected = imageFingerprint((dir / "twice.png").string());
     const auto grid = imageFingerprint((dir / "grid.heic").string());
@@ -227,12 +228,14 @@ void declareHugeSizes(std::vector<CraftedFile>& files) {
     for (auto& file : files) {
         if (file.name == "huge.tiff") {
             // Little-endian classic TIFF: the first directory's width and length entries.
-            const auto directory = static_cast<unsigned char>(file.bytes[4]) | static_cast<unsigned char>(file.bytes[5]) << 8 |
+            const auto directory = static_cast<unsigned char>(file.bytes[4]) |
+                                   static_cast<unsigned char>(file.bytes[5]) << 8 |
                                    static_cast<unsigned char>(file.bytes[6]) << 16;
             const auto entries = static_cast<unsigned char>(file.bytes[directory]);
             for (unsigned i = 0; i < entries; ++i) {
                 const auto entry = directory + 2 + 12 * i;
-                const auto tag = static_cast<unsigned char>(file.bytes[entry]) | static_cast<unsigned char>(file.bytes[entry + 1]) << 8;
+                const auto tag = static_cast<unsigned char>(file.bytes[entry]) |
+                                 static_cast<unsigned char>(file.bytes[entry + 1]) << 8;
                 if (tag == 256 || tag == 257) {
                     putLittleEndian(file.bytes, entry + 2, 4, 2);  // a long
                     putLittleEndian(file.bytes, entry + 8, 60000, 4);
@@ -255,8 +258,8 @@ TEST(PictureReaderTest, HostileFilesAreSkippedWithinAMemoryLimit) {
     auto files = craftedFiles(dir);
     declareHugeSizes(files);
     for (const auto& file : files) dir.write(file.name, file.bytes);
-    // The child's room: the decodes' budget and the libraries' own.
-    const int code = testing::runInLimitedChild(PictureMemoryBudget::kSharedBytes + (std::size_t{384} << 20), 0, [&] {
+    // The child's room: the decodes' allowance and the libraries' own.
+    const int code = testing::runInLimitedChild(kProcessDecodeAllowanceBytes + (std::size_t{384} << 20), 0, [&] {
         for (std::size_t i = 0; i < files.size(); ++i) {
             PictureGate gate;
             // A truncated picture under the limit may decode to what it holds.
@@ -270,15 +273,15 @@ TEST(PictureReaderTest, HostileFilesAreSkippedWithinAMemoryLimit) {
     EXPECT_EQ(code, 0) << (code >= 1 && code <= static_cast<int>(files.size()) ? files[code - 1].name : "the set-up");
 }
 
-TEST(PictureReaderTest, AProgressiveJpegHoldsItsCoefficientsOnlyWithinTheBudget) {
+TEST(PictureReaderTest, AProgressiveJpegHoldsItsCoefficientsOnlyWithinTheAllowance) {
     testing::TempDir dir;
     const auto path = dir / "progressive.jpg";
     testing::writeJpeg(path, testing::drawScene(3000, 3000, 2), 3000, 3000, 90, true);
-    PictureMemoryBudget small(std::uint64_t{16} << 20);
+    MemoryAllowance small(std::uint64_t{16} << 20);
     PictureGate refused(small);
     EXPECT_FALSE(readPicture(path.string(), refused));
     EXPECT_TRUE(refused.refusedAsTooLarge()) << "3000 x 3000 coefficients take 18 MB";
-    PictureMemoryBudget enough(std::uint64_t{64} << 20);
+    MemoryAllowance enough(std::uint64_t{64} << 20);
     PictureGate admitted(enough);
     const auto picture = readPicture(path.string(), admitted);
     ASSERT_TRUE(picture);

@@ -1,4 +1,4 @@
-#include "scanners/media/PictureFormat.hpp"
+#include "scanners/media/shared/PictureFormat.hpp"
 
 #include <algorithm>
 #include <array>
@@ -26,7 +26,8 @@ constexpr unsigned char kTiffs[][4] = {{'I', 'I', 42, 0}, {'M', 'M', 0, 42}, {'I
 
 // The brands of HEIF files whose pictures are HEVC-coded (the still-picture
 // brands, their sequences and the general one cameras and phones write).
-constexpr std::array<std::string_view, 8> kHeifBrands = {"heic", "heix", "heim", "heis", "hevc", "hevx", "mif1", "msf1"};
+constexpr std::array<std::string_view, 8> kHeifBrands = {"heic", "heix", "heim", "heis",
+                                                         "hevc", "hevx", "mif1", "msf1"};
 
 }  // namespace
 
@@ -35,7 +36,8 @@ std::optional<PictureFormat> pictureFormatOf(std::span<const unsigned char> head
     if (startsWith(head, std::span<const unsigned char>(kPng))) return PictureFormat::png;
     if (startsWith(head, "GIF87a") || startsWith(head, "GIF89a")) return PictureFormat::gif;
     if (startsWith(head, "RIFF") && startsWith(head, "WEBP", 8)) return PictureFormat::webp;
-    if (std::any_of(std::begin(kTiffs), std::end(kTiffs), [&](const auto& tiff) { return startsWith(head, std::span<const unsigned char>(tiff)); }))
+    if (std::any_of(std::begin(kTiffs), std::end(kTiffs),
+                    [&](const auto& tiff) { return startsWith(head, std::span<const unsigned char>(tiff)); }))
         return PictureFormat::tiff;
     if (startsWith(head, "BM")) return PictureFormat::bmp;
     if (startsWith(head, "ftyp", 4) &&

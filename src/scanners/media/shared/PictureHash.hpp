@@ -15,7 +15,6 @@
 namespace zentrel::scanners {
 
 inline constexpr int kThumbnailSide = 32;
-inline constexpr int kVideoFrameBound = 512;
 
 // One byte per pixel, rows top to bottom, 0 black and 255 white.
 struct GrayImage {
@@ -51,5 +50,6 @@ struct MediaFingerprint {
 
 // The fingerprint of a decoded picture; none when both hashes are 0 (one plain colour).
 [[nodiscard]] std::optional<MediaFingerprint> fingerprintOf(const GrayImage& image, model::DuplicateKind kind);
-[[nodiscard]] std::optional<MediaFingerprint> fingerprintOfPicture(const DecodedPicture& picture, model::DuplicateKind kind);
+[[nodiscard]] std::optional<MediaFingerprint> fingerprintOfPicture(const DecodedPicture& picture,
+                                                                   model::DuplicateKind kind);
 }  // namespace zentrel::scanners

@@ -2,28 +2,26 @@
 // What one picture may cost. A decoder reads the picture's declared size and
 // works out the memory its decoding needs, then asks the gate before it
 // decodes anything: a picture over the pixel limit, or needing more than the
-// memory budget holds, is refused; an admitted one holds its memory in the
-// budget for as long as the gate lives, and the decoder keeps within it.
+// memory allowance holds, is refused; an admitted one holds its memory in the
+// allowance for as long as the gate lives, and the decoder keeps within it.
 //
 //   PictureGate gate;
 //   if (!gate.admit(width, height, bytesNeeded)) return std::nullopt;
 //   decoderOptions.maxMemory = gate.memoryLimit();
 
-#include "scanners/media/PictureMemoryBudget.hpp"
+#include "scanners/media/messages/DecoderLimits.hpp"
+#include "scanners/media/shared/MemoryAllowance.hpp"
 
 #include <cstdint>
 #include <optional>
 
 namespace zentrel::scanners {
 
-// Larger pictures get no fingerprint: about 268 million pixels.
-inline constexpr std::uint64_t kMostPicturePixels = std::uint64_t{1} << 28;
-
 class PictureGate final {
 public:
-    explicit PictureGate(PictureMemoryBudget& budget = PictureMemoryBudget::shared(),
+    explicit PictureGate(MemoryAllowance& allowance = MemoryAllowance::shared(),
                          std::uint64_t mostPixels = kMostPicturePixels)
-        : budget_(&budget), mostPixels_(mostPixels) {}
+        : allowance_(&allowance), mostPixels_(mostPixels) {}
 
     // A gate that only learns the declared size: it admits nothing.
     [[nodiscard]] static PictureGate probe() {
@@ -45,11 +43,11 @@ public:
     void ranOutOfMemory() { tooLarge_ = true; }
 
 private:
-    PictureMemoryBudget* budget_;
+    MemoryAllowance* allowance_;
     std::uint64_t mostPixels_;
     bool probing_ = false;
     bool tooLarge_ = false;
-    std::optional<PictureMemoryBudget::Reservation> reservation_;
+    std::optional<MemoryAllowance::Reservation> reservation_;
 };
 
 }  // namespace zentrel::scanners

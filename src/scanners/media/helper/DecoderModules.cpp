@@ -1,4 +1,4 @@
-#include "scanners/media/DecoderModules.hpp"
+#include "scanners/media/helper/DecoderModules.hpp"
 
 #include "platform/places/ProgramFolders.hpp"
 

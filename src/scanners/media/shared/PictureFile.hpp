@@ -5,9 +5,9 @@
 // straight from the file.
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>

@@ -1,4 +1,4 @@
-#include "scanners/media/PictureGate.hpp"
+#include "scanners/media/helper/PictureGate.hpp"
 
 namespace zentrel::scanners {
 
@@ -6,9 +6,9 @@ bool PictureGate::admit(std::uint64_t width, std::uint64_t height, std::uint64_t
     if (width < 1 || height < 1 || reservation_) return false;
     std::uint64_t pixels = 0;
     tooLarge_ = __builtin_mul_overflow(width, height, &pixels) || pixels > mostPixels_ ||
-                decodingBytes > budget_->capacity();
+                decodingBytes > allowance_->capacity();
     if (tooLarge_ || probing_) return false;
-    auto reservation = budget_->reserve(decodingBytes);
+    auto reservation = allowance_->reserve(decodingBytes);
     // Refused only as more than the whole allowance.
     tooLarge_ = !reservation;
     if (!reservation) return false;
@@ -18,8 +18,8 @@ bool PictureGate::admit(std::uint64_t width, std::uint64_t height, std::uint64_t
 
 bool PictureGate::covers(std::uint64_t width, std::uint64_t height, std::uint64_t decodingBytes) {
     std::uint64_t pixels = 0;
-    const bool fits = !__builtin_mul_overflow(width, height, &pixels) && pixels <= mostPixels_ &&
-                      decodingBytes <= memoryLimit();
+    const bool fits =
+        !__builtin_mul_overflow(width, height, &pixels) && pixels <= mostPixels_ && decodingBytes <= memoryLimit();
     if (!fits && reservation_) tooLarge_ = true;
     return fits && reservation_;
 }

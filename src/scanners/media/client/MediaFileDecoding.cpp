@@ -1,6 +1,6 @@
-#include "scanners/media/MediaFileDecoding.hpp"
+#include "scanners/media/client/MediaFileDecoding.hpp"
 
-#include "scanners/media/MediaExtensions.hpp"
+#include "scanners/media/client/MediaExtensions.hpp"
 
 namespace zentrel::scanners {
 
@@ -8,8 +8,8 @@ MediaReading readMediaFingerprint(const std::string& path, DecoderHelperPool& he
     const auto extension = lowercasedPathExtension(path);
     const bool picture = imageExtensions().contains(extension);
     if (!picture && !videoExtensions().contains(extension)) return {.skipped = SkipReason::notDecodable};
-    const auto outcome = helpers.decode(path, picture ? DecodeWant::pictureFingerprint : DecodeWant::videoFingerprint,
-                                        kThumbnailSide);
+    const auto outcome =
+        helpers.decode(path, picture ? DecodeWant::pictureFingerprint : DecodeWant::videoFingerprint, kThumbnailSide);
     if (outcome.reason != SkipReason::none) return {.skipped = outcome.reason};
     if (outcome.channels != 1) return {.skipped = SkipReason::notDecodable};
     const DecodedPicture decoded{GrayImage{outcome.imageWidth, outcome.imageHeight, outcome.pixels}, outcome.width,

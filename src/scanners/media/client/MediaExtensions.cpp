@@ -1,4 +1,4 @@
-#include "scanners/media/MediaExtensions.hpp"
+#include "scanners/media/client/MediaExtensions.hpp"
 
 #include "platform/files/FileNames.hpp"
 #include "platform/text/AsciiCase.hpp"
