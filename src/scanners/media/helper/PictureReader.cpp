@@ -26,20 +26,13 @@ std::optional<DecodedPicture> readPictureFrom(PictureFile& file, PictureGate& ga
     const auto format = pictureFormatOf(file.head());
     if (!format) return std::nullopt;
     switch (*format) {
-        case PictureFormat::jpeg:
-            return decodeJpegForThumbnail(file, side, gate);
-        case PictureFormat::png:
-            return decodePngThumbnail(file, side, gate);
-        case PictureFormat::gif:
-            return decodeGifThumbnail(file, side, gate);
-        case PictureFormat::webp:
-            return decodeWebpThumbnail(file, side, gate);
-        case PictureFormat::tiff:
-            return decodeTiffThumbnail(file, side, gate);
-        case PictureFormat::bmp:
-            return decodeBmpPicture(file, side, gate);
-        case PictureFormat::heif:
-            return decodeHeifThumbnail(file, side, gate);
+    case PictureFormat::jpeg: return decodeJpegForThumbnail(file, side, gate);
+    case PictureFormat::png: return decodePngThumbnail(file, side, gate);
+    case PictureFormat::gif: return decodeGifThumbnail(file, side, gate);
+    case PictureFormat::webp: return decodeWebpThumbnail(file, side, gate);
+    case PictureFormat::tiff: return decodeTiffThumbnail(file, side, gate);
+    case PictureFormat::bmp: return decodeBmpPicture(file, side, gate);
+    case PictureFormat::heif: return decodeHeifThumbnail(file, side, gate);
     }
     return std::nullopt;
 }

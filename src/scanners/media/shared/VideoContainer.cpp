@@ -29,14 +29,10 @@ VideoContainer videoContainerOf(std::span<const unsigned char> head) {
 
 const char* demuxerOf(VideoContainer container) {
     switch (container) {
-        case VideoContainer::isoMedia:
-            return "mov";
-        case VideoContainer::matroska:
-            return "matroska";
-        case VideoContainer::avi:
-            return "avi";
-        case VideoContainer::none:
-            break;
+    case VideoContainer::isoMedia: return "mov";
+    case VideoContainer::matroska: return "matroska";
+    case VideoContainer::avi: return "avi";
+    case VideoContainer::none: break;
     }
     return nullptr;
 }
