@@ -39,7 +39,7 @@ std::optional<std::string> value(const Arguments& arguments, const ContextOption
 
 typing::IMEContext contextFrom(const Arguments& arguments) {
     typing::IMEContext context;
-    context.bundleIdentifier = value(arguments, kApp);
+    context.program = value(arguments, kApp);
     context.windowTitle = arguments.option("--title");
     context.isSecureInput = arguments.flag(kPassword.name) || arguments.flag(kPassword.earlierName);
     context.focusedRole = value(arguments, kFieldRole);

@@ -19,9 +19,7 @@ ScanSetup::ScanSetup(const platform::HostLayout& layout, const platform::HostTab
       cleanServices{fileSystem, journal, cookieStore, clipboard, icloud, platform::SystemClock::shared(), table} {
     engine.setCleanServices(cleanServices);
     platform::JsonFileDefaultsStore defaults(layout.defaultsFile(platform::kStandardSuite));
-    const scanners::PrivacyScanner::ScanOptions privacy{
-        .includeTerminalHistory = defaults.boolean("privacyIncludeTerminalHistory"),
-        .includeClipboardAnalysis = defaults.boolean("privacyIncludePasteboardAnalysis")};
+    const auto privacy = scanners::PrivacyScanner::ScanOptions::stored(defaults);
     // A terminal has no clipboard of the desktop's to analyse.
     engine::registerAllCategoryScanners(engine, {table, platform::SystemClock::shared(), icloud,
                                                  [privacy] { return privacy; }, [] { return scanners::ClipboardInsight{}; }});

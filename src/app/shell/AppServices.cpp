@@ -91,11 +91,7 @@ AppServices::AppServices(QObject& context, platform::HostLayout hostLayout, plat
     engine.setCleanLedger(cleanLedger);
     engine::registerAllCategoryScanners(
         engine, {table, platform::SystemClock::shared(), icloud,
-                 [this] {
-                     return scanners::PrivacyScanner::ScanOptions{
-                         .includeTerminalHistory = standardDefaults.boolean("privacyIncludeTerminalHistory"),
-                         .includeClipboardAnalysis = standardDefaults.boolean("privacyIncludePasteboardAnalysis")};
-                 },
+                 [this] { return scanners::PrivacyScanner::ScanOptions::stored(standardDefaults); },
                  [this] { return scanners::clipboardInsight(clipboard, nullptr); }});
 
     scanViewModel = std::make_shared<viewmodels::ScanViewModel>(viewmodels::ScanViewModelServices{

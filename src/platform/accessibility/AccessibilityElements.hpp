@@ -34,7 +34,7 @@ using AccessibilityValue =
     std::variant<std::string, AttributedText, std::vector<std::string>, AccessibilityElement, OtherValue>;
 
 struct FrontmostApplication {
-    std::optional<std::string> bundleIdentifier;
+    std::optional<std::string> program;
     std::int64_t processID = 0;
     // Its toolkit reads keys through the input-method framework (InputMethodClients).
     bool readsKeysThroughInputMethod = false;

@@ -41,6 +41,11 @@ std::int64_t totalSize(const model::PrivacyGroup& group) {
 
 }  // namespace
 
+PrivacyScanner::ScanOptions PrivacyScanner::ScanOptions::stored(const platform::DefaultsStore& defaults) {
+    return {.includeTerminalHistory = defaults.boolean(kIncludeTerminalHistoryKey),
+            .includeClipboardAnalysis = defaults.boolean(kIncludeClipboardKey)};
+}
+
 std::string_view browserDisplayName(model::BrowserKind browser) {
     switch (browser) {
     case model::BrowserKind::safari: return "Safari";

@@ -7,6 +7,7 @@
 
 #include "model/PrivacyGroup.hpp"
 #include "platform/files/FileSystem.hpp"
+#include "platform/settings/DefaultsStore.hpp"
 #include "scanners/privacy/ClipboardInsight.hpp"
 #include "scanners/privacy/PrivacyCookieStore.hpp"
 #include "scanners/privacy/RunningBrowser.hpp"
@@ -21,8 +22,14 @@ namespace zentrel::scanners {
 class PrivacyScanner final {
 public:
     struct ScanOptions {
+        // The settings that hold them (the clipboard's under its earlier name).
+        static constexpr const char* kIncludeTerminalHistoryKey = "privacyIncludeTerminalHistory";
+        static constexpr const char* kIncludeClipboardKey = "privacyIncludePasteboardAnalysis";
         bool includeTerminalHistory = false;
         bool includeClipboardAnalysis = false;
+
+        // The options as the user's settings give them.
+        [[nodiscard]] static ScanOptions stored(const platform::DefaultsStore& defaults);
     };
     using ClipboardCheck = std::function<ClipboardInsight()>;
 

@@ -10,12 +10,12 @@ namespace zentrel::typing {
 namespace {
 
 // Title mode contains and accessibility mode regex unless a rule says otherwise.
-InjectionRule rule(std::string id, std::string name, std::vector<std::string> bundles, std::int64_t priority,
+InjectionRule rule(std::string id, std::string name, std::vector<std::string> programs, std::int64_t priority,
                    const InjectionProfile& profile) {
     InjectionRule made;
     made.id = std::move(id);
     made.name = std::move(name);
-    made.bundleIdPatterns = std::move(bundles);
+    made.programPatterns = std::move(programs);
     made.priority = priority;
     made.profile = profile;
     return made;

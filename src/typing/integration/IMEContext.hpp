@@ -9,7 +9,7 @@
 namespace zentrel::typing {
 
 struct IMEContext {
-    std::optional<std::string> bundleIdentifier;
+    std::optional<std::string> program;
     std::optional<std::string> windowTitle;
     bool isSecureInput = false;
     std::optional<std::string> focusedRole;

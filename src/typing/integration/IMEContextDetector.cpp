@@ -48,7 +48,7 @@ IMEContext IMEContextDetector::capture() const {
         context.focusedDOMClassList = stringAttribute(*focused, "AXDOMClassList");
     }
     if (const auto app = elements_.frontmostApplication()) {
-        context.bundleIdentifier = app->bundleIdentifier;
+        context.program = app->program;
         context.readsKeysThroughInputMethod = app->readsKeysThroughInputMethod;
         const auto application = elements_.application(app->processID);
         context.windowTitle = windowTitle(application, "AXFocusedWindow");

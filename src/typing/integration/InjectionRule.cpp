@@ -86,7 +86,7 @@ nlohmann::ordered_json encodeRule(const InjectionRule& rule) {
     Json object = Json::object();
     object["id"] = rule.id;
     object["name"] = rule.name;
-    object["bundleIdPatterns"] = rule.bundleIdPatterns;
+    object["bundleIdPatterns"] = rule.programPatterns;  // the key keeps its earlier name
     encodePattern(object, "titlePattern", rule.titlePattern);
     object["titleMatchMode"] = rawValue(rule.titleMatchMode);
     encodePattern(object, "axRolePattern", rule.axRolePattern);
@@ -104,7 +104,7 @@ std::optional<InjectionRule> decodeRule(const nlohmann::ordered_json& object) {
     if (!object.is_object()) return std::nullopt;
     auto id = decodeString(object, "id");
     auto name = decodeString(object, "name");
-    auto bundles = decodeStringList(object, "bundleIdPatterns");
+    auto programs = decodeStringList(object, "bundleIdPatterns");
     auto title = decodePattern(object, "titlePattern");
     auto titleMode = decodeMode(object, "titleMatchMode");
     auto role = decodePattern(object, "axRolePattern");
@@ -115,12 +115,12 @@ std::optional<InjectionRule> decodeRule(const nlohmann::ordered_json& object) {
     auto priority = decodeInteger(object, "priority");
     auto profile = object.contains("profile") ? decodeProfile(object.at("profile")) : std::nullopt;
     auto enabled = object.find("enabled");
-    if (!id || !name || !bundles || !title || !titleMode || !role || !description || !identifier || !domClass ||
+    if (!id || !name || !programs || !title || !titleMode || !role || !description || !identifier || !domClass ||
         !axMode || !priority || !profile || enabled == object.end() || !enabled->is_boolean())
         return std::nullopt;
-    return InjectionRule{*id,          *name,     std::move(*bundles), *title,    *titleMode,
-                         *role,        *description, *identifier,      *domClass, *axMode,
-                         *priority,    *profile,  enabled->get<bool>()};
+    return InjectionRule{*id,       *name,        std::move(*programs), *title,    *titleMode,
+                         *role,     *description, *identifier,          *domClass, *axMode,
+                         *priority, *profile,     enabled->get<bool>()};
 }
 
 }  // namespace zentrel::typing

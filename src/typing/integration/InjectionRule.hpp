@@ -1,6 +1,6 @@
 #pragma once
-// One injection rule: for the places it matches (applications by bundle
-// identifier, window titles, kinds of focused field), the profile the event
+// One injection rule: for the places it matches (applications by program
+// name, window titles, kinds of focused field), the profile the event
 // bridge delivers with. Built-in rules come from a fixed table; the user's
 // own rules are stored as a JSON array.
 
@@ -33,7 +33,7 @@ struct InjectionRule {
     std::string id;
     std::string name;
     // Empty: every application.
-    std::vector<std::string> bundleIdPatterns;
+    std::vector<std::string> programPatterns;
     // Absent or empty: any title.
     std::optional<std::string> titlePattern;
     RuleMatchMode titleMatchMode = RuleMatchMode::contains;

@@ -53,7 +53,7 @@ std::vector<InjectionRule> InjectionRuleCatalog::effectiveRules(const InjectionR
 std::optional<InjectionRule> InjectionRuleCatalog::makeUserRule(const IMEContext& context,
                                                                 const std::optional<std::string>& name,
                                                                 InjectionProfilePreset preset) {
-    if (!context.bundleIdentifier || context.bundleIdentifier->empty()) return std::nullopt;
+    if (!context.program || context.program->empty()) return std::nullopt;
 
     InjectionRule rule;
     if (auto given = name ? trimmed(*name) : std::string(); !given.empty()) {
@@ -61,10 +61,10 @@ std::optional<InjectionRule> InjectionRuleCatalog::makeUserRule(const IMEContext
     } else if (context.windowTitle && !context.windowTitle->empty()) {
         rule.name = *context.windowTitle;
     } else {
-        rule.name = *context.bundleIdentifier;
+        rule.name = *context.program;
     }
     rule.id = std::string(userRuleIDPrefix) + platform::Uuid::random().string();
-    rule.bundleIdPatterns = {*context.bundleIdentifier};
+    rule.programPatterns = {*context.program};
     rule.titleMatchMode = RuleMatchMode::contains;
     rule.axMatchMode = RuleMatchMode::regex;
     rule.priority = kUserRulePriority;

@@ -28,9 +28,8 @@ public:
     [[nodiscard]] static std::vector<InjectionRule> effectiveRules(const InjectionRuleStore& store);
 
     // A rule for exactly the context's application with the preset's profile,
-    // named `name` (trimmed), else the window title, else the bundle
-    // identifier. No rule when the context has no bundle identifier. Stores
-    // nothing.
+    // named `name` (trimmed), else the window title, else the program. No
+    // rule when the context has no program. Stores nothing.
     [[nodiscard]] static std::optional<InjectionRule> makeUserRule(const IMEContext& context,
                                                                    const std::optional<std::string>& name,
                                                                    InjectionProfilePreset preset);

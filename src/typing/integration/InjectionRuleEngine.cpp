@@ -14,7 +14,7 @@ ResolvedInjection answer(const InjectionProfile& profile, std::string_view id, s
 
 ResolvedInjection answer(const InjectionRule& rule) { return answer(rule.profile, rule.id, rule.name); }
 
-bool bundlePatternMatches(std::string_view pattern, std::string_view identifier) {
+bool programPatternMatches(std::string_view pattern, std::string_view identifier) {
     if (pattern == "*") return true;
     if (pattern.size() >= 2 && pattern.ends_with(".*"))
         return identifier.starts_with(pattern.substr(0, pattern.size() - 2));
@@ -76,12 +76,12 @@ ResolvedInjection InjectionRuleEngine::evaluate(const IMEContext& context) const
     return answer(InjectionProfile::defaultProfile, fallbackRuleID, fallbackRuleName);
 }
 
-bool InjectionRuleEngine::matchesBundle(const std::optional<std::string>& bundleIdentifier,
-                                        const std::vector<std::string>& patterns) {
+bool InjectionRuleEngine::matchesProgram(const std::optional<std::string>& program,
+                                         const std::vector<std::string>& patterns) {
     if (patterns.empty()) return true;
-    if (!bundleIdentifier || bundleIdentifier->empty()) return false;
+    if (!program || program->empty()) return false;
     for (const auto& pattern : patterns)
-        if (bundlePatternMatches(pattern, *bundleIdentifier)) return true;
+        if (programPatternMatches(pattern, *program)) return true;
     return false;
 }
 
@@ -112,7 +112,7 @@ bool InjectionRuleEngine::matchesAX(const InjectionRule& rule, const IMEContext&
 }
 
 bool InjectionRuleEngine::matches(const InjectionRule& rule, const IMEContext& context) {
-    return matchesBundle(context.bundleIdentifier, rule.bundleIdPatterns) &&
+    return matchesProgram(context.program, rule.programPatterns) &&
            matchesTitle(context.windowTitle, rule.titlePattern, rule.titleMatchMode) && matchesAX(rule, context);
 }
 

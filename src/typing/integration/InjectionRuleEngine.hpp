@@ -46,12 +46,12 @@ public:
     [[nodiscard]] std::vector<InjectionRule> rules() const;
     [[nodiscard]] bool isEnabled() const;
 
-    // Whether a bundle identifier matches a pattern list: an empty list matches
+    // Whether a program matches a pattern list: an empty list matches
     // anything; otherwise "*" matches every identifier, a pattern ending ".*"
     // every identifier beginning with what precedes it, and any other pattern
     // only the identical identifier, letter case included.
-    [[nodiscard]] static bool matchesBundle(const std::optional<std::string>& bundleIdentifier,
-                                            const std::vector<std::string>& patterns);
+    [[nodiscard]] static bool matchesProgram(const std::optional<std::string>& program,
+                                             const std::vector<std::string>& patterns);
     // Whether a text field matches a pattern by a mode, ignoring letter case.
     // An absent or empty pattern matches anything; an absent or empty value
     // matches no other pattern.

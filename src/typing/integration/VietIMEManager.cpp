@@ -241,7 +241,7 @@ void VietIMEManager::stopEventTap() {
 
 void VietIMEManager::applyContext(const IMEContext& context) {
     lastCapturedContext_ = context;
-    frontmostProgram.set(context.bundleIdentifier);
+    frontmostProgram.set(context.program);
     frontmostWindowTitle.set(context.windowTitle);
     focusedElementLabel.set(context.focusedDescription   ? context.focusedDescription
                             : context.focusedIdentifier ? context.focusedIdentifier
@@ -252,7 +252,7 @@ void VietIMEManager::applyContext(const IMEContext& context) {
     auto resolved = ruleEngine_.resolve(context);
     if (frontmostReadsKeysThroughInputMethod()) resolved.profile.policy = InputPolicy::disable;
     resolvedInjection.set(resolved);
-    const auto& app = context.bundleIdentifier;
+    const auto& app = context.program;
     if (app && !app->empty() && *app != services_.ownApplicationID) lastOtherAppContext.set(context);
     applyStateToBridge();
 }

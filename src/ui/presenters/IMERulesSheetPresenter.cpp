@@ -18,10 +18,10 @@ std::string_view deliveryModeText(typing::InjectionDeliveryMode mode) {
 RulesSheetState IMERulesSheetPresenter::state() const {
     RulesSheetState s;
     for (const auto& rule : manager_.customInjectionRules()) {
-        s.userRules.push_back({rule.id, rule.name,
-                               rule.bundleIdPatterns.empty() ? std::nullopt
-                                                             : std::optional(rule.bundleIdPatterns.front()),
-                               platform::localized(deliveryModeText(rule.profile.deliveryMode))});
+        s.userRules.push_back(
+            {rule.id, rule.name,
+             rule.programPatterns.empty() ? std::nullopt : std::optional(rule.programPatterns.front()),
+             platform::localized(deliveryModeText(rule.profile.deliveryMode))});
     }
     const auto& disabled = manager_.disabledBuiltInRuleIDs();
     for (const auto& rule : typing::VietIMEManager::toggleableBuiltInRules()) {
@@ -29,7 +29,7 @@ RulesSheetState IMERulesSheetPresenter::state() const {
                                   platform::localized(deliveryModeText(rule.profile.deliveryMode)),
                                   !disabled.contains(rule.id)});
     }
-    if (const auto& context = manager_.lastOtherAppContext()) s.targetApplication = context->bundleIdentifier;
+    if (const auto& context = manager_.lastOtherAppContext()) s.targetApplication = context->program;
     return s;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/presenters/SettingsModel.hpp"
 
 #include "platform/text/Localization.hpp"
+#include "scanners/privacy/PrivacyScanner.hpp"
 
 namespace zentrel::ui {
 namespace {
@@ -9,9 +10,8 @@ constexpr const char* kAutoScanEnabled = "autoScanEnabled";
 constexpr const char* kAutoScanIntervalDays = "autoScanIntervalDays";
 constexpr const char* kNotificationsEnabled = "notificationsEnabled";
 constexpr const char* kAutoCleanEnabled = "autoCleanEnabled";
-constexpr const char* kIncludeTerminal = "privacyIncludeTerminalHistory";
-// Stored under the clipboard's earlier name.
-constexpr const char* kIncludeClipboard = "privacyIncludePasteboardAnalysis";
+constexpr const char* kIncludeTerminal = scanners::PrivacyScanner::ScanOptions::kIncludeTerminalHistoryKey;
+constexpr const char* kIncludeClipboard = scanners::PrivacyScanner::ScanOptions::kIncludeClipboardKey;
 constexpr const char* kEnergyDigestEnabled = "energyDigestEnabled";
 constexpr const char* kFocusAutoCalmEnabled = "focusAutoCalmEnabled";
 constexpr std::int64_t kDefaultIntervalDays = 7;

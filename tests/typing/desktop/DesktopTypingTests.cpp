@@ -237,7 +237,7 @@ TEST_F(DesktopTypingTest, TheAccessibilityTreeGivesTheFocusedFieldAndWritesItDir
     EXPECT_EQ(context.focusedRole, "AXTextField");
     EXPECT_EQ(context.focusedDescription, "Plain field");
     EXPECT_EQ(context.windowTitle, "Zentrel typing test");
-    EXPECT_EQ(context.bundleIdentifier, "typing_test_window");
+    EXPECT_EQ(context.program, "typing_test_window");
     EXPECT_FALSE(context.isSecureInput);
 
     AccessibilityTextWriter writer(elements);

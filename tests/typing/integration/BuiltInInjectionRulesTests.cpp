@@ -52,8 +52,8 @@ TEST(BuiltInInjectionRulesTest, TableInOrderWithNamesPrioritiesAndProfiles) {
         EXPECT_EQ(rule.name, row.name) << row.id;
         EXPECT_EQ(rule.priority, row.priority) << row.id;
         EXPECT_EQ(rule.profile, row.profile) << row.id;
-        EXPECT_GE(rule.bundleIdPatterns.size(), row.bundlePatterns) << row.id;
-        EXPECT_EQ(rule.bundleIdPatterns.empty(), row.bundlePatterns == 0) << row.id;
+        EXPECT_GE(rule.programPatterns.size(), row.bundlePatterns) << row.id;
+        EXPECT_EQ(rule.programPatterns.empty(), row.bundlePatterns == 0) << row.id;
         EXPECT_TRUE(rule.enabled) << row.id;
         EXPECT_FALSE(InjectionRuleCatalog::isUserRuleID(rule.id));
     }
@@ -76,16 +76,16 @@ TEST(BuiltInInjectionRulesTest, PatternsAsGiven) {
     const auto& address = *BuiltInInjectionRules::find("browser-address-bar");
     EXPECT_EQ(address.axIdentifierPattern, "urlbar|address|search|location");
     EXPECT_EQ(address.axMatchMode, RuleMatchMode::regex);
-    EXPECT_EQ(address.bundleIdPatterns.at(4), "com.apple.Safari");
+    EXPECT_EQ(address.programPatterns.at(4), "com.apple.Safari");
     EXPECT_EQ(BuiltInInjectionRules::find("vscode-terminal")->axDescriptionPattern,
               "Terminal|terminal|Integrated Terminal");
     EXPECT_EQ(BuiltInInjectionRules::find("web-popup")->axDescriptionPattern,
               "popover|popup|autocomplete|suggestion|combo");
     EXPECT_EQ(BuiltInInjectionRules::find("figma")->titlePattern, "Figma");
-    EXPECT_EQ(BuiltInInjectionRules::find("native-cocoa")->bundleIdPatterns.front(), "com.apple.*");
+    EXPECT_EQ(BuiltInInjectionRules::find("native-cocoa")->programPatterns.front(), "com.apple.*");
     const auto& electron = *BuiltInInjectionRules::find("electron-apps");
-    EXPECT_EQ(electron.bundleIdPatterns.front(), "com.google.Chrome");
-    EXPECT_EQ(electron.bundleIdPatterns.at(12), "com.apple.dt.Xcode");
+    EXPECT_EQ(electron.programPatterns.front(), "com.google.Chrome");
+    EXPECT_EQ(electron.programPatterns.at(12), "com.apple.dt.Xcode");
     for (const char* id : {"secure-input", "terminals", "remote-desktop", "spotlight-overlay", "default"}) {
         const auto& rule = *BuiltInInjectionRules::find(id);
         EXPECT_FALSE(rule.titlePattern || rule.axRolePattern || rule.axDescriptionPattern ||
@@ -111,7 +111,7 @@ TEST(BuiltInInjectionRulesTest, ContextsResolveToTheirRules) {
     };
     auto app = [](std::string bundle, std::optional<std::string> title = std::nullopt) {
         IMEContext context;
-        context.bundleIdentifier = std::move(bundle);
+        context.program = std::move(bundle);
         context.windowTitle = std::move(title);
         return context;
     };
@@ -216,14 +216,14 @@ TEST(BuiltInInjectionRulesTest, LinuxProgramsResolveToTheirFamilysRule) {
     for (const auto& family : families) {
         for (const char* name : family.names) {
             IMEContext context;
-            context.bundleIdentifier = name;
+            context.program = name;
             EXPECT_EQ(engine.resolve(family.field(context)).matchedRuleID, family.ruleID) << name;
         }
     }
     // A program of none of them, and a near miss of a name, keep the default.
     for (const char* name : {"gimp", "konsole-helper", "codex"}) {
         IMEContext context;
-        context.bundleIdentifier = name;
+        context.program = name;
         EXPECT_EQ(engine.resolve(context).matchedRuleID, "default") << name;
     }
 }

@@ -26,7 +26,7 @@ protected:
 
     static InjectionRule rule(const std::string& bundle, InjectionProfilePreset preset) {
         IMEContext context;
-        context.bundleIdentifier = bundle;
+        context.program = bundle;
         return *InjectionRuleCatalog::makeUserRule(context, std::nullopt, preset);
     }
 

@@ -52,7 +52,7 @@ TEST(IMEContextDetectorTest, ReadsTheFocusAndTheFrontmostWindow) {
     EXPECT_EQ(context.focusedDescription, "Search") << "the title stands in for a missing description";
     EXPECT_EQ(context.focusedIdentifier, "q");
     EXPECT_EQ(context.focusedDOMClassList, std::nullopt) << "a list is not a plain string";
-    EXPECT_FALSE(context.bundleIdentifier) << "no frontmost application";
+    EXPECT_FALSE(context.program) << "no frontmost application";
     EXPECT_FALSE(context.windowTitle);
 
     tree.frontmost = platform::FrontmostApplication{"com.example.browser", 42};
@@ -60,7 +60,7 @@ TEST(IMEContextDetectorTest, ReadsTheFocusAndTheFrontmostWindow) {
     tree.values[{12, "AXTitle"}] = std::string("Main");
     tree.secure = true;
     context = detector.capture();
-    EXPECT_EQ(context.bundleIdentifier, "com.example.browser");
+    EXPECT_EQ(context.program, "com.example.browser");
     EXPECT_EQ(context.windowTitle, "Main") << "no focused window: the main one";
     EXPECT_TRUE(context.isSecureInput);
     EXPECT_FALSE(context.readsKeysThroughInputMethod);

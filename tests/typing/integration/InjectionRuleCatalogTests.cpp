@@ -35,7 +35,7 @@ InjectionRule customRule(std::string id, std::int64_t priority, bool enabled = t
 
 IMEContext context(std::optional<std::string> bundle, std::optional<std::string> title) {
     IMEContext made;
-    made.bundleIdentifier = std::move(bundle);
+    made.program = std::move(bundle);
     made.windowTitle = std::move(title);
     return made;
 }
@@ -81,7 +81,7 @@ TEST(InjectionRuleCatalogTest, MakesAnExactRuleForTheApplicationInFront) {
     auto uuid = rule->id.substr(5);
     EXPECT_TRUE(platform::Uuid::parse(uuid));
     EXPECT_TRUE(std::none_of(uuid.begin(), uuid.end(), [](char c) { return c >= 'a' && c <= 'z'; })) << uuid;
-    EXPECT_EQ(rule->bundleIdPatterns, std::vector<std::string>{"com.example.Chat"});
+    EXPECT_EQ(rule->programPatterns, std::vector<std::string>{"com.example.Chat"});
     EXPECT_FALSE(rule->titlePattern || rule->axRolePattern || rule->axDescriptionPattern ||
                  rule->axIdentifierPattern || rule->axDOMClassPattern);
     EXPECT_EQ(rule->titleMatchMode, RuleMatchMode::contains);

@@ -14,7 +14,7 @@ namespace {
 
 IMEContext appContext(std::string bundle) {
     IMEContext context;
-    context.bundleIdentifier = std::move(bundle);
+    context.program = std::move(bundle);
     return context;
 }
 
@@ -28,7 +28,7 @@ InjectionRule userRule(std::string id, std::string bundle, std::int64_t priority
     InjectionRule rule;
     rule.id = std::move(id);
     rule.name = "Rule " + rule.id;
-    rule.bundleIdPatterns = {std::move(bundle)};
+    rule.programPatterns = {std::move(bundle)};
     rule.priority = priority;
     rule.profile = profile;
     return rule;

@@ -16,7 +16,7 @@ InjectionRule fullRule() {
     InjectionRule rule;
     rule.id = "user-0F6E1D7A-1C2B-4D3E-8F90-ABCDEF012345";
     rule.name = "Ghi chú";
-    rule.bundleIdPatterns = {"com.example.Notes", "org.example.*"};
+    rule.programPatterns = {"com.example.Notes", "org.example.*"};
     rule.titlePattern = "Draft";
     rule.titleMatchMode = RuleMatchMode::prefix;
     rule.axRolePattern = "AXTextArea";

@@ -41,7 +41,7 @@ TEST(RuleMatchingTest, BundlePatterns) {
     for (const auto& c : cases) {
         std::string patterns;
         for (const auto& p : c.patterns) patterns += p + " ";
-        EXPECT_EQ(InjectionRuleEngine::matchesBundle(c.identifier, c.patterns), c.matches)
+        EXPECT_EQ(InjectionRuleEngine::matchesProgram(c.identifier, c.patterns), c.matches)
             << c.identifier.value_or("<absent>") << " against " << patterns;
     }
 }
@@ -131,7 +131,7 @@ TEST(RuleMatchingTest, AccessibilityPatternsMustAllMatchTheirOwnFields) {
 
 TEST(RuleMatchingTest, RuleNeedsBundleTitleAndAccessibilityAlike) {
     InjectionRule rule;
-    rule.bundleIdPatterns = {"com.figma.Desktop"};
+    rule.programPatterns = {"com.figma.Desktop"};
     rule.titlePattern = "Figma";
     rule.axDOMClassPattern = "notranslate";
     rule.axMatchMode = RuleMatchMode::contains;
@@ -141,7 +141,7 @@ TEST(RuleMatchingTest, RuleNeedsBundleTitleAndAccessibilityAlike) {
     EXPECT_TRUE(InjectionRuleEngine::matches(rule, context));
 
     auto otherApp = context;
-    otherApp.bundleIdentifier = "com.google.Chrome";
+    otherApp.program = "com.google.Chrome";
     auto otherTitle = context;
     otherTitle.windowTitle = "";
     auto otherClass = context;

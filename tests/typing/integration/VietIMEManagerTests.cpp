@@ -236,7 +236,7 @@ TEST_F(VietIMEManagerTest, TheLastContextOfAnotherApplicationOutlivesThisOneComi
     bringToFront("");
     bringToFront(std::string(kOwnApplication));
     ASSERT_TRUE(manager->lastOtherAppContext().has_value());
-    EXPECT_EQ(manager->lastOtherAppContext()->bundleIdentifier, "gedit");
+    EXPECT_EQ(manager->lastOtherAppContext()->program, "gedit");
     EXPECT_EQ(manager->frontmostProgram(), kOwnApplication);
 }
 
@@ -273,10 +273,10 @@ TEST_F(VietIMEManagerTest, AContextNotAnsweredWithinASecondCountsAsNoneAndOnlyTh
     bringToFront("xterm");
     ASSERT_EQ(contextSource.held.size(), 2U);
     IMEContext newest;
-    newest.bundleIdentifier = "xterm";
+    newest.program = "xterm";
     contextSource.held[1](newest);
     IMEContext stale;
-    stale.bundleIdentifier = "mousepad";
+    stale.program = "mousepad";
     contextSource.held[0](stale);
     settle();
     EXPECT_EQ(manager->frontmostProgram(), "xterm") << "an older answer never replaces a newer one";

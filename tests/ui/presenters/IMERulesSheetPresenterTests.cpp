@@ -35,7 +35,7 @@ TEST_F(IMERulesSheetTest, ARuleIsMadeForTheLastOtherApplicationNeverForThisOne) 
     sheet->add();
     const auto& rule = manager->customInjectionRules().back();
     EXPECT_EQ(rule.name, "notes.txt - gedit");
-    EXPECT_EQ(rule.bundleIdPatterns, std::vector<std::string>{"gedit"});
+    EXPECT_EQ(rule.programPatterns, std::vector<std::string>{"gedit"});
     EXPECT_EQ(sheet->state().userRules.back().deliveryText, "Clipboard paste");
     EXPECT_EQ(sheet->newRulePreset, InjectionProfilePreset::paste) << "the preset is kept";
 }
