@@ -316,7 +316,7 @@ TEST(DecoderHelperPoolTest, FilesNotDecodedForNoFaultOfTheirOwnAreNotRememberedA
     }
 }
 
-TEST(DecoderHelperPoolTest, TheSlowLanesTimeIsSharedByTheScanAndStartsAgainWithTheNext) {
+TEST(DecoderHelperPoolTest, TheLargeLanesTimeIsSharedByTheScanAndStartsAgainWithTheNext) {
     testing::TempDir dir;
     testing::writeVideo(dir / "clip.avi", 64, 48, 1);
     testing::writeJpeg(dir / "lake.jpg", testing::drawScene(64, 48, 3), 64, 48, 90);
